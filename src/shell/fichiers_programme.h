@@ -1,0 +1,14 @@
+#pragma once
+// The Fichier menu: New, Open, Save, Save as, Quit.
+#include "ui/application.h"
+
+namespace shell {
+
+void Nouveau_Click(ui::Application& app);
+void Ouvrir_Click(ui::Application& app);
+void Sauvegarder_Click(ui::Application& app);
+// Save as, also run as a procedure by New, Open and Save; true when the file was written.
+bool Sauvegarder_sous(ui::Application& app);
+void Quitter_Click(ui::Application& app);
+
+}  // namespace shell

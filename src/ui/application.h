@@ -1,0 +1,31 @@
+#pragma once
+// The program-wide state that the windows share. One instance, made by the start-up
+// (or by a test), handed to every room's procedures.
+#include <functional>
+#include <string>
+
+#include "ui/ecran.h"
+#include "ui/modele.h"
+
+namespace ui {
+
+struct Application {
+  explicit Application(Ecran& e) : ecran(e) {}
+
+  Ecran& ecran;
+  Fenetre* quelmarf = nullptr;     // the main window, once made
+  // Bare name of the current machine file (QUEL_01.DAT); written only by LesMachines.
+  std::string Fichier_machine;
+  // 1 = program unchanged since start, last open or last save; 0 = changed.
+  short Prgm_Sauve = 1;
+  // The program's own clipboard.
+  std::string presse_papiers;
+  // Directory the file dialogs showed last ("" = the current directory).
+  std::string repertoire_dialogues;
+  // The print operation of the main window: heading (may be empty), body, confirmation.
+  std::function<void(const std::string&, const std::string&, const std::string&)> imprimer;
+
+  Controle& Prgm_Iso() { return (*quelmarf)["Prgm_Iso"]; }
+};
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+// The modal services, and the back end that shows the windows.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "ui/modele.h"
+
+namespace ui {
+
+enum class Boutons { ok, oui_non };
+enum class Reponse { ok, oui, non };
+
+class Ecran {
+ public:
+  virtual ~Ecran() = default;
+  // Message box: OK, or "&Oui" and "&Non". Line breaks as CR LF or CR.
+  virtual Reponse message(std::string_view titre, std::string_view texte, Boutons boutons) = 0;
+  // Input box: the prompt, one empty field, OK and Annuler. Cancel answers "".
+  virtual std::string saisie(std::string_view titre, std::string_view invite) = 0;
+  // Loads the window (its load event) unless it is loaded, shows it modally, and returns
+  // when it is unloaded.
+  virtual void modal(Fenetre& f) = 0;
+  // Loads and shows the main window, then runs the events until it is unloaded.
+  virtual void executer(Fenetre& f) = 0;
+  // The toolkit's 18 interface colour settings.
+  virtual void couleurs_interface(const std::array<int, 18>& valeurs) = 0;
+  virtual void sonnerie() = 0;
+};
+
+// Runs the load event of a window once; false when it unloaded itself.
+bool charger(Fenetre& f);
+
+}  // namespace ui

@@ -1,0 +1,163 @@
+#pragma once
+// The form model: windows made of controls with properties and events.
+// The logic of every room is written against it; the terminal view (ui/terminal)
+// and the headless twin (ui/sans_ecran) are its two back ends.
+// Every text is code page 850.
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+// The longest program text a box holds.
+inline constexpr size_t LONGUEUR_MAX_TEXTE = 32767;
+
+enum class Genre { etiquette, bouton, liste, zone_texte, ligne_texte };
+
+enum class Touche {
+  aucune,
+  ctrl_o, ctrl_s, ctrl_p, ctrl_q, ctrl_x, ctrl_c, ctrl_v,
+  f2, f3, f4, f5, f6, f7, f8, f9, f11, f12,
+};
+// "Ctrl+O", "F12", as shown after a menu caption.
+std::string nom_touche(Touche t);
+
+struct Controle;
+
+// What the view hears of a change. For a text edit: position, characters removed, inserted.
+struct Observateur {
+  std::function<void(Controle&)> proprietes;   // caption, place, colours, visibility, list entries...
+  std::function<void(Controle&, size_t position, size_t retire, size_t insere)> texte;
+};
+
+// One control. A plain record whose kind says which fields are used; the setters
+// tell the view what changed.
+struct Controle {
+  std::string nom;
+  Genre genre = Genre::etiquette;
+  int haut = 0, gauche = 0, hauteur = 1, largeur = 1;
+  int fond = 7, encre = 0;                  // colours 0-15
+  int ordre_tab = 0;
+  bool arret_tab = false;
+  bool visible = true;
+  bool actif = true;
+
+  // Label and button: the caption ('&' marks the access key of a button);
+  // a label's caption may hold line breaks (CR LF or CR).
+  std::string legende;
+
+  // List box.
+  std::vector<std::string> entrees;
+  int index = -1;                            // selected entry, -1 = none
+
+  // Text boxes.
+  bool barre_horizontale = false, barre_verticale = false;
+  bool lecture_seule = false;
+  size_t longueur_max = 0;                   // 0 = no limit beyond memory
+  std::string texte;                         // read directly; change it through the setters
+  size_t ancre = 0, curseur = 0;             // selection = between the anchor and the caret
+
+  // Events.
+  std::function<void()> sur_clic;            // button click, list choice
+  std::function<void()> sur_double_clic;     // list double click
+  std::function<void()> sur_changement;      // text change, typed or by code
+
+  Observateur vue;                           // set by the terminal view
+
+  // Properties.
+  void montrer(bool v);
+  void activer(bool a);
+  void placer(int h, int g, int ht, int l);
+  void fixer_legende(std::string_view s);
+  void fixer_couleurs(int f, int e);
+
+  // List box.
+  void ajouter(std::string_view entree);
+  void retirer(int i);
+  int nombre() const { return static_cast<int>(entrees.size()); }
+  void selectionner(int i);                  // -1 = none
+  std::string texte_courant() const;         // text of the selected entry, "" if none
+
+  // Text boxes. Positions are 0-based characters.
+  void fixer_texte(std::string_view s);      // whole text; caret at 0; always raises the change
+  size_t sel_debut() const { return ancre < curseur ? ancre : curseur; }
+  size_t sel_longueur() const { return ancre < curseur ? curseur - ancre : ancre - curseur; }
+  std::string texte_selectionne() const;
+  void fixer_sel_debut(size_t n);            // caret at n (clamped), nothing selected
+  void fixer_sel_longueur(size_t n);         // selects n characters from the selection start (clamped)
+  void fixer_selection(size_t ancre_, size_t curseur_);
+  // Replaces the selection by s and leaves the caret after it. Refused (false, nothing
+  // changed) when the text would pass longueur_max.
+  bool remplacer_selection(std::string_view s);
+  // Whether s fits in place of the selection.
+  bool peut_remplacer(size_t longueur_nouvelle) const;
+  // The append operation: nothing selected, caret at the end, s + CR LF inserted there.
+  bool ajouter_a_la_fin(std::string_view s);
+
+  void notifier();
+};
+
+struct Element_menu {
+  std::string nom;
+  std::string legende;           // '&' marks the access key; "-" for a separator
+  Touche raccourci = Touche::aucune;
+  bool separateur = false;
+  bool coche = false;
+  bool actif = true;
+  std::function<void()> sur_choix;
+};
+
+struct Menu {
+  std::string nom;
+  std::string legende;
+  std::vector<Element_menu> elements;
+  std::function<void()> sur_ouverture;
+
+  Element_menu& element(std::string_view nom);
+};
+
+struct Fenetre {
+  std::string nom;
+  std::string legende;
+  int haut = 0, gauche = 0, hauteur = 25, largeur = 80;
+  int fond = 7, encre = 0;
+  bool maximisee = false;
+  std::deque<Controle> controles;    // a deque keeps addresses stable
+  std::vector<Menu> menus;
+  std::string focus;                 // name of the control that has the focus
+  bool chargee = false;
+  bool dechargee = false;
+
+  std::function<void()> sur_chargement;
+  // The toolkit's own close command (close box, Ctrl+F4, Escape for a secondary window).
+  // Unset: the window is simply unloaded.
+  std::function<void()> sur_fermeture;
+
+  std::function<void(Fenetre&)> vue;  // set by the terminal view: caption, focus, unload...
+
+  Controle& ajouter(Genre genre, std::string_view nom, int haut, int gauche, int hauteur,
+                    int largeur, int fond, int encre);
+  Controle& operator[](std::string_view nom);              // the control, which must exist
+  const Controle& operator[](std::string_view nom) const;
+  Controle* chercher(std::string_view nom);               // by name, ignoring case; nullptr
+  Menu& menu(std::string_view nom);
+  Element_menu* element_menu(std::string_view nom);       // in any menu; nullptr
+  Element_menu* element_raccourci(Touche t);
+
+  void fixer_legende(std::string_view s);
+  void donner_focus(std::string_view nom);
+  void decharger();                                       // unloads: a modal run returns
+  void fermer_par_boite();                                // the toolkit's close command
+  void notifier();
+};
+
+// Helpers for scripts and tests: a user's click or choice.
+void cliquer(Fenetre& f, std::string_view nom);
+void choisir(Fenetre& f, std::string_view nom, int index);          // selects, then the Click
+void double_cliquer(Fenetre& f, std::string_view nom, int index);
+void choisir_menu(Fenetre& f, std::string_view element);            // opens its menu, then chooses
+void ouvrir_menu(Fenetre& f, std::string_view menu);
+
+}  // namespace ui

@@ -1,0 +1,93 @@
+#include "ui/sans_ecran/ecran_test.h"
+
+#include "commun/cp850.h"
+
+namespace ui {
+
+namespace {
+const char* nom_genre(Boite_vue::Genre g) {
+  switch (g) {
+    case Boite_vue::Genre::message: return "message";
+    case Boite_vue::Genre::saisie: return "saisie";
+    case Boite_vue::Genre::fenetre: return "fenêtre";
+  }
+  return "";
+}
+}  // namespace
+
+Ecran_test& Ecran_test::repondre(std::string titre, Reponse r) {
+  script_.push_back({Boite_vue::Genre::message, std::move(titre), r, {}, {}});
+  return *this;
+}
+
+Ecran_test& Ecran_test::saisir(std::string titre, std::string reponse) {
+  script_.push_back({Boite_vue::Genre::saisie, std::move(titre), Reponse::ok, std::move(reponse), {}});
+  return *this;
+}
+
+Ecran_test& Ecran_test::fenetre(std::string nom, std::function<void(Fenetre&)> actions) {
+  script_.push_back({Boite_vue::Genre::fenetre, std::move(nom), Reponse::ok, {}, std::move(actions)});
+  return *this;
+}
+
+std::vector<Boite_vue> Ecran_test::messages() const {
+  std::vector<Boite_vue> m;
+  for (const auto& v : vues_)
+    if (v.genre == Boite_vue::Genre::message) m.push_back(v);
+  return m;
+}
+
+std::string Ecran_test::reste() const {
+  std::string s;
+  for (const auto& p : script_) s += std::string(nom_genre(p.genre)) + " \"" + commun::utf8(p.titre) + "\"; ";
+  return s;
+}
+
+Ecran_test::Pas Ecran_test::prendre(Boite_vue::Genre genre, std::string_view titre,
+                                    std::string_view texte) {
+  auto decrire = [&] {
+    return std::string(nom_genre(genre)) + " \"" + commun::utf8(titre) + "\" : \"" +
+           commun::utf8(texte) + "\"";
+  };
+  if (script_.empty()) throw Inattendu("inattendu : " + decrire());
+  Pas p = std::move(script_.front());
+  if (p.genre != genre || (!p.titre.empty() && p.titre != titre))
+    throw Inattendu("inattendu : " + decrire() + ", le script attendait " + nom_genre(p.genre) +
+                    " \"" + commun::utf8(p.titre) + "\"");
+  script_.pop_front();
+  return p;
+}
+
+Reponse Ecran_test::message(std::string_view titre, std::string_view texte, Boutons boutons) {
+  Pas p = prendre(Boite_vue::Genre::message, titre, texte);
+  Reponse r = p.reponse;
+  if (boutons == Boutons::ok) r = Reponse::ok;
+  else if (r == Reponse::ok) r = Reponse::non;  // Escape answers Non
+  vues_.push_back({Boite_vue::Genre::message, std::string(titre), std::string(texte), boutons,
+                   r == Reponse::ok ? "OK" : r == Reponse::oui ? "Oui" : "Non"});
+  return r;
+}
+
+std::string Ecran_test::saisie(std::string_view titre, std::string_view invite) {
+  Pas p = prendre(Boite_vue::Genre::saisie, titre, invite);
+  vues_.push_back({Boite_vue::Genre::saisie, std::string(titre), std::string(invite), Boutons::ok, p.texte});
+  return p.texte;
+}
+
+void Ecran_test::modal(Fenetre& f) {
+  // The load runs before the window is shown; it may show boxes of its own.
+  if (!charger(f)) {
+    vues_.push_back({Boite_vue::Genre::fenetre, f.nom, f.legende, Boutons::ok, ""});
+    return;
+  }
+  Pas p = prendre(Boite_vue::Genre::fenetre, f.nom, f.legende);
+  vues_.push_back({Boite_vue::Genre::fenetre, f.nom, f.legende, Boutons::ok, ""});
+  if (p.actions) p.actions(f);
+  if (!f.dechargee) laissees_.push_back(f.nom);
+}
+
+void Ecran_test::executer(Fenetre& f) { modal(f); }
+
+void Ecran_test::couleurs_interface(const std::array<int, 18>& valeurs) { couleurs_ = valeurs; }
+
+}  // namespace ui

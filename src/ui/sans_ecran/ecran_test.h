@@ -1,0 +1,73 @@
+#pragma once
+// The headless twin: the same forms, nothing drawn. Every box or window that a procedure
+// shows modally is answered by the script the test gave beforehand, and recorded.
+// A box or window the script did not expect throws Inattendu, naming what was shown.
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/ecran.h"
+
+namespace ui {
+
+struct Inattendu : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One box or window shown, as recorded.
+struct Boite_vue {
+  enum class Genre { message, saisie, fenetre } genre;
+  std::string titre;      // message and input box title, or the window's name
+  std::string texte;      // message text or input prompt; the window's caption
+  Boutons boutons = Boutons::ok;
+  std::string reponse;    // "OK", "Oui", "Non", the typed text, or "" for a window
+};
+
+class Ecran_test : public Ecran {
+ public:
+  // Script. An empty title accepts any title.
+  Ecran_test& repondre(std::string titre, Reponse r);            // the next message box
+  Ecran_test& saisir(std::string titre, std::string reponse);    // the next input box ("" = Annuler)
+  // The next window shown modally, named f.nom: the user's actions, run once it is loaded.
+  // The window must then be unloaded (a window the script leaves open stays "shown" and
+  // the call returns all the same, as if the user had left it there: see laissee_ouverte()).
+  Ecran_test& fenetre(std::string nom, std::function<void(Fenetre&)> actions);
+
+  // What was shown, in order.
+  const std::vector<Boite_vue>& vues() const { return vues_; }
+  std::vector<Boite_vue> messages() const;   // message boxes only
+  bool script_epuise() const { return script_.empty(); }
+  // A description of what remains of the script, for failure messages.
+  std::string reste() const;
+  const std::array<int, 18>& couleurs() const { return couleurs_; }
+  int sonneries() const { return sonneries_; }
+  // Windows run by modal() that were still loaded when their script ended.
+  const std::vector<std::string>& laissees_ouvertes() const { return laissees_; }
+
+  Reponse message(std::string_view titre, std::string_view texte, Boutons boutons) override;
+  std::string saisie(std::string_view titre, std::string_view invite) override;
+  void modal(Fenetre& f) override;
+  void executer(Fenetre& f) override;
+  void couleurs_interface(const std::array<int, 18>& valeurs) override;
+  void sonnerie() override { ++sonneries_; }
+
+ private:
+  struct Pas {
+    Boite_vue::Genre genre;
+    std::string titre;
+    Reponse reponse = Reponse::ok;
+    std::string texte;
+    std::function<void(Fenetre&)> actions;
+  };
+  Pas prendre(Boite_vue::Genre genre, std::string_view titre, std::string_view texte);
+
+  std::deque<Pas> script_;
+  std::vector<Boite_vue> vues_;
+  std::vector<std::string> laissees_;
+  std::array<int, 18> couleurs_{};
+  int sonneries_ = 0;
+};
+
+}  // namespace ui
