@@ -1,0 +1,185 @@
+#include "shell/quelmarf.h"
+
+#include "catalogue/catalogue.h"
+#include "commun/cp850.h"
+#include "dialogs/dialogues.h"
+#include "engraving/gravure.h"
+#include "renumbering/renumerotation.h"
+#include "shell/edition.h"
+#include "shell/fichiers_programme.h"
+#include "shell/impression.h"
+#include "verification/verification.h"
+
+namespace shell {
+
+using commun::cp850;
+using ui::Genre;
+using ui::Touche;
+
+namespace {
+
+void Editeur_Click(ui::Application& app) {
+  ui::Fenetre& f = *app.quelmarf;
+  ui::Element_menu& editeur = f.menu("Fonctions").element("Editeur");
+  editeur.coche = !editeur.coche;
+  f.notifier();
+  ui::Controle& prgm = f["Prgm_Iso"];
+  if (editeur.coche) {
+    for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1", "Liste_Fct2", "Liste_Fct3", "Liste_Fct4"})
+      f[n].montrer(false);
+    prgm.placer(prgm.haut, 0, prgm.hauteur, 78);
+  } else {
+    for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1"}) f[n].montrer(true);
+    for (const char* n : {"Liste_Fct2", "Liste_Fct3", "Liste_Fct4"}) f[n].montrer(false);
+    prgm.placer(prgm.haut, 42, prgm.hauteur, 40);
+  }
+}
+
+void Fichier_ouverture(ui::Application& app) {
+  ui::Fenetre& f = *app.quelmarf;
+  ui::Menu& m = f.menu("Fichier");
+  bool texte = !f["Prgm_Iso"].texte.empty();
+  m.element("Sauvegarder").actif = texte;
+  m.element("SauvegarderSous").actif = texte;
+  if (app.Prgm_Sauve == 1) m.element("Sauvegarder").actif = false;
+  f.notifier();
+}
+
+void Edition_ouverture(ui::Application& app) {
+  ui::Fenetre& f = *app.quelmarf;
+  ui::Menu& m = f.menu("Edition");
+  bool selection = f["Prgm_Iso"].sel_longueur() > 0;
+  m.element("Couper").actif = selection;
+  m.element("Copier").actif = selection;
+  m.element("Coller").actif = !app.presse_papiers.empty();
+  f.notifier();
+}
+
+// The main-window load.
+void Quelmarf_Load(ui::Application& app) {
+  ui::Fenetre& f = *app.quelmarf;
+  app.Prgm_Sauve = 1;
+  f.maximisee = true;
+  f["Titre_Liste"].fixer_legende(cp850("Choix d'une fonction"));
+  int n = catalogue::Charger_fonctions(app);
+  if (n < 1) {
+    app.ecran.message(cp850("ERREUR sur fichier Quel_xx.DAT"),
+                      cp850("Le chargement des fonctions ISO n'a pas pu se faire. Il faut qu'un "
+                            "fichier machine ait été chargé et qu'il soit correct."),
+                      ui::Boutons::ok);
+    f.decharger();
+    return;
+  }
+  f["Liste_Fct1"].montrer(true);
+  for (const char* l : {"Liste_Fct2", "Liste_Fct3", "Liste_Fct4"}) f[l].montrer(false);
+  f["Liste_Fct1"].placer(5, 0, 15, 42);
+  f["Titre_Liste"].fixer_legende(cp850("Choix d'une fonction"));
+  f["Titre_3"].fixer_legende("");
+  f["Annule"].montrer(false);
+  f.notifier();
+}
+
+ui::Element_menu element(const char* nom, const char* legende, Touche t, std::function<void()> action) {
+  ui::Element_menu e;
+  e.nom = nom;
+  e.legende = cp850(legende);
+  e.raccourci = t;
+  e.sur_choix = std::move(action);
+  return e;
+}
+
+ui::Element_menu separation(const char* nom) {
+  ui::Element_menu e;
+  e.nom = nom;
+  e.legende = "-";
+  e.separateur = true;
+  return e;
+}
+
+}  // namespace
+
+std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
+  auto fenetre = std::make_unique<ui::Fenetre>();
+  ui::Fenetre& f = *fenetre;
+  app.quelmarf = &f;
+  f.nom = "Quelmarf";
+  f.legende = NOM_PRODUIT;
+  f.haut = 2;
+  f.gauche = 0;
+  f.hauteur = 25;
+  f.largeur = 80;
+  f.fond = 7;
+  f.encre = 15;
+
+  // Controls in tab order.
+  ui::Controle& prgm = f.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
+  prgm.barre_horizontale = prgm.barre_verticale = true;
+  prgm.longueur_max = ui::LONGUEUR_MAX_TEXTE;
+  prgm.sur_changement = [&app] { app.Prgm_Sauve = 0; };
+  ui::Controle& titre1 = f.ajouter(Genre::ligne_texte, "Titre_1", 0, 0, 1, 42, 2, 4);
+  titre1.actif = false;
+  titre1.arret_tab = false;
+  f.ajouter(Genre::etiquette, "Titre_2", 1, 0, 1, 42, 4, 15).legende = NOM_PRODUIT;
+  f.ajouter(Genre::liste, "Liste_Fct1", 5, 0, 4, 42, 2, 15);
+  f.ajouter(Genre::liste, "Liste_Fct2", 9, 0, 4, 42, 2, 15).visible = false;
+  f.ajouter(Genre::etiquette, "Titre_Liste", 4, 0, 1, 42, 2, 14).legende = cp850("Choix d'une fonction");
+  ui::Controle& annule = f.ajouter(Genre::bouton, "Annule", 19, 1, 3, 13, 7, 0);
+  annule.legende = "&Annuler";
+  annule.visible = false;
+  f.ajouter(Genre::etiquette, "Titre_3", 2, 0, 1, 42, 2, 15);
+  f.ajouter(Genre::liste, "Liste_Fct3", 13, 0, 4, 42, 2, 15).visible = false;
+  f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15).visible = false;
+  f.focus = "Prgm_Iso";
+
+  ui::Menu fichier{"Fichier", "&Fichier", {}, [&app] { Fichier_ouverture(app); }};
+  fichier.elements = {
+      element("Nouveau", "&Nouveau", Touche::aucune, [&app] { Nouveau_Click(app); }),
+      element("Ouvrir", "&Ouvrir", Touche::ctrl_o, [&app] { Ouvrir_Click(app); }),
+      element("Sauvegarder", "&Sauvegarder", Touche::ctrl_s, [&app] { Sauvegarder_Click(app); }),
+      element("SauvegarderSous", "Sauvegarder sous", Touche::aucune, [&app] { Sauvegarder_sous(app); }),
+      separation("Separation5"),
+      element("Imprimer", "&Imprimer", Touche::ctrl_p, [&app] { Imprimer_Click(app); }),
+      separation("Separation1"),
+      element("Quitter", "&Quitter", Touche::ctrl_q, [&app] { Quitter_Click(app); }),
+  };
+  ui::Menu edition{"Edition", "&Edition", {}, [&app] { Edition_ouverture(app); }};
+  edition.elements = {
+      element("Couper", "&Couper", Touche::ctrl_x, [&app] { Couper_Click(app); }),
+      element("Copier", "C&opier", Touche::ctrl_c, [&app] { Copier_Click(app); }),
+      element("Coller", "Co&ller", Touche::ctrl_v, [&app] { Coller_Click(app); }),
+      separation("Separation3"),
+      element("chercher", "c&Hercher", Touche::f3, [&app] { chercher_Click(app); }),
+  };
+  ui::Menu fonctions{"Fonctions", "&Fonctions", {}, {}};
+  fonctions.elements = {
+      element("Machine", "Changer de &Machine", Touche::f12, [&app] { catalogue::Montrer_LesMachines(app); }),
+      element("Editeur", "&Editeur", Touche::f5, [&app] { Editeur_Click(app); }),
+      element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumbering::RenumLignes_Click(app); }),
+      element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
+      separation("Separation6"),
+      element("Burinex", "&Burinex", Touche::f2, [&app] { engraving::Montrer_Burinex1(app); }),
+  };
+  ui::Menu aide{"Aide", "&?", {}, {}};
+  aide.elements = {element("Quelmar", "Quelm&ar", Touche::aucune, [&app] { dialogs::About(app, false); })};
+  f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
+
+  f.sur_chargement = [&app] { Quelmarf_Load(app); };
+  // The toolkit's close: the program ends without a question.
+  f.sur_fermeture = [&f] { f.decharger(); };
+  catalogue::Brancher_catalogue(app);
+  return fenetre;
+}
+
+int Demarrer(ui::Application& app) {
+  if (!dialogs::Initialiser_dialogues(app)) return 1;
+  app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
+  Installer_impression(app);
+  dialogs::About(app, true);
+  std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app);
+  bool demarre = ui::charger(*f);
+  if (demarre) app.ecran.executer(*f);
+  app.quelmarf = nullptr;
+  return demarre ? 0 : 1;
+}
+
+}  // namespace shell

@@ -1,0 +1,18 @@
+#pragma once
+// The main window Quelmarf and the start-up.
+#include <memory>
+
+#include "ui/application.h"
+
+namespace shell {
+
+inline constexpr const char* NOM_PRODUIT = "Quelmar V1.08F";
+
+// Makes the main window with its controls and menus, its events wired.
+std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app);
+
+// Start-up order: dialogs, colour settings, About with its picture, main window, events.
+// Returns the exit status: 0 after Quit or the window's close, 1 after a failed start.
+int Demarrer(ui::Application& app);
+
+}  // namespace shell

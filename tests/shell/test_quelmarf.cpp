@@ -1,0 +1,212 @@
+// The start-up order, the main window's menus, the editor mode and the change flag.
+#include <gtest/gtest.h>
+
+#include "catalogue/catalogue.h"
+#include "commun/cp850.h"
+#include "dialogs/dialogues.h"
+#include "shell/quelmarf.h"
+#include "soutien/soutien.h"
+#include "ui/sans_ecran/ecran_test.h"
+
+using soutien::c8;
+using ui::Reponse;
+
+namespace {
+
+const char* MACHINE =
+    "' Fraiseuse 3 axes\r\n"
+    "Déplacements\r\n"
+    "|Déplacement rapide\r\n"
+    "||||N G0 X#Position en X[-400,400]# Y#Position en Y[-300,300]#\r\n"
+    "Broche\r\n"
+    "||||N M3 S#Vitesse[100,8000]#\r\n";
+
+struct Demarrage : ::testing::Test {
+  soutien::Repertoire_temporaire dir;
+  ui::Ecran_test ecran;
+  ui::Application app{ecran};
+};
+
+TEST_F(Demarrage, AboutPuisMachinePuisFenetrePrincipale) {
+  dir.ecrire("QUEL_01.DAT", c8(MACHINE));
+  std::string legende_vue;
+  std::vector<std::string> liste1;
+  ecran.fenetre(dialogs::FENETRE_A_PROPOS, soutien::fermer_a_propos())
+      .fenetre("LesMachines", [](ui::Fenetre& f) { ui::double_cliquer(f, "ListeMachines", 0); })
+      .fenetre("Quelmarf", [&](ui::Fenetre& f) {
+        legende_vue = f.legende;
+        liste1 = f["Liste_Fct1"].entrees;
+        EXPECT_TRUE(f.maximisee);
+        EXPECT_EQ(app.Prgm_Sauve, 1);
+        EXPECT_TRUE(f["Liste_Fct1"].visible);
+        EXPECT_EQ(f["Liste_Fct1"].hauteur, 15);
+        EXPECT_FALSE(f["Annule"].visible);
+        f.fermer_par_boite();
+      });
+  EXPECT_EQ(shell::Demarrer(app), 0);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(legende_vue, "Quelmar  (Fraiseuse 3 axes)");
+  EXPECT_EQ(liste1, (std::vector<std::string>{c8("Déplacements"), "Broche"}));
+  EXPECT_EQ(ecran.couleurs(), (std::array<int, 18>{15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15}));
+  ASSERT_EQ(ecran.vues().size(), 3u);
+  EXPECT_EQ(ecran.vues()[0].titre, dialogs::FENETRE_A_PROPOS);
+  EXPECT_EQ(ecran.vues()[1].titre, "LesMachines");
+  EXPECT_EQ(ecran.vues()[2].titre, "Quelmarf");
+}
+
+TEST_F(Demarrage, SansMachineChoisieLeProgrammeSeTermine) {
+  dir.ecrire("QUEL_01.DAT", c8(MACHINE));
+  ecran.fenetre(dialogs::FENETRE_A_PROPOS, soutien::fermer_a_propos())
+      .fenetre("LesMachines", [](ui::Fenetre& f) { f.fermer_par_boite(); })
+      .repondre(c8("ERREUR sur fichier Quel_xx.DAT"), Reponse::ok);
+  EXPECT_EQ(shell::Demarrer(app), 1);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  auto m = ecran.messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].texte, c8("Le chargement des fonctions ISO n'a pas pu se faire. Il faut qu'un fichier "
+                           "machine ait été chargé et qu'il soit correct."));
+  // The main window is never shown.
+  for (const auto& v : ecran.vues()) EXPECT_NE(v.titre, "Quelmarf");
+}
+
+TEST_F(Demarrage, FichierToutEnCommentairesTermineAussi) {
+  dir.ecrire("QUEL_01.DAT", "' Vide\r\n' rien\r\n");
+  ecran.fenetre(dialogs::FENETRE_A_PROPOS, soutien::fermer_a_propos())
+      .fenetre("LesMachines", [](ui::Fenetre& f) { ui::double_cliquer(f, "ListeMachines", 0); })
+      .repondre(c8("ERREUR sur fichier Quel_xx.DAT"), Reponse::ok);
+  EXPECT_EQ(shell::Demarrer(app), 1);
+  EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
+}
+
+// A main window loaded on a machine, for the menu tests.
+struct Fenetre_principale : Demarrage {
+  std::unique_ptr<ui::Fenetre> f;
+  void SetUp() override {
+    dir.ecrire("QUEL_01.DAT", c8(MACHINE));
+    app.Fichier_machine = "QUEL_01.DAT";
+    f = shell::creer_Quelmarf(app);
+    ASSERT_TRUE(ui::charger(*f));
+  }
+  bool actif(const char* n) { return f->element_menu(n)->actif; }
+};
+
+TEST_F(Fenetre_principale, MenuFichierSuitLeTexteEtLeDrapeau) {
+  struct Cas {
+    const char* texte;
+    bool sauve;
+    bool sauvegarder, sous;
+  } cas[] = {
+      {"", true, false, false},
+      {"", false, false, false},
+      {"N10 G0\r\n", true, false, true},   // just opened or saved
+      {"N10 G0\r\n", false, true, true},   // changed
+  };
+  for (const auto& c : cas) {
+    (*f)["Prgm_Iso"].fixer_texte(c.texte);
+    app.Prgm_Sauve = c.sauve ? 1 : 0;
+    ui::ouvrir_menu(*f, "Fichier");
+    SCOPED_TRACE(std::string(c.texte) + (c.sauve ? " sauvé" : " changé"));
+    EXPECT_EQ(actif("Sauvegarder"), c.sauvegarder);
+    EXPECT_EQ(actif("SauvegarderSous"), c.sous);
+    for (const char* n : {"Nouveau", "Ouvrir", "Imprimer", "Quitter"}) EXPECT_TRUE(actif(n)) << n;
+  }
+}
+
+TEST_F(Fenetre_principale, MenuEditionSuitLaSelectionEtLePressePapiers) {
+  ui::Controle& p = (*f)["Prgm_Iso"];
+  p.fixer_texte("N10 G0 X5\r\n");
+  ui::ouvrir_menu(*f, "Edition");
+  EXPECT_FALSE(actif("Couper"));
+  EXPECT_FALSE(actif("Copier"));
+  EXPECT_FALSE(actif("Coller"));
+  EXPECT_TRUE(actif("chercher"));
+  p.fixer_sel_debut(4);
+  p.fixer_sel_longueur(2);
+  app.presse_papiers = "G1";
+  ui::ouvrir_menu(*f, "Edition");
+  EXPECT_TRUE(actif("Couper"));
+  EXPECT_TRUE(actif("Copier"));
+  EXPECT_TRUE(actif("Coller"));
+}
+
+TEST_F(Fenetre_principale, ModeEditeurDeuxFoisRevientA42Sur40) {
+  ui::Controle& p = (*f)["Prgm_Iso"];
+  ui::choisir_menu(*f, "Editeur");
+  EXPECT_TRUE(f->element_menu("Editeur")->coche);
+  EXPECT_EQ(p.gauche, 0);
+  EXPECT_EQ(p.largeur, 78);
+  for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1", "Liste_Fct2", "Liste_Fct3", "Liste_Fct4"})
+    EXPECT_FALSE((*f)[n].visible) << n;
+  EXPECT_TRUE((*f)["Titre_2"].visible);
+  ui::choisir_menu(*f, "Editeur");
+  EXPECT_FALSE(f->element_menu("Editeur")->coche);
+  EXPECT_EQ(p.gauche, 42);
+  EXPECT_EQ(p.largeur, 40);
+  for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1"}) EXPECT_TRUE((*f)[n].visible) << n;
+}
+
+TEST_F(Fenetre_principale, ModeEditeurQuitteAuNiveau2MontreLeNiveau1) {
+  ui::choisir(*f, "Liste_Fct1", 0);  // opens Déplacements
+  ASSERT_TRUE((*f)["Liste_Fct2"].visible);
+  ui::choisir_menu(*f, "Editeur");
+  ui::choisir_menu(*f, "Editeur");
+  EXPECT_TRUE((*f)["Liste_Fct1"].visible);
+  EXPECT_FALSE((*f)["Liste_Fct2"].visible);
+  EXPECT_TRUE((*f)["Annule"].visible);
+  EXPECT_EQ((*f)["Titre_Liste"].legende, c8("Déplacements"));
+}
+
+TEST_F(Fenetre_principale, ToutChangementMarqueLeProgrammeChange) {
+  ui::Controle& p = (*f)["Prgm_Iso"];
+  EXPECT_EQ(app.Prgm_Sauve, 1);
+  p.remplacer_selection("N");
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+  app.Prgm_Sauve = 1;
+  p.fixer_texte("N10\r\n");
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+  app.Prgm_Sauve = 1;
+  // The append operation lands at the end whatever the caret, and ends with CR LF.
+  p.fixer_sel_debut(1);
+  ASSERT_TRUE(p.ajouter_a_la_fin("N20"));
+  EXPECT_EQ(p.texte, "N10\r\nN20\r\n");
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+}
+
+TEST_F(Fenetre_principale, AjoutJointLaDerniereLigneSansFin) {
+  ui::Controle& p = (*f)["Prgm_Iso"];
+  p.fixer_texte("N10 G0");
+  p.ajouter_a_la_fin("X5");
+  EXPECT_EQ(p.texte, "N10 G0X5\r\n");
+}
+
+TEST_F(Fenetre_principale, FermetureParLaBoiteSansQuestion) {
+  (*f)["Prgm_Iso"].fixer_texte("N10 G0\r\n");
+  f->fermer_par_boite();
+  EXPECT_TRUE(f->dechargee);
+  EXPECT_TRUE(ecran.vues().empty());
+}
+
+TEST_F(Fenetre_principale, ControlesALeurPlace) {
+  struct P {
+    const char* nom;
+    int h, g, ht, l, fond, encre;
+  } places[] = {
+      {"Prgm_Iso", 0, 42, 22, 37, 1, 15}, {"Titre_1", 0, 0, 1, 42, 2, 4},
+      {"Titre_2", 1, 0, 1, 42, 4, 15},    {"Titre_Liste", 4, 0, 1, 42, 2, 14},
+      {"Annule", 19, 1, 3, 13, 7, 0},     {"Titre_3", 2, 0, 1, 42, 2, 15},
+      {"Liste_Fct2", 9, 0, 4, 42, 2, 15}, {"Liste_Fct3", 13, 0, 4, 42, 2, 15},
+      {"Liste_Fct4", 16, 0, 4, 42, 2, 15},
+  };
+  for (const auto& p : places) {
+    const ui::Controle& c = (*f)[p.nom];
+    EXPECT_EQ((std::array<int, 6>{c.haut, c.gauche, c.hauteur, c.largeur, c.fond, c.encre}),
+              (std::array<int, 6>{p.h, p.g, p.ht, p.l, p.fond, p.encre}))
+        << p.nom;
+  }
+  EXPECT_EQ((*f)["Titre_2"].legende, "Quelmar V1.08F");
+  EXPECT_FALSE((*f)["Titre_1"].actif);
+  EXPECT_EQ(f->element_menu("Machine")->raccourci, ui::Touche::f12);
+  EXPECT_EQ(f->element_menu("RenumLignes")->legende, c8("&Renuméroter les lignes"));
+}
+
+}  // namespace
