@@ -1,0 +1,125 @@
+// The form model's text box selection, its length limit, the list box, and the twin's script.
+#include <gtest/gtest.h>
+
+#include "ui/modele.h"
+#include "ui/sans_ecran/ecran_test.h"
+
+namespace {
+
+ui::Controle zone(std::string texte, size_t max = ui::LONGUEUR_MAX_TEXTE) {
+  ui::Controle c;
+  c.genre = ui::Genre::zone_texte;
+  c.longueur_max = max;
+  c.fixer_texte(texte);
+  return c;
+}
+
+TEST(Zone_texte, SelectionLueEtFixee) {
+  ui::Controle c = zone("N10 G0 X5");
+  c.fixer_sel_debut(4);
+  EXPECT_EQ(c.sel_debut(), 4u);
+  EXPECT_EQ(c.sel_longueur(), 0u);
+  c.fixer_sel_longueur(2);
+  EXPECT_EQ(c.texte_selectionne(), "G0");
+  c.fixer_sel_longueur(100);  // clamped at the end
+  EXPECT_EQ(c.texte_selectionne(), "G0 X5");
+  c.fixer_sel_debut(100);
+  EXPECT_EQ(c.sel_debut(), 9u);
+  // A selection made backwards (Shift+Left) reads the same.
+  c.fixer_selection(6, 4);
+  EXPECT_EQ(c.sel_debut(), 4u);
+  EXPECT_EQ(c.texte_selectionne(), "G0");
+}
+
+TEST(Zone_texte, RemplacerLaSelectionLaisseLeCurseurApres) {
+  int changements = 0;
+  ui::Controle c = zone("N10 G0 X5");
+  c.sur_changement = [&] { ++changements; };
+  c.fixer_selection(4, 6);
+  ASSERT_TRUE(c.remplacer_selection("G01"));
+  EXPECT_EQ(c.texte, "N10 G01 X5");
+  EXPECT_EQ(c.sel_debut(), 7u);
+  EXPECT_EQ(c.sel_longueur(), 0u);
+  EXPECT_EQ(changements, 1);
+}
+
+TEST(Zone_texte, LaLongueurMaximaleEstRefuseeSansRienTronquer) {
+  ui::Controle c = zone(std::string(ui::LONGUEUR_MAX_TEXTE - 3, 'X'));
+  int changements = 0;
+  c.sur_changement = [&] { ++changements; };
+  c.fixer_sel_debut(0);
+  EXPECT_FALSE(c.ajouter_a_la_fin("N10"));  // 3 + CR LF does not fit
+  EXPECT_EQ(c.texte.size(), ui::LONGUEUR_MAX_TEXTE - 3);
+  EXPECT_EQ(changements, 0);
+  EXPECT_TRUE(c.ajouter_a_la_fin("N"));     // exactly at the limit
+  EXPECT_EQ(c.texte.size(), ui::LONGUEUR_MAX_TEXTE);
+  EXPECT_FALSE(c.remplacer_selection("Y"));
+  // Replacing a selection by a text of the same length fits.
+  c.fixer_selection(0, 1);
+  EXPECT_TRUE(c.remplacer_selection("Y"));
+}
+
+TEST(Zone_texte, LaVueApprendChaqueModification) {
+  ui::Controle c = zone("ABCDEF");
+  std::vector<std::array<size_t, 3>> vues;
+  c.vue.texte = [&](ui::Controle&, size_t p, size_t r, size_t i) { vues.push_back({p, r, i}); };
+  c.fixer_selection(1, 3);
+  c.remplacer_selection("xyz");
+  c.fixer_texte("Q");
+  EXPECT_EQ(vues, (std::vector<std::array<size_t, 3>>{{1, 2, 3}, {0, 7, 1}}));
+}
+
+TEST(Liste, AjouterRetirerSelectionner) {
+  ui::Controle l;
+  l.genre = ui::Genre::liste;
+  l.ajouter("A");
+  l.ajouter("B");
+  l.ajouter("C");
+  EXPECT_EQ(l.texte_courant(), "");
+  l.selectionner(2);
+  EXPECT_EQ(l.texte_courant(), "C");
+  l.retirer(2);
+  EXPECT_EQ(l.nombre(), 2);
+  EXPECT_EQ(l.index, 1);
+  l.selectionner(7);
+  EXPECT_EQ(l.index, -1);
+}
+
+TEST(Ecran_test, LeScriptRepondDansLOrdreEtEnregistre) {
+  ui::Ecran_test e;
+  e.repondre("Question", ui::Reponse::oui).saisir("Valeur", "12");
+  EXPECT_EQ(e.message("Question", "Vraiment ?", ui::Boutons::oui_non), ui::Reponse::oui);
+  EXPECT_EQ(e.saisie("Valeur", "X ?"), "12");
+  ASSERT_EQ(e.vues().size(), 2u);
+  EXPECT_EQ(e.vues()[0].reponse, "Oui");
+  EXPECT_EQ(e.vues()[1].texte, "X ?");
+  EXPECT_TRUE(e.script_epuise());
+}
+
+TEST(Ecran_test, UneBoiteInattendueEstNommee) {
+  ui::Ecran_test e;
+  e.repondre("Autre", ui::Reponse::ok);
+  try {
+    e.message("Erreur", "Disque plein", ui::Boutons::ok);
+    FAIL() << "pas d'exception";
+  } catch (const ui::Inattendu& x) {
+    EXPECT_NE(std::string(x.what()).find("Disque plein"), std::string::npos);
+  }
+}
+
+TEST(Ecran_test, LaFenetreModaleEstChargeeAvantLeScript) {
+  ui::Ecran_test e;
+  ui::Fenetre f;
+  f.nom = "Essai";
+  std::vector<std::string> ordre;
+  f.sur_chargement = [&] { ordre.push_back("chargement"); };
+  e.fenetre("Essai", [&](ui::Fenetre& w) {
+    ordre.push_back("utilisateur");
+    w.decharger();
+  });
+  e.modal(f);
+  EXPECT_EQ(ordre, (std::vector<std::string>{"chargement", "utilisateur"}));
+  EXPECT_TRUE(e.laissees_ouvertes().empty());
+}
+
+}  // namespace
