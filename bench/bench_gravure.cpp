@@ -1,0 +1,58 @@
+// Generation of an engraving program for an 80-character text, the font already read.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engraving/generation.h"
+#include "engraving/police.h"
+
+namespace {
+
+// A part of the bundled stroke font, round letters drawn with arcs.
+const char* POLICE =
+    "4\r\n6\r\n2\r\n"
+    "A X0Y0-X2Y6-X4Y0 X1Y3-X3Y3#\r\n"
+    "B X2Y3-X0Y3-X0Y6-X2Y6-X2Y3R1.5H-X2.5Y3-X2.5Y0R1.5H-X0Y0-X0Y3#\r\n"
+    "C X3.41Y5.41-X0Y4R2T-X0Y2-X3.41Y0.59R2T#\r\n"
+    "D X0Y0-X0Y6-X2Y6-X4Y4R2H-X4Y2-X2Y0R2H-X0Y0#\r\n"
+    "E X4Y6-X0Y6-X0Y0-X4Y0 X0Y3-X3Y3#\r\n"
+    "F X4Y6-X0Y6-X0Y0 X0Y3-X3Y3#\r\n"
+    "L X0Y6-X0Y0-X4Y0#\r\n"
+    "O X2Y6-X0Y4R2T-X0Y2-X2Y0R2T-X4Y2R2T-X4Y4-X2Y6R2T#\r\n"
+    "P X0Y0-X0Y6-X2.5Y6-X2.5Y3R1.5H-X0Y3#\r\n"
+    "R X0Y0-X0Y6-X2.5Y6-X2.5Y3R1.5H-X0Y3 X2Y3-X4Y0#\r\n"
+    "S X3.5Y4.5-X2Y6R1.5T-X0.5Y4.5R1.5T-X2Y3R1.5T-X3.5Y1.5R1.5H-X2Y0R1.5H-X0.5Y1.5R1.5H#\r\n"
+    "T X0Y6-X4Y6 X2Y6-X2Y0#\r\n"
+    "0 X2Y6-X0Y4R2T-X0Y2-X2Y0R2T-X4Y2R2T-X4Y4-X2Y6R2T X0.59Y0.59-X3.41Y5.41#\r\n"
+    "1 X1Y5-X2Y6-X2Y0 X1Y0-X3Y0#\r\n"
+    "2 X0Y4-X4Y4R2H-X0Y0-X4Y0#\r\n"
+    "3 X0.5Y4.5-X3.5Y4.5R1.5H-X2Y3R1.5H-X3.5Y1.5R1.5H-X0.5Y1.5R1.5H#\r\n"
+    "- X1Y3-X3Y3#\r\n"
+    " \r\n";
+
+const std::string TEXTE =
+    "REF 0123-DEFAB PLOT 321 SERBE COLT 0321 FAB DROLE 1032 PORTE CADRE 3210 BOSSE TO";
+
+engraving::Table_police table() {
+  engraving::Police_generation p;
+  engraving::Remplir_table(POLICE, p);
+  return p.table;
+}
+
+void Generation_80_caracteres(benchmark::State& etat, float echelle) {
+  const engraving::Table_police t = table();
+  size_t octets = 0;
+  for (auto _ : etat) {
+    engraving::Resultat_gravure r = engraving::Generer_programme(t, 4, 2, echelle, TEXTE);
+    if (r.erreur) etat.SkipWithError("erreur de police");
+    octets = r.programme.size();
+    benchmark::DoNotOptimize(r.programme.data());
+  }
+  etat.counters["octets"] = static_cast<double>(octets);
+}
+
+// 0.5 gives short number texts; 0.1 gives the 15 digits of a scale binary does not hold.
+BENCHMARK_CAPTURE(Generation_80_caracteres, echelle_0_5, 0.5f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Generation_80_caracteres, echelle_0_1, 0.1f)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,214 @@
+// Burinex1, the engraving window: font choice, unit size, generation, save, paste.
+#include <string>
+
+#include "commun/cp850.h"
+#include "commun/fichiers.h"
+#include "commun/nombres.h"
+#include "dialogs/dialogues.h"
+#include "engraving/burinex.h"
+#include "engraving/generation.h"
+#include "engraving/gravure.h"
+#include "engraving/police.h"
+#include "ui/ecran.h"
+
+namespace engraving {
+
+namespace {
+
+const std::string TITRE_ERREUR = "Erreur sur Burinex";
+
+struct Etiquette {
+  const char* nom;
+  const char* legende;
+  int haut, gauche, hauteur, largeur, fond, encre;
+};
+
+// The labels, as designed.
+const Etiquette ETIQUETTES[] = {
+    {"Etiquette4", " Police :", 1, 0, 1, 10, 2, 15},
+    {"nom_police", "", 0, 11, 3, 45, 7, 0},
+    {"Etiquette5", " Caractéristiques", 3, 0, 1, 19, 2, 15},
+    {"Etiquette1", " des lettres :", 4, 0, 1, 19, 2, 15},
+    {"Etiquette2", "Echelle : 1 unité =", 3, 25, 1, 20, 7, 10},
+    {"Echelle", "", 3, 44, 1, 6, 7, 10},
+    {"Etiquette13", "mm.", 3, 50, 1, 4, 7, 10},
+    {"Etiquette6", " Largeur :", 4, 20, 1, 11, 7, 15},
+    {"Largeur_unit", "", 4, 31, 1, 4, 7, 0},
+    {"Etiquette9", " unités =", 4, 35, 1, 10, 7, 15},
+    {"Largeur_mm", "", 4, 44, 1, 6, 7, 10},
+    {"Etiquette14", "mm.", 4, 50, 1, 4, 7, 10},
+    {"Etiquette7", " Hauteur :", 5, 20, 1, 11, 7, 15},
+    {"Hauteur_unit", "", 5, 31, 1, 4, 7, 0},
+    {"Etiquette10", " unités =", 5, 35, 1, 10, 7, 15},
+    {"Hauteur_mm", "", 5, 44, 1, 6, 7, 10},
+    {"Etiquette15", "mm.", 5, 50, 1, 4, 7, 10},
+    {"Etiquette8", "Intervalle entre les lettres :", 6, 0, 1, 30, 7, 15},
+    {"Intervalle_unit", "", 6, 31, 1, 4, 7, 0},
+    {"Etiquette11", " unités =", 6, 35, 1, 10, 7, 15},
+    {"Intervalle_mm", "", 6, 44, 1, 6, 7, 10},
+    {"Etiquette16", "mm.", 6, 50, 1, 4, 7, 10},
+    {"Etiquette12", " Caractères", 8, 0, 1, 15, 2, 15},
+    {"Etiquette26", " disponibles :", 9, 0, 1, 15, 2, 15},
+    {"Liste_car", "", 7, 16, 4, 61, 7, 0},
+    {"Etiquette3", " Texte à graver :", 11, 0, 1, 18, 2, 15},
+    {"Etiquette17", " Programme CN :", 13, 0, 1, 16, 2, 15},
+    {"Etiquette18", "Vous pouvez", 14, 2, 1, 14, 7, 9},
+    {"Etiquette20", "modifier le", 15, 2, 1, 14, 7, 9},
+    {"Etiquette21", "programme", 16, 2, 1, 14, 7, 9},
+    {"Etiquette22", "manuellement", 17, 2, 1, 14, 7, 9},
+    {"Etiquette23", "dans ce cadre", 18, 2, 1, 14, 7, 9},
+    {"Etiquette24", "avant de le", 19, 2, 1, 14, 7, 9},
+    {"Etiquette25", "sauver ----->", 20, 2, 1, 14, 7, 9},
+    {"Etiquette19", " Fichier CN :", 22, 0, 1, 14, 2, 15},
+    {"nom_fichier", "", 22, 14, 1, 41, 7, 0},
+};
+
+void Choisir_Police(ui::Application& app, ui::Fenetre& f) {
+  dialogs::Choix_fichier choix = dialogs::FileOpen(app, "", "", "*.GRV", "Ouvrir", 0, 7);
+  if (choix.annule) return;
+  const std::string nom = commun::nom_complet(choix.repertoire, choix.nom);
+  Police_affichage police = Lire_police_affichage(nom);
+  if (!police.echec.ok()) {
+    // Nothing read: the window keeps the font it had.
+    app.ecran.message(TITRE_ERREUR,
+                      police.echec.plus_de_canal() ? commun::cp850("Accès disque impossible!")
+                                                   : commun::message_lecture(nom, police.echec),
+                      ui::Boutons::ok);
+    return;
+  }
+  f["nom_police"].fixer_legende(nom);
+  f["Largeur_unit"].fixer_legende(police.entete[0]);
+  f["Hauteur_unit"].fixer_legende(police.entete[1]);
+  f["Intervalle_unit"].fixer_legende(police.entete[2]);
+  f["Liste_car"].fixer_legende(Liste_caracteres(police.caracteres));
+  if (police.etat != Etat_police::correcte)
+    app.ecran.message(TITRE_ERREUR, Message_police(police.etat, nom), ui::Boutons::ok);
+}
+
+void Modifier_Taille(ui::Application& app, ui::Fenetre& f) {
+  const std::string reponse = app.ecran.saisie(
+      "Modifier la taille de la police",
+      commun::cp850("La police de caractères a été définie à l'aide d'unités. Pour dimensionner "
+                    "la police, vous devez donner la dimension de cette unité en millimètres."));
+  const float echelle = static_cast<float>(commun::valeur(reponse));
+  f["Echelle"].fixer_legende(commun::forme_standard(echelle));
+  auto mm = [&](const char* unite, const char* etiquette) {
+    double v = commun::valeur(f[unite].legende) * static_cast<double>(echelle);
+    f[etiquette].fixer_legende(commun::forme_standard(v));
+  };
+  mm("Largeur_unit", "Largeur_mm");
+  mm("Hauteur_unit", "Hauteur_mm");
+  mm("Intervalle_unit", "Intervalle_mm");
+}
+
+void Sauver(ui::Application& app, ui::Fenetre& f) {
+  dialogs::Choix_fichier choix = dialogs::FileSave(app, "", "", "*.CN", "Enregistrer", 0, 7);
+  if (choix.annule) return;
+  const std::string nom = commun::nom_complet(choix.repertoire, choix.nom);
+  commun::Echec e = commun::ecrire_fichier(nom, f["Programme"].texte);
+  if (!e.ok()) {
+    app.ecran.message(TITRE_ERREUR,
+                      e.plus_de_canal() ? std::string("Sauvegarde Impossible!")
+                                        : commun::message_ecriture(nom, e),
+                      ui::Boutons::ok);
+    return;
+  }
+  f["nom_fichier"].fixer_legende(nom);
+}
+
+void Question_sortie(ui::Application& app, ui::Fenetre& f) {
+  if (app.ecran.message("Sortie de Burinex",
+                        commun::cp850("Etes-vous sûr de vouloir quitter Burinex ?"),
+                        ui::Boutons::oui_non) == ui::Reponse::oui)
+    f.decharger();
+}
+
+void coller(ui::Application& app, ui::Fenetre& f) {
+  if (!app.quelmarf) return;
+  ui::Controle& Prgm_Iso = app.Prgm_Iso();
+  const std::string& programme = f["Programme"].texte;
+  const bool tient = Prgm_Iso.texte.size() + programme.size() + 2 <= ui::LONGUEUR_MAX_TEXTE;
+  if (!tient || !Prgm_Iso.ajouter_a_la_fin(programme)) {
+    app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), programme.size()),
+                      ui::Boutons::ok);
+    return;
+  }
+  app.Prgm_Sauve = 0;
+  Question_sortie(app, f);
+}
+
+}  // namespace
+
+std::string Liste_caracteres(const std::string& caracteres) {
+  if (caracteres.size() <= 59) return caracteres;
+  return caracteres.substr(0, 59) + "\r\n" + caracteres.substr(59);
+}
+
+std::string Message_collage_refuse(size_t longueur_principal, size_t longueur_programme) {
+  return commun::cp850("Le programme de gravure (") + commun::entier(static_cast<long long>(longueur_programme)) +
+         commun::cp850(" caractères) ne peut pas être collé : le programme principal (") +
+         commun::entier(static_cast<long long>(longueur_principal)) +
+         commun::cp850(" caractères) dépasserait 32767 caractères.");
+}
+
+void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
+  f.nom = "Burinex1";
+  f.legende = commun::cp850("Burinex : Gravure en commande numérique");
+  f.haut = 2;
+  f.gauche = 0;
+  f.hauteur = 25;
+  f.largeur = 80;
+  f.fond = 7;
+  f.encre = 0;
+
+  // Buttons in tab order, then the two text boxes between them.
+  auto bouton = [&](const char* nom, const char* legende, int haut, int ordre) -> ui::Controle& {
+    ui::Controle& c = f.ajouter(ui::Genre::bouton, nom, haut, 56, 3, 21, 7, 0);
+    c.legende = legende;
+    c.ordre_tab = ordre;
+    return c;
+  };
+  ui::Controle& choisir = bouton("Choisir_Police", "Choisir la police", 0, 0);
+  ui::Controle& taille = bouton("Modifier_Taille", "Modifier la taille", 4, 1);
+  ui::Controle& texte = f.ajouter(ui::Genre::ligne_texte, "Texte_a_graver", 11, 18, 1, 37, 3, 0);
+  texte.ordre_tab = 2;
+  ui::Controle& graver = bouton("Graver", "Graver le texte", 11, 3);
+  ui::Controle& programme = f.ajouter(ui::Genre::zone_texte, "Programme", 13, 16, 9, 39, 3, 9);
+  programme.ordre_tab = 4;
+  programme.barre_verticale = true;
+  programme.texte = "%1(GRAVURE DE TEXTE)";
+  ui::Controle& sauver = bouton("Sauver", "Sauver le programme", 14, 5);
+  ui::Controle& quitter = bouton("Quitter", "Quitter", 20, 6);
+  ui::Controle& coller_ = bouton("coller", "&Coller dans Quelmar", 17, 7);
+
+  for (const Etiquette& e : ETIQUETTES) {
+    ui::Controle& c =
+        f.ajouter(ui::Genre::etiquette, e.nom, e.haut, e.gauche, e.hauteur, e.largeur, e.fond, e.encre);
+    c.legende = commun::cp850(e.legende);
+  }
+  f.focus = "Choisir_Police";
+
+  choisir.sur_clic = [&app, &f] { Choisir_Police(app, f); };
+  taille.sur_clic = [&app, &f] { Modifier_Taille(app, f); };
+  graver.sur_clic = [&app, &f] { Graver_texte(app, f); };
+  sauver.sur_clic = [&app, &f] { Sauver(app, f); };
+  coller_.sur_clic = [&app, &f] { coller(app, f); };
+  quitter.sur_clic = [&app, &f] { Question_sortie(app, f); };
+  // The toolkit's close command unloads the window without a question.
+  f.sur_fermeture = nullptr;
+
+  f.sur_chargement = [&f] {
+    f.maximisee = true;
+    for (const char* nom : {"nom_police", "Largeur_unit", "Hauteur_unit", "Intervalle_unit"})
+      f[nom].fixer_legende("");
+    f.notifier();
+  };
+}
+
+void Montrer_Burinex1(ui::Application& app) {
+  ui::Fenetre f;
+  Construire_Burinex1(app, f);
+  app.ecran.modal(f);
+}
+
+}  // namespace engraving

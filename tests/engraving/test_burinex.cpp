@@ -1,0 +1,418 @@
+// The engraving window Burinex1, headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "commun/cp850.h"
+#include "commun/fichiers.h"
+#include "dialogs/dialogues.h"
+#include "engraving/burinex.h"
+#include "engraving/gravure.h"
+#include "engraving/police.h"
+#include "shell/quelmarf.h"
+#include "soutien/soutien.h"
+#include "ui/sans_ecran/ecran_test.h"
+
+using soutien::c8;
+using ui::Reponse;
+
+namespace {
+
+const char* POLICE_57 =
+    "5\r\n7\r\n2\r\n"
+    "I X2Y0-X2Y7#\r\n"
+    "L X0Y7-X0Y0-X4Y0#\r\n"
+    " \r\n";
+
+const char* POLICE_46 =
+    "4\r\n6\r\n2\r\n"
+    "I X2Y0-X2Y6#\r\n"
+    "L X0Y6-X0Y0-X4Y0#\r\n";
+
+const std::string TITRE_TAILLE = "Modifier la taille de la police";
+const std::string TITRE_ERREUR = "Erreur sur Burinex";
+const std::string TITRE_SORTIE = "Sortie de Burinex";
+
+struct Burinex : ::testing::Test {
+  soutien::Repertoire_temporaire dir;
+  ui::Ecran_test ecran;
+  ui::Application app{ecran};
+  std::unique_ptr<ui::Fenetre> quelmarf = shell::creer_Quelmarf(app);
+  ui::Fenetre f;
+
+  void SetUp() override {
+    engraving::Construire_Burinex1(app, f);
+    ASSERT_TRUE(ui::charger(f));
+  }
+  void TearDown() override { EXPECT_TRUE(ecran.script_epuise()) << ecran.reste(); }
+
+  void choisir_police(const std::string& nom) {
+    ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, nom));
+    ui::cliquer(f, "Choisir_Police");
+  }
+  void taille(const std::string& reponse) {
+    ecran.saisir(TITRE_TAILLE, reponse);
+    ui::cliquer(f, "Modifier_Taille");
+  }
+  std::string legende(const char* nom) { return f[nom].legende; }
+  std::string& principal() { return (*quelmarf)["Prgm_Iso"].texte; }
+};
+
+TEST_F(Burinex, Disposition) {
+  EXPECT_EQ(f.nom, "Burinex1");
+  EXPECT_EQ(f.legende, c8("Burinex : Gravure en commande numérique"));
+  EXPECT_EQ(f.haut, 2);
+  EXPECT_EQ(f.gauche, 0);
+  EXPECT_EQ(f.hauteur, 25);
+  EXPECT_EQ(f.largeur, 80);
+  EXPECT_EQ(f.fond, 7);
+  EXPECT_EQ(f.encre, 0);
+  EXPECT_TRUE(f.maximisee);
+  EXPECT_EQ(f.focus, "Choisir_Police");
+
+  struct Attendu {
+    const char* nom;
+    ui::Genre genre;
+    const char* legende;
+    int haut, gauche, hauteur, largeur, fond, encre, ordre;
+  };
+  const Attendu attendus[] = {
+      {"Choisir_Police", ui::Genre::bouton, "Choisir la police", 0, 56, 3, 21, 7, 0, 0},
+      {"Modifier_Taille", ui::Genre::bouton, "Modifier la taille", 4, 56, 3, 21, 7, 0, 1},
+      {"Texte_a_graver", ui::Genre::ligne_texte, "", 11, 18, 1, 37, 3, 0, 2},
+      {"Graver", ui::Genre::bouton, "Graver le texte", 11, 56, 3, 21, 7, 0, 3},
+      {"Programme", ui::Genre::zone_texte, "", 13, 16, 9, 39, 3, 9, 4},
+      {"Sauver", ui::Genre::bouton, "Sauver le programme", 14, 56, 3, 21, 7, 0, 5},
+      {"Quitter", ui::Genre::bouton, "Quitter", 20, 56, 3, 21, 7, 0, 6},
+      {"coller", ui::Genre::bouton, "&Coller dans Quelmar", 17, 56, 3, 21, 7, 0, 7},
+      {"Etiquette4", ui::Genre::etiquette, " Police :", 1, 0, 1, 10, 2, 15, -1},
+      {"nom_police", ui::Genre::etiquette, "", 0, 11, 3, 45, 7, 0, -1},
+      {"Etiquette2", ui::Genre::etiquette, "Echelle : 1 unité =", 3, 25, 1, 20, 7, 10, -1},
+      {"Echelle", ui::Genre::etiquette, "", 3, 44, 1, 6, 7, 10, -1},
+      {"Etiquette13", ui::Genre::etiquette, "mm.", 3, 50, 1, 4, 7, 10, -1},
+      {"Largeur_unit", ui::Genre::etiquette, "", 4, 31, 1, 4, 7, 0, -1},
+      {"Etiquette9", ui::Genre::etiquette, " unités =", 4, 35, 1, 10, 7, 15, -1},
+      {"Largeur_mm", ui::Genre::etiquette, "", 4, 44, 1, 6, 7, 10, -1},
+      {"Hauteur_mm", ui::Genre::etiquette, "", 5, 44, 1, 6, 7, 10, -1},
+      {"Etiquette8", ui::Genre::etiquette, "Intervalle entre les lettres :", 6, 0, 1, 30, 7, 15, -1},
+      {"Intervalle_unit", ui::Genre::etiquette, "", 6, 31, 1, 4, 7, 0, -1},
+      {"Liste_car", ui::Genre::etiquette, "", 7, 16, 4, 61, 7, 0, -1},
+      {"Etiquette3", ui::Genre::etiquette, " Texte à graver :", 11, 0, 1, 18, 2, 15, -1},
+      {"Etiquette18", ui::Genre::etiquette, "Vous pouvez", 14, 2, 1, 14, 7, 9, -1},
+      {"Etiquette25", ui::Genre::etiquette, "sauver ----->", 20, 2, 1, 14, 7, 9, -1},
+      {"Etiquette19", ui::Genre::etiquette, " Fichier CN :", 22, 0, 1, 14, 2, 15, -1},
+      {"nom_fichier", ui::Genre::etiquette, "", 22, 14, 1, 41, 7, 0, -1},
+  };
+  for (const Attendu& a : attendus) {
+    SCOPED_TRACE(a.nom);
+    const ui::Controle& c = f[a.nom];
+    EXPECT_EQ(c.nom, a.nom);
+    EXPECT_EQ(c.genre, a.genre);
+    if (a.genre != ui::Genre::zone_texte && a.genre != ui::Genre::ligne_texte) {
+      EXPECT_EQ(c.legende, c8(a.legende));
+    }
+    EXPECT_EQ((std::array<int, 6>{c.haut, c.gauche, c.hauteur, c.largeur, c.fond, c.encre}),
+              (std::array<int, 6>{a.haut, a.gauche, a.hauteur, a.largeur, a.fond, a.encre}));
+    EXPECT_EQ(c.arret_tab, a.ordre >= 0);
+    if (a.ordre >= 0) {
+      EXPECT_EQ(c.ordre_tab, a.ordre);
+    }
+    EXPECT_TRUE(c.visible);
+    EXPECT_TRUE(c.actif);
+  }
+  EXPECT_EQ(f["Programme"].texte, "%1(GRAVURE DE TEXTE)");
+  EXPECT_TRUE(f["Programme"].barre_verticale);
+  EXPECT_FALSE(f["Programme"].barre_horizontale);
+  EXPECT_FALSE(f["Programme"].lecture_seule);
+  // The seven lines of the note, top to bottom.
+  const char* note[] = {"Etiquette18", "Etiquette20", "Etiquette21", "Etiquette22",
+                        "Etiquette23", "Etiquette24", "Etiquette25"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(f[note[i]].haut, 14 + i);
+  EXPECT_EQ(legende("Etiquette22"), "manuellement");
+}
+
+TEST_F(Burinex, ChoixDeLaPolice) {
+  dir.ecrire("P.GRV", POLICE_57);
+  choisir_police("P.GRV");
+  EXPECT_EQ(legende("nom_police"), commun::nom_complet(dir.repertoire, "P.GRV"));
+  EXPECT_EQ(legende("Largeur_unit"), "5");
+  EXPECT_EQ(legende("Hauteur_unit"), "7");
+  EXPECT_EQ(legende("Intervalle_unit"), "2");
+  EXPECT_EQ(legende("Liste_car"), "IL ");
+  EXPECT_TRUE(ecran.messages().empty());
+
+  // Cancelling changes nothing.
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::annuler());
+  ui::cliquer(f, "Choisir_Police");
+  EXPECT_EQ(legende("nom_police"), commun::nom_complet(dir.repertoire, "P.GRV"));
+  EXPECT_EQ(legende("Liste_car"), "IL ");
+}
+
+TEST_F(Burinex, ListeDesCaracteresEnDeuxLignes) {
+  auto police_de = [](int n) {
+    std::string p = "4\r\n6\r\n2\r\n";
+    for (int i = 0; i < n; ++i) p += std::string(1, static_cast<char>(33 + i)) + " X1Y1-X2Y2#\r\n";
+    return p;
+  };
+  auto premiers = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>(33 + i);
+    return s;
+  };
+  for (int n : {59, 60, 118, 130}) {
+    SCOPED_TRACE(n);
+    dir.ecrire("P.GRV", police_de(n));
+    choisir_police("P.GRV");
+    const std::string tous = premiers(n);
+    const std::string attendu = n <= 59 ? tous : tous.substr(0, 59) + "\r\n" + tous.substr(59);
+    EXPECT_EQ(legende("Liste_car"), attendu);
+  }
+}
+
+TEST_F(Burinex, TailleEtLibellesEnMillimetres) {
+  dir.ecrire("P.GRV", POLICE_57);
+  choisir_police("P.GRV");
+  taille("0.5");
+  EXPECT_EQ(ecran.vues().back().texte,
+            c8("La police de caractères a été définie à l'aide d'unités. Pour dimensionner la "
+               "police, vous devez donner la dimension de cette unité en millimètres."));
+  EXPECT_EQ(legende("Echelle"), " .5");
+  EXPECT_EQ(legende("Largeur_mm"), " 2.5");
+  EXPECT_EQ(legende("Hauteur_mm"), " 3.5");
+  EXPECT_EQ(legende("Intervalle_mm"), " 1");
+
+  struct Cas {
+    const char* reponse;
+    const char* echelle;
+    const char* largeur;
+  };
+  for (const Cas& c : {Cas{"1,5", " 1", " 5"}, Cas{"", " 0", " 0"}, Cas{"abc", " 0", " 0"},
+                       Cas{"  2.5mm", " 2.5", " 12.5"},
+                       Cas{"0.1", " .1", " .500000007450581"}}) {
+    SCOPED_TRACE(c.reponse);
+    taille(c.reponse);
+    EXPECT_EQ(legende("Echelle"), c.echelle);
+    EXPECT_EQ(legende("Largeur_mm"), c.largeur);
+  }
+}
+
+TEST_F(Burinex, TailleAvantLaPolice) {
+  taille("0.5");
+  EXPECT_EQ(legende("Echelle"), " .5");
+  for (const char* nom : {"Largeur_mm", "Hauteur_mm", "Intervalle_mm"}) EXPECT_EQ(legende(nom), " 0");
+  dir.ecrire("P.GRV", POLICE_57);
+  choisir_police("P.GRV");
+  for (const char* nom : {"Largeur_mm", "Hauteur_mm", "Intervalle_mm"}) EXPECT_EQ(legende(nom), " 0");
+}
+
+TEST_F(Burinex, UneAutrePoliceGardeLEchelle) {
+  dir.ecrire("A.GRV", POLICE_57);
+  dir.ecrire("B.GRV", POLICE_46);
+  choisir_police("A.GRV");
+  taille("0.5");
+  choisir_police("B.GRV");
+  EXPECT_EQ(legende("Largeur_unit"), "4");
+  EXPECT_EQ(legende("Echelle"), " .5");
+  EXPECT_EQ(legende("Largeur_mm"), " 2.5");
+  EXPECT_EQ(legende("Hauteur_mm"), " 3.5");
+  EXPECT_EQ(legende("Intervalle_mm"), " 1");
+  // The generation takes the new font's width with the kept scale: (4 + 2) * 0.5.
+  f["Texte_a_graver"].fixer_texte("IL");
+  ui::cliquer(f, "Graver");
+  EXPECT_NE(f["Programme"].texte.find("( L )\r\nN60 G59 X3 Y0\r\nN70 G1 X0 Y3\r\n"),
+            std::string::npos)
+      << f["Programme"].texte;
+}
+
+TEST_F(Burinex, PoliceFautiveSignaleeAuChoix) {
+  dir.ecrire("P.GRV", "5\r\n7\r\n");
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.GRV"))
+      .repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "Choisir_Police");
+  const std::string nom = commun::nom_complet(dir.repertoire, "P.GRV");
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].texte,
+            engraving::Message_police(engraving::Etat_police::entete_incomplete, nom));
+  EXPECT_EQ(legende("nom_police"), nom);
+
+  dir.ecrire("Q.GRV", "5\r\n7\r\n2\r\n");
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "Q.GRV"))
+      .repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "Choisir_Police");
+  EXPECT_EQ(ecran.messages().back().texte,
+            engraving::Message_police(engraving::Etat_police::sans_caractere,
+                                      commun::nom_complet(dir.repertoire, "Q.GRV")));
+  EXPECT_EQ(legende("Liste_car"), "");
+}
+
+TEST_F(Burinex, GraverPuisSauverOctetPourOctet) {
+  dir.ecrire("P.GRV", POLICE_57);
+  choisir_police("P.GRV");
+  taille("1");
+  f["Texte_a_graver"].fixer_texte("IL");
+  ui::cliquer(f, "Graver");
+  const std::string programme = f["Programme"].texte;
+  ASSERT_EQ(programme.rfind("%1\r\n( Texte : IL )\r\n", 0), 0u);
+  // The user edits the program before saving it.
+  f["Programme"].fixer_texte(programme + "M30");
+  dir.ecrire("GRAVURE.CN", "ancien contenu plus long que le nouveau, tout entier remplacé ....."
+                           "...............................................................");
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "GRAVURE.CN"));
+  ui::cliquer(f, "Sauver");
+  EXPECT_EQ(dir.lire("GRAVURE.CN"), programme + "M30");
+  EXPECT_EQ(legende("nom_fichier"), commun::nom_complet(dir.repertoire, "GRAVURE.CN"));
+  // The main program is not touched, and the saved file is not its file.
+  EXPECT_EQ(principal(), "");
+  EXPECT_EQ(app.Prgm_Sauve, 1);
+
+  // An empty program gives an empty file.
+  f["Programme"].fixer_texte("");
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "VIDE.CN"));
+  ui::cliquer(f, "Sauver");
+  EXPECT_TRUE(commun::existe(dir.chemin("VIDE.CN")));
+  EXPECT_EQ(dir.lire("VIDE.CN"), "");
+
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::annuler());
+  ui::cliquer(f, "Sauver");
+  EXPECT_EQ(legende("nom_fichier"), commun::nom_complet(dir.repertoire, "VIDE.CN"));
+}
+
+TEST_F(Burinex, SauvegardeImpossible) {
+  // A directory in the way: the write fails even for a privileged user.
+  std::filesystem::create_directory(dir.chemin("BLOQUE.CN"));
+  f["nom_fichier"].fixer_legende("avant");
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "BLOQUE.CN"))
+      .repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "Sauver");
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  const std::string nom = commun::nom_complet(dir.repertoire, "BLOQUE.CN");
+  EXPECT_NE(ecran.messages()[0].texte.find(nom), std::string::npos) << ecran.messages()[0].texte;
+  EXPECT_EQ(legende("nom_fichier"), "avant");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.chemin("BLOQUE.CN")));
+  // No temporary file is left behind.
+  int fichiers = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.repertoire)) {
+    (void)e;
+    ++fichiers;
+  }
+  EXPECT_EQ(fichiers, 1);
+}
+
+TEST_F(Burinex, CollerAvantToutePolice) {
+  principal() = "%1\r\nN10 G0 X0\r\n";
+  ecran.repondre(TITRE_SORTIE, Reponse::oui);
+  ui::cliquer(f, "coller");
+  EXPECT_EQ(principal(), "%1\r\nN10 G0 X0\r\n%1(GRAVURE DE TEXTE)\r\n");
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].texte, c8("Etes-vous sûr de vouloir quitter Burinex ?"));
+  EXPECT_EQ(ecran.messages()[0].boutons, ui::Boutons::oui_non);
+  EXPECT_TRUE(f.dechargee);
+}
+
+TEST_F(Burinex, CollerDeuxFoisEnRestant) {
+  dir.ecrire("P.GRV", POLICE_57);
+  choisir_police("P.GRV");
+  taille("1");
+  f["Texte_a_graver"].fixer_texte("I");
+  ui::cliquer(f, "Graver");
+  const std::string programme = f["Programme"].texte;
+  principal() = "N10 G0 X0";  // no line end: the first pasted line is joined to it
+  ecran.repondre(TITRE_SORTIE, Reponse::non).repondre(TITRE_SORTIE, Reponse::non);
+  ui::cliquer(f, "coller");
+  ui::cliquer(f, "coller");
+  EXPECT_FALSE(f.dechargee);
+  EXPECT_EQ(principal(), "N10 G0 X0" + programme + "\r\n" + programme + "\r\n");
+  // The generated program ends with CR LF: the main program now ends with an empty line.
+  EXPECT_EQ(principal().substr(principal().size() - 4), "\r\n\r\n");
+  EXPECT_EQ(f["Programme"].texte, programme);
+
+  f["Programme"].fixer_texte("");
+  principal() = "X";
+  ecran.repondre(TITRE_SORTIE, Reponse::non);
+  ui::cliquer(f, "coller");
+  EXPECT_EQ(principal(), "X\r\n");
+}
+
+TEST_F(Burinex, CollerRefuseAuDelaDe32767) {
+  const std::string programme = "%1\r\nN10 G1 X1 Y1\r\n";
+  f["Programme"].fixer_texte(programme);
+  // Exactly full once pasted: accepted.
+  principal() = std::string(ui::LONGUEUR_MAX_TEXTE - programme.size() - 2, 'A');
+  ecran.repondre(TITRE_SORTIE, Reponse::non);
+  ui::cliquer(f, "coller");
+  EXPECT_EQ(principal().size(), ui::LONGUEUR_MAX_TEXTE);
+
+  // One character more: refused, and nothing changes.
+  principal() = std::string(ui::LONGUEUR_MAX_TEXTE - programme.size() - 1, 'A');
+  const std::string avant = principal();
+  app.Prgm_Sauve = 1;
+  ecran.repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "coller");
+  EXPECT_EQ(principal(), avant);
+  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_FALSE(f.dechargee);
+  EXPECT_EQ(f["Programme"].texte, programme);
+  EXPECT_EQ(ecran.messages().back().titre, TITRE_ERREUR);
+  EXPECT_EQ(ecran.messages().back().texte,
+            engraving::Message_collage_refuse(avant.size(), programme.size()));
+  EXPECT_NE(ecran.messages().back().texte.find("32767"), std::string::npos);
+}
+
+TEST_F(Burinex, QuitterEtFermer) {
+  ecran.repondre(TITRE_SORTIE, Reponse::non);
+  ui::cliquer(f, "Quitter");
+  EXPECT_FALSE(f.dechargee);
+  ecran.repondre(TITRE_SORTIE, Reponse::oui);
+  ui::cliquer(f, "Quitter");
+  EXPECT_TRUE(f.dechargee);
+
+  // The toolkit's close command asks nothing.
+  ui::Fenetre g;
+  engraving::Construire_Burinex1(app, g);
+  ui::charger(g);
+  g.fermer_par_boite();
+  EXPECT_TRUE(g.dechargee);
+  EXPECT_EQ(ecran.messages().size(), 2u);
+}
+
+TEST(Burinex1, OuvertParF2EtRemisAZeroAChaqueOuverture) {
+  soutien::Repertoire_temporaire dir;
+  ui::Ecran_test ecran;
+  ui::Application app{ecran};
+  std::unique_ptr<ui::Fenetre> quelmarf = shell::creer_Quelmarf(app);
+  dir.ecrire("P.GRV", POLICE_57);
+  std::string programme;
+  ecran.fenetre("Burinex1", [&](ui::Fenetre& f) {
+    EXPECT_TRUE(f.maximisee);
+    ui::cliquer(f, "Choisir_Police");
+    ui::cliquer(f, "Modifier_Taille");
+    f["Texte_a_graver"].fixer_texte("LI");
+    ui::cliquer(f, "Graver");
+    programme = f["Programme"].texte;
+    ui::cliquer(f, "coller");
+  });
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.GRV"))
+      .saisir(TITRE_TAILLE, "2")
+      .repondre(TITRE_SORTIE, Reponse::oui);
+  ui::choisir_menu(*quelmarf, "Burinex");
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_TRUE(ecran.laissees_ouvertes().empty());
+  EXPECT_NE(programme.find("( I )\r\nN70 G59 X14 Y0\r\n"), std::string::npos) << programme;
+  EXPECT_EQ((*quelmarf)["Prgm_Iso"].texte, programme + "\r\n");
+
+  // A new opening starts from the window as designed.
+  ecran.fenetre("Burinex1", [&](ui::Fenetre& f) {
+    EXPECT_EQ(f["nom_police"].legende, "");
+    EXPECT_EQ(f["Echelle"].legende, "");
+    EXPECT_EQ(f["Programme"].texte, "%1(GRAVURE DE TEXTE)");
+    f.fermer_par_boite();
+  });
+  engraving::Montrer_Burinex1(app);
+  EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_TRUE(ecran.laissees_ouvertes().empty());
+}
+
+}  // namespace
