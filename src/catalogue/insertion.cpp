@@ -125,18 +125,20 @@ std::string Developper_modele(ui::Application& app, std::string texte) {
 
 long long Prochain_numero(const std::string& programme) {
   if (programme.empty()) return 10;
-  long long q = 0;
   std::string_view texte(programme);
+  // Only lines that have their line end count, and the last one that begins with N decides:
+  // its number alone is read.
+  std::string_view derniere;
+  const size_t n = texte.size();
   size_t debut = 0;
-  // Only lines that have their line end count; the last one decides.
-  for (;;) {
-    size_t fin = texte.find_first_of("\r\n", debut);
-    if (fin == std::string_view::npos) break;
-    if (debut < fin && texte[debut] == 'N') q = numero_de_ligne(texte.substr(debut, fin - debut));
-    debut = fin + ((texte[fin] == '\r' && fin + 1 < texte.size() && texte[fin + 1] == '\n') ? 2 : 1);
-    if (debut >= texte.size()) break;
+  for (size_t i = 0; i < n; ++i) {
+    char c = texte[i];
+    if (c != '\r' && c != '\n') continue;
+    if (debut < i && texte[debut] == 'N') derniere = texte.substr(debut, i - debut);
+    if (c == '\r' && i + 1 < n && texte[i + 1] == '\n') ++i;
+    debut = i + 1;
   }
-  return q + 10;
+  return (derniere.empty() ? 0 : numero_de_ligne(derniere)) + 10;
 }
 
 void Inserer_blocs(ui::Application& app, std::string p) {
