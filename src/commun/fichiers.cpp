@@ -1,0 +1,233 @@
+#include "commun/fichiers.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "commun/cp850.h"
+
+namespace commun {
+
+bool Echec::plus_de_canal() const { return code == EMFILE || code == ENFILE; }
+
+std::string raison(int code) {
+  const char* r = nullptr;
+  switch (code) {
+    case ENOENT: r = "fichier ou répertoire introuvable"; break;
+    case EACCES:
+    case EPERM: r = "permission refusée"; break;
+    case EROFS: r = "le disque est protégé en écriture"; break;
+    case ENOSPC: r = "le disque est plein"; break;
+#ifdef EDQUOT
+    case EDQUOT: r = "le quota du disque est dépassé"; break;
+#endif
+    case EISDIR: r = "c'est un répertoire"; break;
+    case ENOTDIR: r = "un élément du chemin n'est pas un répertoire"; break;
+    case EMFILE:
+    case ENFILE: r = "plus de canal de fichier libre"; break;
+    case EFBIG: r = "le fichier dépasse 32 767 caractères"; break;
+    case EIO: r = "erreur d'entrée/sortie du disque"; break;
+    case ENAMETOOLONG: r = "le nom est trop long"; break;
+    case EBUSY: r = "le fichier est occupé"; break;
+    default: return cp850("erreur système ") + std::to_string(code);
+  }
+  return cp850(r);
+}
+
+std::string message_lecture(const std::string& nom, const Echec& e) {
+  return cp850("Le fichier ") + nom + cp850(" n'a pas pu être lu : ") + raison(e.code) + ".";
+}
+
+std::string message_ecriture(const std::string& nom, const Echec& e) {
+  return cp850("Le fichier ") + nom + cp850(" n'a pas pu être écrit : ") + raison(e.code) + ".";
+}
+
+namespace {
+
+struct Descripteur {
+  int fd = -1;
+  ~Descripteur() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+int erreur() { return errno != 0 ? errno : EIO; }
+
+}  // namespace
+
+Echec lire_fichier(const std::string& nom, std::string& contenu, size_t limite) {
+  Descripteur d;
+  d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+  if (d.fd < 0) return {erreur()};
+  struct stat st;
+  if (::fstat(d.fd, &st) != 0) return {erreur()};
+  if (S_ISDIR(st.st_mode)) return {EISDIR};
+  if (limite > 0 && st.st_size > static_cast<off_t>(limite)) return {EFBIG};
+  std::string lu;
+  char tampon[65536];
+  for (;;) {
+    ssize_t n = ::read(d.fd, tampon, sizeof tampon);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {erreur()};
+    }
+    if (n == 0) break;
+    lu.append(tampon, static_cast<size_t>(n));
+    if (limite > 0 && lu.size() > limite) return {EFBIG};
+  }
+  contenu = std::move(lu);
+  return {};
+}
+
+Echec ecrire_fichier(const std::string& nom, const std::string& contenu) {
+  size_t barre = nom.rfind('/');
+  std::string repertoire = barre == std::string::npos ? "." : (barre == 0 ? "/" : nom.substr(0, barre));
+  std::string base = barre == std::string::npos ? nom : nom.substr(barre + 1);
+  std::string temporaire = (barre == std::string::npos ? std::string() : nom.substr(0, barre + 1)) +
+                           "." + base + ".XXXXXX";
+  Descripteur d;
+  d.fd = ::mkostemp(temporaire.data(), O_CLOEXEC);
+  if (d.fd < 0) return {erreur()};
+  auto echouer = [&](int code) {
+    ::close(d.fd);
+    d.fd = -1;
+    ::unlink(temporaire.c_str());
+    return Echec{code};
+  };
+  // The new file keeps the permissions of the old one, or the usual ones.
+  struct stat st;
+  mode_t mode;
+  if (::stat(nom.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t masque = ::umask(0);
+    ::umask(masque);
+    mode = 0666 & ~masque;
+  }
+  if (::fchmod(d.fd, mode) != 0) return echouer(erreur());
+  size_t ecrit = 0;
+  while (ecrit < contenu.size()) {
+    ssize_t n = ::write(d.fd, contenu.data() + ecrit, contenu.size() - ecrit);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return echouer(erreur());
+    }
+    ecrit += static_cast<size_t>(n);
+  }
+  if (::fsync(d.fd) != 0) return echouer(erreur());
+  int fd = d.fd;
+  d.fd = -1;
+  if (::close(fd) != 0) {
+    int e = erreur();
+    ::unlink(temporaire.c_str());
+    return {e};
+  }
+  if (::rename(temporaire.c_str(), nom.c_str()) != 0) {
+    int e = erreur();
+    ::unlink(temporaire.c_str());
+    return {e};
+  }
+  Descripteur r;
+  r.fd = ::open(repertoire.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (r.fd >= 0) ::fsync(r.fd);
+  return {};
+}
+
+bool existe(const std::string& nom) {
+  struct stat st;
+  return ::stat(nom.c_str(), &st) == 0;
+}
+
+bool est_repertoire(const std::string& nom) {
+  struct stat st;
+  return ::stat(nom.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+bool correspond(std::string_view nom, std::string_view motif) {
+  // DOS pattern, case ignored; "*" any run, "?" one character.
+  size_t n = 0, m = 0, etoile = std::string_view::npos, reprise = 0;
+  auto egal = [](char a, char b) {
+    return majuscule(static_cast<unsigned char>(a)) == majuscule(static_cast<unsigned char>(b));
+  };
+  while (n < nom.size()) {
+    if (m < motif.size() && (motif[m] == '?' || egal(motif[m], nom[n]))) {
+      ++n;
+      ++m;
+    } else if (m < motif.size() && motif[m] == '*') {
+      etoile = m++;
+      reprise = n;
+    } else if (etoile != std::string_view::npos) {
+      m = etoile + 1;
+      n = ++reprise;
+    } else {
+      return false;
+    }
+  }
+  while (m < motif.size() && motif[m] == '*') ++m;
+  return m == motif.size();
+}
+
+template <class Garder>
+std::vector<std::string> lister(const std::string& repertoire, Garder garder) {
+  std::vector<std::string> r;
+  std::string dir = repertoire.empty() ? "." : repertoire;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return r;
+  while (dirent* e = ::readdir(d)) {
+    std::string nom = e->d_name;
+    if (nom == "." || nom == "..") continue;
+    if (garder(nom_complet(dir, nom), nom)) r.push_back(nom);
+  }
+  ::closedir(d);
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+}  // namespace
+
+std::vector<std::string> chercher_fichiers(const std::string& repertoire, const std::string& motif) {
+  return lister(repertoire, [&](const std::string& complet, const std::string& nom) {
+    struct stat st;
+    return ::stat(complet.c_str(), &st) == 0 && S_ISREG(st.st_mode) && correspond(nom, motif);
+  });
+}
+
+std::vector<std::string> sous_repertoires(const std::string& repertoire) {
+  std::vector<std::string> r = lister(repertoire, [](const std::string& complet, const std::string&) {
+    return est_repertoire(complet);
+  });
+  char reel[4096];
+  std::string dir = repertoire.empty() ? "." : repertoire;
+  if (::realpath(dir.c_str(), reel) && std::string(reel) != "/") r.insert(r.begin(), "..");
+  return r;
+}
+
+std::string trouver_sans_casse(const std::string& repertoire, const std::string& nom) {
+  std::string dir = repertoire.empty() ? "." : repertoire;
+  struct stat st;
+  if (::stat(nom_complet(dir, nom).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return nom;
+  std::string cle = majuscules(nom);
+  for (const std::string& f : chercher_fichiers(repertoire, "*"))
+    if (majuscules(f) == cle) return f;
+  return "";
+}
+
+std::string nom_complet(const std::string& repertoire, const std::string& nom) {
+  if (repertoire.empty()) return nom;
+  if (repertoire.back() == '/') return repertoire + nom;
+  return repertoire + "/" + nom;
+}
+
+std::string repertoire_courant() {
+  char tampon[4096];
+  if (::getcwd(tampon, sizeof tampon)) return tampon;
+  return ".";
+}
+
+}  // namespace commun

@@ -1,0 +1,1 @@
+// Keeps a room buildable while it has no source of its own.
