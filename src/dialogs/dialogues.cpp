@@ -1,0 +1,272 @@
+#include "dialogs/dialogues.h"
+
+#include <algorithm>
+#include <new>
+
+#include "commun/cp850.h"
+#include "commun/fichiers.h"
+#include "commun/lignes.h"
+#include "dialogs/reglages.h"
+
+namespace dialogs {
+
+using commun::cp850;
+using ui::Genre;
+
+namespace {
+
+// Directory shown by the file dialogs, absolute.
+std::string repertoire_affiche(ui::Application& app) {
+  if (app.repertoire_dialogues.empty() || !commun::est_repertoire(app.repertoire_dialogues))
+    app.repertoire_dialogues = commun::repertoire_courant();
+  return app.repertoire_dialogues;
+}
+
+// A path typed in the name field, taken from the directory shown.
+std::string resoudre(const std::string& repertoire, const std::string& chemin) {
+  if (!chemin.empty() && chemin.front() == '/') return chemin;
+  return commun::nom_complet(repertoire, chemin);
+}
+
+// "/a/b/.." -> "/a"; "/a/./b" -> "/a/b".
+std::string simplifier(const std::string& chemin) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= chemin.size()) {
+    size_t j = chemin.find('/', i);
+    if (j == std::string::npos) j = chemin.size();
+    std::string p = chemin.substr(i, j - i);
+    if (p == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!p.empty() && p != ".") {
+      parts.push_back(p);
+    }
+    i = j + 1;
+  }
+  std::string r;
+  for (const auto& p : parts) r += "/" + p;
+  return r.empty() ? "/" : r;
+}
+
+std::string extension(const std::string& motif) {
+  size_t p = motif.rfind('.');
+  return p == std::string::npos ? "" : motif.substr(p + 1);
+}
+
+Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, const std::string& titre,
+                               const std::string& motif_initial, int encre, int fond, bool enregistrer) {
+  ui::Fenetre f;
+  f.nom = nom_fenetre;
+  f.legende = titre;
+  f.haut = 3;
+  f.gauche = 8;
+  f.hauteur = 19;
+  f.largeur = 64;
+  f.fond = fond;
+  f.encre = encre;
+  std::string motif = motif_initial;
+  std::string repertoire = repertoire_affiche(app);
+  Choix_fichier choix;
+
+  f.ajouter(Genre::etiquette, "Etiquette_nom", 0, 1, 1, 18, fond, encre).legende = cp850("Nom du fichier :");
+  ui::Controle& nom = f.ajouter(Genre::ligne_texte, "Nom", 1, 1, 1, 28, 7, 0);
+  nom.longueur_max = 255;
+  f.ajouter(Genre::etiquette, "Etiquette_fichiers", 2, 1, 1, 28, fond, encre).legende = cp850("Fichiers :");
+  ui::Controle& fichiers = f.ajouter(Genre::liste, "Fichiers", 3, 1, 10, 28, 7, 0);
+  f.ajouter(Genre::etiquette, "Etiquette_dossiers", 0, 31, 1, 30, fond, encre).legende = cp850("Répertoire :");
+  ui::Controle& affiche = f.ajouter(Genre::etiquette, "Repertoire", 1, 31, 1, 30, fond, encre);
+  f.ajouter(Genre::etiquette, "Etiquette_liste_dossiers", 2, 31, 1, 30, fond, encre).legende = cp850("Dossiers :");
+  ui::Controle& dossiers = f.ajouter(Genre::liste, "Dossiers", 3, 31, 10, 30, 7, 0);
+  ui::Controle& type = f.ajouter(Genre::etiquette, "Type", 14, 1, 1, 28, fond, encre);
+  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", 14, 31, 1, 12, 7, 0);
+  ok.legende = "&OK";
+  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 14, 46, 1, 14, 7, 0);
+  annuler.legende = "&Annuler";
+  f.focus = "Nom";
+
+  auto remplir = [&] {
+    fichiers.entrees = commun::chercher_fichiers(repertoire, motif);
+    fichiers.index = -1;
+    fichiers.notifier();
+    dossiers.entrees.clear();
+    for (const auto& d : commun::sous_repertoires(repertoire)) dossiers.entrees.push_back(d + "/");
+    dossiers.index = -1;
+    dossiers.notifier();
+    // The directory is shown by its end when it is too long.
+    std::string r = repertoire;
+    if (r.size() > 30) r = "..." + r.substr(r.size() - 27);
+    affiche.fixer_legende(r);
+    type.fixer_legende(cp850("Type : ") + motif);
+  };
+  auto aller = [&](const std::string& dir) {
+    repertoire = simplifier(dir);
+    app.repertoire_dialogues = repertoire;
+    remplir();
+  };
+
+  fichiers.sur_clic = [&] { nom.fixer_texte(fichiers.texte_courant()); };
+  fichiers.sur_double_clic = [&] {
+    nom.fixer_texte(fichiers.texte_courant());
+    ok.sur_clic();
+  };
+  dossiers.sur_clic = [&] {
+    std::string d = dossiers.texte_courant();
+    if (d.empty()) return;
+    d.pop_back();
+    aller(commun::nom_complet(repertoire, d));
+  };
+  dossiers.sur_double_clic = dossiers.sur_clic;
+  ok.sur_clic = [&] {
+    std::string saisi(commun::sans_blancs(nom.texte));
+    if (saisi.empty()) return;
+    std::string chemin = resoudre(repertoire, saisi);
+    if (commun::est_repertoire(chemin)) {
+      nom.fixer_texte("");
+      aller(chemin);
+      return;
+    }
+    size_t barre = chemin.rfind('/');
+    std::string dir = barre == 0 ? "/" : chemin.substr(0, barre);
+    std::string fichier = chemin.substr(barre + 1);
+    if (fichier.find_first_of("*?") != std::string::npos) {
+      motif = fichier;
+      nom.fixer_texte("");
+      aller(dir);
+      return;
+    }
+    if (!commun::est_repertoire(dir)) {
+      app.ecran.message(titre, cp850("Répertoire introuvable"), ui::Boutons::ok);
+      return;
+    }
+    dir = simplifier(dir);
+    if (enregistrer) {
+      fichier = commun::majuscules(fichier);
+      if (fichier.find('.') == std::string::npos) {
+        std::string ext = commun::majuscules(extension(motif));
+        fichier = fichier.substr(0, 8);
+        if (!ext.empty() && ext.find_first_of("*?") == std::string::npos) fichier += "." + ext;
+      }
+    } else if (!commun::existe(commun::nom_complet(dir, fichier))) {
+      app.ecran.message(titre, cp850("Fichier introuvable"), ui::Boutons::ok);
+      return;
+    }
+    app.repertoire_dialogues = dir;
+    choix.annule = false;
+    choix.nom = fichier;
+    choix.repertoire = dir;
+    f.decharger();
+  };
+  annuler.sur_clic = [&] { f.decharger(); };
+  f.sur_chargement = [&] { remplir(); };
+  app.ecran.modal(f);
+  return choix;
+}
+
+}  // namespace
+
+Choix_fichier FileOpen(ui::Application& app, const std::string& nom, const std::string& repertoire,
+                       const std::string& motif, const std::string& titre, int encre, int fond) {
+  if (!repertoire.empty()) app.repertoire_dialogues = repertoire;
+  (void)nom;
+  return dialogue_fichier(app, FENETRE_OUVRIR, titre, motif, encre, fond, false);
+}
+
+Choix_fichier FileSave(ui::Application& app, const std::string& nom, const std::string& repertoire,
+                       const std::string& motif, const std::string& titre, int encre, int fond) {
+  if (!repertoire.empty()) app.repertoire_dialogues = repertoire;
+  (void)nom;
+  return dialogue_fichier(app, FENETRE_ENREGISTRER, titre, motif, encre, fond, true);
+}
+
+Recherche FindText(ui::Application& app, const std::string& texte, int options, int masque) {
+  (void)options;
+  (void)masque;  // the program hides every option: only the text and the buttons show
+  ui::Fenetre f;
+  f.nom = FENETRE_CHERCHER;
+  f.legende = "Chercher";
+  f.haut = 8;
+  f.gauche = 15;
+  f.hauteur = 8;
+  f.largeur = 50;
+  f.fond = 7;
+  f.encre = 0;
+  f.ajouter(Genre::etiquette, "Etiquette", 0, 1, 1, 12, 7, 0).legende = cp850("Rechercher :");
+  ui::Controle& t = f.ajouter(Genre::ligne_texte, "Texte", 0, 14, 1, 32, 7, 0);
+  t.longueur_max = 255;
+  t.texte = texte;
+  ui::Controle& suivant = f.ajouter(Genre::bouton, "Suivant", 3, 8, 1, 14, 7, 0);
+  suivant.legende = "&Suivant";
+  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 3, 26, 1, 14, 7, 0);
+  annuler.legende = "&Annuler";
+  f.focus = "Texte";
+  Recherche r;
+  suivant.sur_clic = [&] {
+    r.annule = false;
+    r.texte = t.texte;
+    f.decharger();
+  };
+  annuler.sur_clic = [&] { f.decharger(); };
+  app.ecran.modal(f);
+  return r;
+}
+
+void About(ui::Application& app, bool image) {
+  const std::vector<std::string> lignes = {
+      "Quelmar V1.08F", "", cp850("Création de programmes ISO"), cp850(DROITS), cp850(AUTEURS),
+      "Version du 01/06/1999", "", cp850("Mises à jour disponibles sur Internet :"), cp850(ADRESSE_MISES_A_JOUR),
+  };
+  std::string texte;
+  int largeur_texte = 0;
+  for (size_t i = 0; i < lignes.size(); ++i) {
+    if (i) texte += "\r";
+    texte += lignes[i];
+    largeur_texte = std::max(largeur_texte, static_cast<int>(lignes[i].size()));
+  }
+  int hauteur_texte = static_cast<int>(lignes.size());
+  int gauche_texte = image ? 15 + 3 : 1;
+  int largeur = gauche_texte + largeur_texte + 2;
+  int hauteur = std::max(hauteur_texte, image ? 8 : 0) + 4;
+
+  ui::Fenetre f;
+  f.nom = FENETRE_A_PROPOS;
+  f.legende = "A propos de";
+  f.largeur = largeur + 2;
+  f.hauteur = hauteur + 2;
+  f.haut = std::max(0, (24 - f.hauteur) / 2);
+  f.gauche = std::max(0, (80 - f.largeur) / 2);
+  f.fond = 7;
+  f.encre = 0;
+  if (image) {
+    // The picture panel, bordered, 15 x 8.
+    const char* dessin[] = {"  Quelmar =  ", " Système de  ", "programmation", " de machines ",
+                            " à commande  ", "  numérique  "};
+    std::string panneau = cp850("┌─────────────┐");
+    for (const char* l : dessin) panneau += "\r" + cp850("│") + cp850(l) + cp850("│");
+    panneau += "\r" + cp850("└─────────────┘");
+    f.ajouter(Genre::etiquette, "Image", 0, 1, 8, 15, 1, 14).legende = panneau;
+  }
+  f.ajouter(Genre::etiquette, "Texte", 0, gauche_texte, hauteur_texte, largeur_texte, 7, 0).legende = texte;
+  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", hauteur - 3, (largeur - 8) / 2, 1, 8, 7, 0);
+  ok.legende = "&OK";
+  f.focus = "OK";
+  ok.sur_clic = [&] { f.decharger(); };
+  app.ecran.modal(f);
+}
+
+bool Initialiser_dialogues(ui::Application& app) {
+  try {
+    app.repertoire_dialogues = commun::repertoire_courant();
+    return true;
+  } catch (const std::bad_alloc&) {
+    app.ecran.message("Dialogue commun",
+                      cp850("Mémoire insuffisante. Impossible de charger les boîtes de dialogue commun."),
+                      ui::Boutons::ok);
+  } catch (const std::exception& e) {
+    app.ecran.message("Dialogue commun",
+                      std::string(e.what()) + cp850(". Impossible de charger les boîtes de dialogue commun."),
+                      ui::Boutons::ok);
+  }
+  return false;
+}
+
+}  // namespace dialogs
