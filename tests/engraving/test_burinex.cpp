@@ -1,6 +1,7 @@
 // The engraving window Burinex1, headless.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -280,24 +281,24 @@ TEST_F(Burinex, GraverPuisSauverOctetPourOctet) {
 }
 
 TEST_F(Burinex, SauvegardeImpossible) {
-  // A directory in the way: the write fails even for a privileged user.
-  std::filesystem::create_directory(dir.chemin("BLOQUE.CN"));
+  // The chosen directory vanishes before the write: it fails even for a privileged user.
+  const std::string sous = dir.chemin("PARTI");
+  std::filesystem::create_directory(sous);
   f["nom_fichier"].fixer_legende("avant");
-  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "BLOQUE.CN"))
+  ecran
+      .fenetre(dialogs::FENETRE_ENREGISTRER,
+               [&](ui::Fenetre& w) {
+                 soutien::choisir_fichier(sous, "GRAVURE.CN")(w);
+                 std::filesystem::remove_all(sous);
+               })
       .repondre(TITRE_ERREUR, Reponse::ok);
   ui::cliquer(f, "Sauver");
   ASSERT_EQ(ecran.messages().size(), 1u);
-  const std::string nom = commun::nom_complet(dir.repertoire, "BLOQUE.CN");
-  EXPECT_NE(ecran.messages()[0].texte.find(nom), std::string::npos) << ecran.messages()[0].texte;
+  const std::string nom = commun::nom_complet(sous, "GRAVURE.CN");
+  EXPECT_EQ(ecran.messages()[0].texte, commun::message_ecriture(nom, commun::Echec{ENOENT}));
+  EXPECT_NE(ecran.messages()[0].texte.find(nom), std::string::npos);
   EXPECT_EQ(legende("nom_fichier"), "avant");
-  EXPECT_TRUE(std::filesystem::is_directory(dir.chemin("BLOQUE.CN")));
-  // No temporary file is left behind.
-  int fichiers = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.repertoire)) {
-    (void)e;
-    ++fichiers;
-  }
-  EXPECT_EQ(fichiers, 1);
+  EXPECT_FALSE(std::filesystem::exists(sous));
 }
 
 TEST_F(Burinex, CollerAvantToutePolice) {
