@@ -28,8 +28,9 @@ std::string resoudre(const std::string& repertoire, const std::string& chemin) {
   return commun::nom_complet(repertoire, chemin);
 }
 
-// "/a/b/.." -> "/a"; "/a/./b" -> "/a/b".
+// "/a/b/.." -> "/a"; "/a/./b" -> "/a/b". A relative path stays relative.
 std::string simplifier(const std::string& chemin) {
+  bool absolu = !chemin.empty() && chemin.front() == '/';
   std::vector<std::string> parts;
   size_t i = 0;
   while (i <= chemin.size()) {
@@ -37,15 +38,31 @@ std::string simplifier(const std::string& chemin) {
     if (j == std::string::npos) j = chemin.size();
     std::string p = chemin.substr(i, j - i);
     if (p == "..") {
-      if (!parts.empty()) parts.pop_back();
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else if (!absolu)
+        parts.push_back(p);
     } else if (!p.empty() && p != ".") {
       parts.push_back(p);
     }
     i = j + 1;
   }
   std::string r;
-  for (const auto& p : parts) r += "/" + p;
-  return r.empty() ? "/" : r;
+  for (const auto& p : parts) r += (r.empty() && !absolu ? "" : "/") + p;
+  if (r.empty()) return absolu ? "/" : ".";
+  return r;
+}
+
+// Splits a full name into its directory and its last part.
+void separer(const std::string& chemin, std::string& dir, std::string& fichier) {
+  size_t barre = chemin.rfind('/');
+  if (barre == std::string::npos) {
+    dir = ".";
+    fichier = chemin;
+  } else {
+    dir = barre == 0 ? "/" : chemin.substr(0, barre);
+    fichier = chemin.substr(barre + 1);
+  }
 }
 
 std::string extension(const std::string& motif) {
@@ -53,8 +70,9 @@ std::string extension(const std::string& motif) {
   return p == std::string::npos ? "" : motif.substr(p + 1);
 }
 
-Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, const std::string& titre,
-                               const std::string& motif_initial, int encre, int fond, bool enregistrer) {
+Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, const std::string& nom_initial,
+                               const std::string& titre, const std::string& motif_initial, int encre,
+                               int fond, bool enregistrer) {
   ui::Fenetre f;
   f.nom = nom_fenetre;
   f.legende = titre;
@@ -71,6 +89,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
   f.ajouter(Genre::etiquette, "Etiquette_nom", 0, 1, 1, 18, fond, encre).legende = cp850("Nom du fichier :");
   ui::Controle& nom = f.ajouter(Genre::ligne_texte, "Nom", 1, 1, 1, 28, 7, 0);
   nom.longueur_max = 255;
+  nom.texte = nom_initial;
   f.ajouter(Genre::etiquette, "Etiquette_fichiers", 2, 1, 1, 28, fond, encre).legende = cp850("Fichiers :");
   ui::Controle& fichiers = f.ajouter(Genre::liste, "Fichiers", 3, 1, 10, 28, 7, 0);
   f.ajouter(Genre::etiquette, "Etiquette_dossiers", 0, 31, 1, 30, fond, encre).legende = cp850("Répertoire :");
@@ -125,9 +144,10 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
       aller(chemin);
       return;
     }
-    size_t barre = chemin.rfind('/');
-    std::string dir = barre == 0 ? "/" : chemin.substr(0, barre);
-    std::string fichier = chemin.substr(barre + 1);
+    std::string dir, fichier;
+    separer(chemin, dir, fichier);
+    fichier = std::string(commun::sans_blancs(fichier));
+    if (fichier.empty()) return;
     if (fichier.find_first_of("*?") != std::string::npos) {
       motif = fichier;
       nom.fixer_texte("");
@@ -146,9 +166,14 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
         fichier = fichier.substr(0, 8);
         if (!ext.empty() && ext.find_first_of("*?") == std::string::npos) fichier += "." + ext;
       }
-    } else if (!commun::existe(commun::nom_complet(dir, fichier))) {
-      app.ecran.message(titre, cp850("Fichier introuvable"), ui::Boutons::ok);
-      return;
+    } else {
+      // As on DOS, a name typed in another case finds the file.
+      std::string trouve = commun::trouver_sans_casse(dir, fichier);
+      if (trouve.empty()) {
+        app.ecran.message(titre, cp850("Fichier introuvable"), ui::Boutons::ok);
+        return;
+      }
+      fichier = trouve;
     }
     app.repertoire_dialogues = dir;
     choix.annule = false;
@@ -167,15 +192,13 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
 Choix_fichier FileOpen(ui::Application& app, const std::string& nom, const std::string& repertoire,
                        const std::string& motif, const std::string& titre, int encre, int fond) {
   if (!repertoire.empty()) app.repertoire_dialogues = repertoire;
-  (void)nom;
-  return dialogue_fichier(app, FENETRE_OUVRIR, titre, motif, encre, fond, false);
+  return dialogue_fichier(app, FENETRE_OUVRIR, nom, titre, motif, encre, fond, false);
 }
 
 Choix_fichier FileSave(ui::Application& app, const std::string& nom, const std::string& repertoire,
                        const std::string& motif, const std::string& titre, int encre, int fond) {
   if (!repertoire.empty()) app.repertoire_dialogues = repertoire;
-  (void)nom;
-  return dialogue_fichier(app, FENETRE_ENREGISTRER, titre, motif, encre, fond, true);
+  return dialogue_fichier(app, FENETRE_ENREGISTRER, nom, titre, motif, encre, fond, true);
 }
 
 Recherche FindText(ui::Application& app, const std::string& texte, int options, int masque) {
@@ -223,9 +246,11 @@ void About(ui::Application& app, bool image) {
     largeur_texte = std::max(largeur_texte, static_cast<int>(lignes[i].size()));
   }
   int hauteur_texte = static_cast<int>(lignes.size());
-  int gauche_texte = image ? 15 + 3 : 1;
+  // The text starts 3 columns right of the picture panel.
+  const int gauche_image = 1, largeur_image = 15, hauteur_image = 8;
+  int gauche_texte = image ? gauche_image + largeur_image + 3 : 2;
   int largeur = gauche_texte + largeur_texte + 2;
-  int hauteur = std::max(hauteur_texte, image ? 8 : 0) + 4;
+  int hauteur = std::max(hauteur_texte, image ? hauteur_image : 0) + 4;
 
   ui::Fenetre f;
   f.nom = FENETRE_A_PROPOS;
@@ -237,13 +262,13 @@ void About(ui::Application& app, bool image) {
   f.fond = 7;
   f.encre = 0;
   if (image) {
-    // The picture panel, bordered, 15 x 8.
+    // The picture panel, bordered.
     const char* dessin[] = {"  Quelmar =  ", " Système de  ", "programmation", " de machines ",
                             " à commande  ", "  numérique  "};
     std::string panneau = cp850("┌─────────────┐");
     for (const char* l : dessin) panneau += "\r" + cp850("│") + cp850(l) + cp850("│");
     panneau += "\r" + cp850("└─────────────┘");
-    f.ajouter(Genre::etiquette, "Image", 0, 1, 8, 15, 1, 14).legende = panneau;
+    f.ajouter(Genre::etiquette, "Image", 0, gauche_image, hauteur_image, largeur_image, 1, 14).legende = panneau;
   }
   f.ajouter(Genre::etiquette, "Texte", 0, gauche_texte, hauteur_texte, largeur_texte, 7, 0).legende = texte;
   ui::Controle& ok = f.ajouter(Genre::bouton, "OK", hauteur - 3, (largeur - 8) / 2, 1, 8, 7, 0);
