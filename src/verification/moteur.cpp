@@ -1,0 +1,262 @@
+#include "verification/moteur.h"
+
+#include <string.h>
+
+#include "commun/cp850.h"
+#include "commun/nombres.h"
+
+namespace verification {
+
+namespace {
+
+const std::string CR_LF = "\r\n";
+
+bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
+
+// Last index k in [bas, i] where the pattern stands whole; npos if none.
+// The first character is looked for with memrchr, the way find uses memchr going forwards.
+size_t chercher_arriere(std::string_view texte, size_t i, std::string_view motif, size_t bas) {
+  if (motif.size() > texte.size()) return std::string_view::npos;
+  size_t dernier = texte.size() - motif.size();
+  if (i > dernier) i = dernier;
+  if (i < bas) return std::string_view::npos;
+  if (motif.empty()) return i;
+  const char* debut = texte.data() + bas;
+  size_t longueur = i + 1 - bas;  // candidates bas..i
+  while (longueur > 0) {
+    const void* q = memrchr(debut, motif[0], longueur);
+    if (!q) return std::string_view::npos;
+    size_t k = static_cast<size_t>(static_cast<const char*>(q) - debut);
+    if (texte.compare(bas + k, motif.size(), motif) == 0) return bas + k;
+    longueur = k;
+  }
+  return std::string_view::npos;
+}
+
+// Whether a match at index k is a whole function: no digit right after it.
+bool fonction_entiere(std::string_view texte, size_t k, std::string_view motif) {
+  size_t suivant = k + motif.size();
+  return suivant >= texte.size() || !est_chiffre(texte[suivant]);
+}
+
+// Backwards from debut, candidates after position plancher only (0 = down to character 1).
+Position en_arriere(std::string_view texte, Position debut, std::string_view motif, bool fonction,
+                    Position plancher) {
+  if (debut <= 0 || static_cast<size_t>(debut) > texte.size()) return 0;
+  const size_t bas = static_cast<size_t>(plancher);
+  size_t i = static_cast<size_t>(debut) - 1;
+  for (;;) {
+    size_t k = chercher_arriere(texte, i, motif, bas);
+    if (k == std::string_view::npos) return 0;
+    if (!fonction || fonction_entiere(texte, k, motif)) return static_cast<Position>(k + 1);
+    // Part of a longer function (M3 in M30): go on before it.
+    if (k == 0) return 0;
+    i = k - 1;
+  }
+}
+
+Position en_avant(std::string_view texte, Position debut, std::string_view motif, bool fonction) {
+  if (debut <= 0 || static_cast<size_t>(debut) > texte.size()) return 0;
+  size_t i = static_cast<size_t>(debut) - 1;
+  for (;;) {
+    size_t k = texte.find(motif, i);
+    // An empty pattern is "found" at the very end: that is past the last character.
+    if (k == std::string_view::npos || k >= texte.size()) return 0;
+    if (!fonction || fonction_entiere(texte, k, motif)) return static_cast<Position>(k + 1);
+    i = k + 1;
+  }
+}
+
+// One item of a rule searched from each occurrence of its trigger in turn. The occurrences
+// come in increasing order, so the previous answer bounds the next search: forwards it
+// stands as long as it is not behind the trigger, backwards only the stretch between the
+// two triggers is new. Each item then costs one pass over the text per rule.
+struct Recherche_suivie {
+  std::string_view motif;
+  bool fonction = true;
+  Position depuis = 0;  // trigger position of the last search; 0 = none yet
+  Position trouve = 0;
+
+  Position depuis_position(std::string_view texte, Position p, bool arriere) {
+    Position r;
+    if (depuis == 0 || p <= depuis)
+      r = arriere ? en_arriere(texte, p, motif, fonction, 0) : en_avant(texte, p, motif, fonction);
+    else if (arriere) {
+      r = en_arriere(texte, p, motif, fonction, depuis);
+      if (r == 0) r = trouve;
+    } else {
+      r = (trouve == 0 || trouve >= p) ? trouve : en_avant(texte, p, motif, fonction);
+    }
+    depuis = p;
+    trouve = r;
+    return r;
+  }
+};
+
+}  // namespace
+
+bool Retirer_commentaires(ui::Ecran& ecran, std::string& texte) {
+  std::string resultat;
+  resultat.reserve(texte.size());
+  size_t i = 0;
+  while (i < texte.size()) {
+    size_t ouvrante = texte.find('(', i);
+    if (ouvrante == std::string::npos) {
+      resultat.append(texte, i, std::string::npos);
+      break;
+    }
+    size_t fermante = texte.find(')', ouvrante + 1);
+    if (fermante == std::string::npos) {
+      ecran.message(commun::cp850("Erreur sur le programme ISO"),
+                    commun::cp850("Le programme ISO à vérifier comporte un") + CR_LF +
+                        commun::cp850("commentaire commençant par le caractère (") + CR_LF +
+                        commun::cp850("qui ne se termine pas par un caractère ).") + CR_LF + CR_LF +
+                        commun::cp850("Vérification annulée"),
+                    ui::Boutons::ok);
+      return false;
+    }
+    resultat.append(texte, i, ouvrante - i);
+    i = fermante + 1;
+  }
+  texte = std::move(resultat);
+  return true;
+}
+
+Position Chercher_motif(Position debut, std::string_view sens, std::string_view texte,
+                        std::string_view motif) {
+  return sens == "AV" ? en_arriere(texte, debut, motif, false, 0)
+                      : en_avant(texte, debut, motif, false);
+}
+
+Position Chercher_fonction(Position debut, std::string_view sens, std::string_view texte,
+                           std::string_view motif) {
+  return sens == "AV" ? en_arriere(texte, debut, motif, true, 0)
+                      : en_avant(texte, debut, motif, true);
+}
+
+bool Position_conforme(Position f, std::string_view sens, Position p, std::string_view sens_limite,
+                       Position lim) {
+  if (f == 0) return false;
+  if (sens == "AV" ? f > p : f < p) return false;
+  if (sens_limite.empty()) return true;
+  return sens_limite == "AV" ? f <= lim : f >= lim;
+}
+
+std::string Etiquette_bloc(std::string_view texte, Position p) {
+  size_t k = 0;  // 0-based index of the label's first character
+  if (p >= 3) {
+    size_t n = texte.rfind('N', static_cast<size_t>(p) - 2);
+    if (n != std::string_view::npos) k = n;
+  }
+  size_t blanc = texte.find(' ', k);
+  if (blanc == std::string_view::npos) return "";
+  return std::string(texte.substr(k, blanc - k));
+}
+
+void Ecrire_erreur(std::string& rapport, std::string_view etiquette, const Regle& regle) {
+  if (!rapport.empty()) rapport += CR_LF + CR_LF;
+  rapport += commun::cp850(" Erreur trouvée dans le programme ISO :") + CR_LF + CR_LF;
+  rapport += regle.Sens_recherche == "AP" ? commun::cp850(" Il doit y avoir après la fonction ")
+                                          : commun::cp850(" Il doit y avoir avant la fonction ");
+  rapport += regle.Fonction_si;
+  rapport += regle.Texte_si;
+  rapport += commun::cp850(" située au bloc ");
+  rapport += etiquette;
+  rapport += " une fonction ";
+  std::string_view liste = regle.Liste_trouver;
+  if (!liste.empty() && liste.back() == '#') liste.remove_suffix(1);
+  rapport += liste;
+  rapport += regle.Texte_trouver;
+  if (regle.Sens_limite.empty()) return;
+  std::string phrase = (regle.Liste_limite.find(',') != std::string::npos
+                            ? std::string("l'une des fonctions ")
+                            : std::string("la fonction ")) +
+                       regle.Liste_limite;
+  if (regle.Sens_limite == "AV")
+    rapport += commun::cp850(" placée avant ") + phrase + " qui suit le ";
+  else
+    rapport += commun::cp850(" placée après ") + phrase + commun::cp850(" qui précède le ");
+  rapport += regle.Fonction_si;
+  rapport += ".";
+}
+
+void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table,
+                        const std::string& programme, ui::Controle& Texte_erreur,
+                        ui::Controle& Action) {
+  std::string travail = programme;
+  if (!Retirer_commentaires(ecran, travail)) return;
+
+  // The report is built here and shown once at the end.
+  std::string rapport;
+  int erreurs = 0;
+  const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");
+  std::vector<Recherche_suivie> requis, limites;
+  std::vector<Position> positions_limite;
+  for (size_t n = 0; n < table.size(); ++n) {
+    const Regle& regle = table[n];
+    Action.fixer_legende(progression + commun::entier(static_cast<long long>(n + 1)));
+
+    const bool arriere = regle.Sens_recherche == "AV";
+    // Items of the lists: a required item ending with "#" is a prefix, searched as a plain
+    // pattern; every other item is a whole function.
+    requis.clear();
+    for (std::string_view item : Decouper_liste(regle.Liste_trouver)) {
+      Recherche_suivie r;
+      r.fonction = item.empty() || item.back() != '#';
+      r.motif = r.fonction ? item : item.substr(0, item.size() - 1);
+      requis.push_back(r);
+    }
+    limites.clear();
+    if (!regle.Sens_limite.empty())
+      for (std::string_view item : Decouper_liste(regle.Liste_limite)) {
+        Recherche_suivie r;
+        r.motif = item;
+        limites.push_back(r);
+      }
+    const std::string& sens = regle.Sens_recherche;
+
+    // From character 2, each search one character after the previous occurrence.
+    size_t depart = 1;
+    for (;;) {
+      size_t k = travail.find(regle.Fonction_si, depart);
+      if (k == std::string::npos || k >= travail.size()) break;
+      depart = k + 1;
+      const Position p = static_cast<Position>(k + 1);
+
+      positions_limite.clear();
+      for (Recherche_suivie& l : limites)
+        positions_limite.push_back(l.depuis_position(travail, p, arriere));
+
+      // The rule holds as soon as one required item stands right of one limit item.
+      bool conforme = false;
+      for (Recherche_suivie& item : requis) {
+        const Position f = item.depuis_position(travail, p, arriere);
+        if (positions_limite.empty()) {
+          conforme = Position_conforme(f, sens, p, "", 0);
+        } else {
+          for (Position lim : positions_limite) {
+            conforme = lim == 0 ? Position_conforme(f, sens, p, "", 0)
+                                : Position_conforme(f, sens, p, regle.Sens_limite, lim);
+            if (conforme) break;
+          }
+        }
+        if (conforme) break;
+      }
+      if (!conforme) {
+        Ecrire_erreur(rapport, Etiquette_bloc(travail, p), regle);
+        ++erreurs;
+      }
+    }
+  }
+
+  Texte_erreur.fixer_texte(rapport);
+  if (erreurs == 0)
+    Action.fixer_legende(commun::cp850("Vérification terminée : pas d'erreur détectée."));
+  else if (erreurs == 1)
+    Action.fixer_legende(commun::cp850("Vérification terminée : 1 erreur détectée."));
+  else
+    Action.fixer_legende(commun::cp850("Vérification terminée : ") + commun::entier(erreurs) +
+                         commun::cp850(" erreurs détectées."));
+}
+
+}  // namespace verification
