@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "commun/cp850.h"
 
@@ -29,7 +30,7 @@ std::string raison(int code) {
     case ENOTDIR: r = "un élément du chemin n'est pas un répertoire"; break;
     case EMFILE:
     case ENFILE: r = "plus de canal de fichier libre"; break;
-    case EFBIG: r = "le fichier dépasse 32 767 caractères"; break;
+    case EFBIG: r = "le fichier est trop grand"; break;
     case EIO: r = "erreur d'entrée/sortie du disque"; break;
     case ENAMETOOLONG: r = "le nom est trop long"; break;
     case EBUSY: r = "le fichier est occupé"; break;
@@ -83,32 +84,48 @@ Echec lire_fichier(const std::string& nom, std::string& contenu, size_t limite) 
   return {};
 }
 
-Echec ecrire_fichier(const std::string& nom, const std::string& contenu) {
+Echec ecrire_fichier(const std::string& nom_donne, const std::string& contenu) {
+  // A symbolic link is written through: the link stays and its target gets the new text.
+  std::string nom = nom_donne;
+  struct stat lien;
+  if (::lstat(nom.c_str(), &lien) == 0 && S_ISLNK(lien.st_mode)) {
+    char reel[PATH_MAX];
+    if (::realpath(nom.c_str(), reel)) nom = reel;
+  }
   size_t barre = nom.rfind('/');
   std::string repertoire = barre == std::string::npos ? "." : (barre == 0 ? "/" : nom.substr(0, barre));
   std::string base = barre == std::string::npos ? nom : nom.substr(barre + 1);
+  // ".NAME.XXXXXX" must stay a valid name when NAME is already near the longest one.
+  const size_t longueur_max = NAME_MAX - 8;
+  if (base.size() > longueur_max) base.resize(longueur_max);
   std::string temporaire = (barre == std::string::npos ? std::string() : nom.substr(0, barre + 1)) +
                            "." + base + ".XXXXXX";
+  struct stat st;
+  bool ancien = ::stat(nom.c_str(), &st) == 0;
+  if (ancien && S_ISDIR(st.st_mode)) return {EISDIR};
   Descripteur d;
   d.fd = ::mkostemp(temporaire.data(), O_CLOEXEC);
   if (d.fd < 0) return {erreur()};
   auto echouer = [&](int code) {
-    ::close(d.fd);
+    if (d.fd >= 0) ::close(d.fd);
     d.fd = -1;
     ::unlink(temporaire.c_str());
     return Echec{code};
   };
-  // The new file keeps the permissions of the old one, or the usual ones.
-  struct stat st;
+  // The new file keeps the permissions (and, when allowed, the owner) of the old one,
+  // or gets the usual ones. Best effort: a file system without permissions (a FAT key)
+  // refuses chmod, and that must not stop the save.
   mode_t mode;
-  if (::stat(nom.c_str(), &st) == 0) {
+  if (ancien) {
     mode = st.st_mode & 07777;
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+      if (::fchown(d.fd, st.st_uid, st.st_gid) != 0) mode &= ~static_cast<mode_t>(06000);
   } else {
     mode_t masque = ::umask(0);
     ::umask(masque);
     mode = 0666 & ~masque;
   }
-  if (::fchmod(d.fd, mode) != 0) return echouer(erreur());
+  (void)::fchmod(d.fd, mode);
   size_t ecrit = 0;
   while (ecrit < contenu.size()) {
     ssize_t n = ::write(d.fd, contenu.data() + ecrit, contenu.size() - ecrit);
@@ -121,19 +138,13 @@ Echec ecrire_fichier(const std::string& nom, const std::string& contenu) {
   if (::fsync(d.fd) != 0) return echouer(erreur());
   int fd = d.fd;
   d.fd = -1;
-  if (::close(fd) != 0) {
-    int e = erreur();
-    ::unlink(temporaire.c_str());
-    return {e};
-  }
-  if (::rename(temporaire.c_str(), nom.c_str()) != 0) {
-    int e = erreur();
-    ::unlink(temporaire.c_str());
-    return {e};
-  }
+  if (::close(fd) != 0) return echouer(erreur());
+  if (::rename(temporaire.c_str(), nom.c_str()) != 0) return echouer(erreur());
+  // The rename itself reaches the disk with the directory. The new text is in place
+  // by now, so a directory that cannot be flushed does not turn the save into a failure.
   Descripteur r;
   r.fd = ::open(repertoire.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (r.fd >= 0) ::fsync(r.fd);
+  if (r.fd >= 0) (void)::fsync(r.fd);
   return {};
 }
 
