@@ -1,0 +1,150 @@
+#include "shell/fichiers_programme.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "commun/cp850.h"
+#include "commun/fichiers.h"
+#include "dialogs/dialogues.h"
+
+namespace shell {
+
+using commun::cp850;
+using ui::Boutons;
+using ui::Reponse;
+
+namespace {
+
+constexpr const char* MOTIF = "*.CN";
+constexpr const char* TITRE_ERREUR = "Erreur sur Quelmar";
+
+ui::Controle& Titre_3(ui::Application& app) { return (*app.quelmarf)["Titre_3"]; }
+
+// The save-first question is due only for a changed, non-empty program.
+bool question_due(ui::Application& app) { return !app.Prgm_Iso().texte.empty() && app.Prgm_Sauve == 0; }
+
+bool sauvegarder_d_abord(ui::Application& app, const char* titre) {
+  return app.ecran.message(titre, cp850("Désirez-vous sauvegarder le programme CN actuel?"),
+                           Boutons::oui_non) == Reponse::oui;
+}
+
+// Whether a file can still be opened at all: no free channel is its own message.
+bool canal_libre() {
+  int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  return errno != EMFILE && errno != ENFILE;
+}
+
+void sauvegarde_impossible(ui::Application& app) {
+  app.ecran.message(TITRE_ERREUR, "Sauvegarde Impossible!", Boutons::ok);
+}
+
+// What became of a save.
+enum class Issue { ecrite, abandonnee, echouee };
+
+// Writes the program to the file, atomically. A failure says why and changes nothing.
+Issue ecrire_programme(ui::Application& app, const std::string& nom) {
+  commun::Echec e = commun::ecrire_fichier(nom, app.Prgm_Iso().texte);
+  if (!e.ok()) {
+    if (e.plus_de_canal())
+      sauvegarde_impossible(app);
+    else
+      app.ecran.message(TITRE_ERREUR, commun::message_ecriture(nom, e), Boutons::ok);
+    return Issue::echouee;
+  }
+  Titre_3(app).fixer_legende(nom);
+  app.Prgm_Sauve = 1;
+  return Issue::ecrite;
+}
+
+// Save as; replace_sans_question for the quit-time save.
+Issue sauvegarder_sous(ui::Application& app, bool remplacer_sans_question) {
+  dialogs::Choix_fichier choix = dialogs::FileSave(app, "", "", MOTIF, "Enregistrer", 0, 7);
+  if (choix.annule) return Issue::abandonnee;
+  if (!canal_libre()) {
+    sauvegarde_impossible(app);
+    return Issue::echouee;
+  }
+  std::string nom = commun::nom_complet(choix.repertoire, choix.nom);
+  if (!remplacer_sans_question && commun::existe(nom) &&
+      app.ecran.message("Sauvegarder sous",
+                        cp850("Le fichier que vous avez spécifié existe déjà. Voulez vous le remplacer ?"),
+                        Boutons::oui_non) != Reponse::oui)
+    return Issue::abandonnee;
+  return ecrire_programme(app, nom);
+}
+
+}  // namespace
+
+bool Sauvegarder_sous(ui::Application& app) { return sauvegarder_sous(app, false) == Issue::ecrite; }
+
+void Sauvegarder_Click(ui::Application& app) {
+  const std::string nom = Titre_3(app).legende;
+  if (nom.empty()) {
+    Sauvegarder_sous(app);
+    return;
+  }
+  if (!canal_libre()) {
+    sauvegarde_impossible(app);
+    return;
+  }
+  ecrire_programme(app, nom);
+}
+
+void Nouveau_Click(ui::Application& app) {
+  if (app.Prgm_Iso().texte.empty()) return;
+  if (question_due(app) && sauvegarder_d_abord(app, "Quelmar Nouveau")) {
+    // A cancelled dialog or a refused replacement is the user's choice; a failed write
+    // keeps the program.
+    if (sauvegarder_sous(app, false) == Issue::echouee) return;
+  }
+  Titre_3(app).fixer_legende("");
+  app.Prgm_Iso().fixer_texte("");
+}
+
+void Ouvrir_Click(ui::Application& app) {
+  if (question_due(app) && sauvegarder_d_abord(app, "Quelmar Ouvrir")) {
+    // A program that could not be saved is not replaced.
+    if (sauvegarder_sous(app, false) == Issue::echouee) return;
+  }
+  dialogs::Choix_fichier choix = dialogs::FileOpen(app, "", "", MOTIF, "Ouvrir", 0, 7);
+  if (choix.annule) return;
+  std::string nom = commun::nom_complet(choix.repertoire, choix.nom);
+  std::string contenu;
+  commun::Echec e = commun::lire_fichier(nom, contenu, ui::LONGUEUR_MAX_TEXTE);
+  if (!e.ok()) {
+    std::string texte;
+    if (e.plus_de_canal())
+      texte = "Ouverture impossible!";
+    else if (e.code == EFBIG)
+      texte = cp850("Le fichier ") + nom + cp850(" est trop grand pour être ouvert : un programme tient en ") +
+              std::to_string(ui::LONGUEUR_MAX_TEXTE) + cp850(" caractères au plus.");
+    else
+      texte = commun::message_lecture(nom, e);
+    app.ecran.message(TITRE_ERREUR, texte, Boutons::ok);
+    return;
+  }
+  Titre_3(app).fixer_legende(nom);
+  app.Prgm_Iso().fixer_texte(contenu);
+  app.Prgm_Sauve = 1;
+}
+
+void Quitter_Click(ui::Application& app) {
+  if (app.ecran.message("Sortie de Quelmar", cp850("Etes-vous sûr de vouloir quitter Quelmar ?"),
+                        Boutons::oui_non) != Reponse::oui)
+    return;
+  if (question_due(app) && sauvegarder_d_abord(app, "Quelmar Ouvrir")) {
+    // The quit-time save replaces a file of the same name without asking. A program whose
+    // save failed stays open.
+    if (sauvegarder_sous(app, true) == Issue::echouee) return;
+  }
+  dialogs::About(app, false);
+  app.quelmarf->decharger();
+}
+
+}  // namespace shell
