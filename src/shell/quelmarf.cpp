@@ -8,6 +8,7 @@
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/impression.h"
+#include "shell/urgence.h"
 #include "verification/verification.h"
 
 namespace shell {
@@ -174,6 +175,7 @@ int Demarrer(ui::Application& app) {
   if (!dialogs::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
   Installer_impression(app);
+  Installer_urgence(app);
   dialogs::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app);
   bool demarre = ui::charger(*f);

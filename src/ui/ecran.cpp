@@ -1,6 +1,15 @@
 #include "ui/ecran.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace ui {
+
+void Ecran::arreter(int statut, const std::string& ligne) {
+  if (!ligne.empty()) std::fprintf(stderr, "%s\n", ligne.c_str());
+  std::fflush(stderr);
+  std::exit(statut);
+}
 
 bool charger(Fenetre& f) {
   if (!f.chargee) {

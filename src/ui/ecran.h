@@ -1,6 +1,7 @@
 #pragma once
 // The modal services, and the back end that shows the windows.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ class Ecran {
   // The toolkit's 18 interface colour settings.
   virtual void couleurs_interface(const std::array<int, 18>& valeurs) = 0;
   virtual void sonnerie() = 0;
+  // Ends the program at once, from any event loop: the view gives the terminal back,
+  // the line (when not empty) goes to standard error, and the process exits.
+  virtual void arreter(int statut, const std::string& ligne);
+
+  // Run by the view's event loops about ten times a second (never by the headless twin).
+  std::function<void()> veille;
 };
 
 // Runs the load event of a window once; false when it unloaded itself.

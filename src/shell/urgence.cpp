@@ -1,0 +1,55 @@
+#include "shell/urgence.h"
+
+#include <csignal>
+
+#include "commun/cp850.h"
+#include "commun/fichiers.h"
+
+namespace shell {
+
+namespace {
+
+volatile std::sig_atomic_t signal_recu = 0;
+
+extern "C" void noter_signal(int s) { signal_recu = s; }
+
+}  // namespace
+
+int Signal_recu() { return signal_recu; }
+
+std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur) {
+  erreur.clear();
+  if (!app.quelmarf || app.Prgm_Sauve != 0) return "";
+  const std::string& texte = app.Prgm_Iso().texte;
+  if (texte.empty()) return "";
+  std::string courant = (*app.quelmarf)["Titre_3"].legende;
+  std::string nom = courant.empty() ? "QUELMAR.SAV" : courant + ".SAV";
+  commun::Echec e = commun::ecrire_fichier(nom, texte);
+  if (!e.ok()) {
+    erreur = commun::message_ecriture(nom, e);
+    return "";
+  }
+  return nom;
+}
+
+void Installer_urgence(ui::Application& app) {
+  struct sigaction sa{};
+  sa.sa_handler = noter_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGHUP, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  app.ecran.veille = [&app] {
+    int s = signal_recu;
+    if (s == 0) return;
+    std::string erreur;
+    std::string nom = Sauvegarde_urgence(app, erreur);
+    std::string ligne;
+    if (!nom.empty())
+      ligne = "Quelmar : programme non sauvegardé écrit dans " + commun::utf8(nom);
+    else if (!erreur.empty())
+      ligne = "Quelmar : " + commun::utf8(erreur);
+    app.ecran.arreter(128 + s, ligne);
+  };
+}
+
+}  // namespace shell
