@@ -13,7 +13,8 @@
 namespace {
 
 // A mill program of repeated operations: tool change, spindle, approach, radius
-// correction, contour, drilling cycle; every fortieth operation forgets its tool call.
+// correction, contour, drilling cycle; every fortieth operation forgets to start the
+// spindle, and the cut-off end leaves the last one running into M30.
 std::string programme_plein() {
   std::uint32_t graine = 2024;
   auto tirer = [&graine](std::uint32_t n) {
@@ -24,9 +25,9 @@ std::string programme_plein() {
   int n = 10;
   auto bloc = [&](const std::string& b) { t += "N" + std::to_string(n += 10) + " " + b + "\r\n"; };
   for (int op = 1; t.size() < ui::LONGUEUR_MAX_TEXTE; ++op) {
-    bloc(op % 40 == 0 ? "M06" : "T" + std::to_string(op % 20 + 1) + " M06");
+    bloc("T" + std::to_string(op % 20 + 1) + " M06");
     bloc("G43 H" + std::to_string(op % 20 + 1) + " Z50");
-    bloc("M3 S" + std::to_string(800 + tirer(4000)));
+    if (op % 40 != 0) bloc("M3 S" + std::to_string(800 + tirer(4000)));
     bloc("M8");
     bloc("G0 X" + std::to_string(tirer(400)) + " Y" + std::to_string(tirer(300)));
     bloc("G1 Z-" + std::to_string(1 + tirer(20)) + " F" + std::to_string(100 + tirer(900)));
