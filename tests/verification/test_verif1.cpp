@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commun/cp850.h"
+#include "shell/impression.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
 #include "verification/verification.h"
@@ -198,6 +199,31 @@ TEST(Verif1, ReglesLancerImprimerSortir) {
   EXPECT_EQ(b.impressions, (std::vector<Impression>{compte_rendu(REGLES), compte_rendu(RAPPORT),
                                                     compte_rendu("")}));
   EXPECT_TRUE(b.ecran.laissees_ouvertes().empty());
+}
+
+TEST(Verif1, ImprimerParLOperationDImpression) {
+  Banc b;
+  shell::Installer_impression(b.app);
+  b.rep.ecrire("QUEL_01.VER", REGLES);
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok)
+      .fenetre("Verif1",
+               [](Fenetre& f) {
+                 ui::cliquer(f, "Imprimer");
+                 ui::cliquer(f, "Lancer");
+                 ui::cliquer(f, "Imprimer");
+                 EXPECT_EQ(f["Texte_erreur"].texte, RAPPORT) << "the window stays as it was";
+                 ui::cliquer(f, "Sortir");
+               })
+      .repondre("Quelmar Imprimer", Reponse::ok)
+      .repondre("Quelmar Imprimer", Reponse::non);
+  verification::Montrer_Verif1(b.app);
+  auto m = b.ecran.messages();
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[1].texte, c8("Il n'y a rien à imprimer !"));
+  EXPECT_EQ(m[1].boutons, ui::Boutons::ok);
+  EXPECT_EQ(m[2].texte, c8("Imprimer le compte rendu ?"));
+  EXPECT_EQ(m[2].boutons, ui::Boutons::oui_non);
+  EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
 }
 
 TEST(Verif1, AvertissementAChaqueOuverture) {
