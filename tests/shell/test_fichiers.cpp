@@ -1,0 +1,441 @@
+// The Fichier menu: New, Open, Save, Save as, Quit; their questions, the state they leave,
+// and what a failed write or read keeps.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "commun/cp850.h"
+#include "commun/fichiers.h"
+#include "dialogs/dialogues.h"
+#include "shell/fichiers_programme.h"
+#include "shell/quelmarf.h"
+#include "soutien/soutien.h"
+#include "ui/sans_ecran/ecran_test.h"
+
+using soutien::c8;
+using ui::Reponse;
+
+namespace {
+
+const std::string PROGRAMME = "N10 G0 X5\r\nN20 M30";  // last block without CR LF
+
+struct Fichiers : ::testing::Test {
+  soutien::Repertoire_temporaire dir;
+  ui::Ecran_test ecran;
+  ui::Application app{ecran};
+  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
+
+  ui::Controle& prgm() { return (*f)["Prgm_Iso"]; }
+  std::string titre3() { return (*f)["Titre_3"].legende; }
+  // The program as the user left it: typed (changed) or just opened or saved.
+  void etat(const std::string& texte, const std::string& nom, bool change) {
+    prgm().fixer_texte(texte);
+    (*f)["Titre_3"].fixer_legende(nom);
+    app.Prgm_Sauve = change ? 0 : 1;
+  }
+  std::vector<std::string> titres_vus() {
+    std::vector<std::string> t;
+    for (const auto& v : ecran.vues()) t.push_back(v.titre);
+    return t;
+  }
+  std::vector<std::string> fichiers() {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(dir.repertoire)) n.push_back(e.path().filename());
+    std::sort(n.begin(), n.end());
+    return n;
+  }
+};
+
+const std::string QUESTION = "Désirez-vous sauvegarder le programme CN actuel?";
+
+// One step of what the user sees and answers.
+struct Pas {
+  std::string titre;                              // message title, or a dialog's window name
+  Reponse reponse = Reponse::ok;
+  std::function<void(ui::Fenetre&)> actions;      // set for a dialog
+};
+
+TEST_F(Fichiers, TableDesEtats) {
+  const std::string piece = dir.chemin("PIECE.CN");
+  struct Scenario {
+    const char* nom;
+    std::string texte, titre3;                   // before
+    bool change;
+    std::vector<std::pair<std::string, std::string>> avant;  // files on disk before
+    void (*operation)(ui::Application&);
+    std::vector<Pas> script;
+    std::string texte_apres, titre3_apres;
+    short sauve_apres;
+    std::vector<std::pair<std::string, std::string>> apres;  // files on disk after
+    bool fin = false;                            // the main window unloaded
+  };
+  auto choisir = [&](const char* nom) {
+    return Pas{dialogs::FENETRE_ENREGISTRER, Reponse::ok, soutien::choisir_fichier(dir.repertoire, nom)};
+  };
+  auto ouvrir = [&](const char* nom) {
+    return Pas{dialogs::FENETRE_OUVRIR, Reponse::ok, soutien::choisir_fichier(dir.repertoire, nom)};
+  };
+  Pas annuler_enregistrer{dialogs::FENETRE_ENREGISTRER, Reponse::ok, soutien::annuler()};
+  Pas a_propos{dialogs::FENETRE_A_PROPOS, Reponse::ok, soutien::fermer_a_propos()};
+  Pas sortie_oui{"Sortie de Quelmar", Reponse::oui, {}};
+  const std::string ancien = "ANCIEN\r\n";
+
+  std::vector<Scenario> scenarios = {
+      {"nouveau, oui puis dialogue annulé: vidé quand même", PROGRAMME, "", true, {}, shell::Nouveau_Click,
+       {{"Quelmar Nouveau", Reponse::oui, {}}, annuler_enregistrer}, "", "", 0, {}},
+      {"nouveau, non", PROGRAMME, piece, true, {}, shell::Nouveau_Click,
+       {{"Quelmar Nouveau", Reponse::non, {}}}, "", "", 0, {}},
+      {"nouveau, programme inchangé: aucune question", PROGRAMME, piece, false, {}, shell::Nouveau_Click,
+       {}, "", "", 0, {}},
+      {"nouveau, programme vide: rien", "", "", true, {}, shell::Nouveau_Click, {}, "", "", 0, {}},
+      {"nouveau, oui puis sauvé", PROGRAMME, "", true, {}, shell::Nouveau_Click,
+       {{"Quelmar Nouveau", Reponse::oui, {}}, choisir("piece")}, "", "", 0, {{"PIECE.CN", PROGRAMME}}},
+      {"nouveau, oui, remplacement refusé: vidé quand même", PROGRAMME, "", true, {{"PIECE.CN", ancien}},
+       shell::Nouveau_Click,
+       {{"Quelmar Nouveau", Reponse::oui, {}}, choisir("PIECE"), {"Sauvegarder sous", Reponse::non, {}}}, "",
+       "", 0, {{"PIECE.CN", ancien}}},
+      {"sauvegarder sous, nom sans extension", PROGRAMME, "", true, {},
+       [](ui::Application& a) { shell::Sauvegarder_sous(a); }, {choisir("piece")}, PROGRAMME, piece, 1,
+       {{"PIECE.CN", PROGRAMME}}},
+      {"sauvegarder sous sur un fichier existant, non", PROGRAMME, dir.chemin("A.CN"), true,
+       {{"PIECE.CN", ancien}}, [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       {choisir("PIECE"), {"Sauvegarder sous", Reponse::non, {}}}, PROGRAMME, dir.chemin("A.CN"), 0,
+       {{"PIECE.CN", ancien}}},
+      {"sauvegarder sous sur un fichier existant, oui", PROGRAMME, "", true, {{"PIECE.CN", ancien}},
+       [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       {choisir("PIECE"), {"Sauvegarder sous", Reponse::oui, {}}}, PROGRAMME, piece, 1,
+       {{"PIECE.CN", PROGRAMME}}},
+      {"sauvegarder sous annulé", PROGRAMME, dir.chemin("A.CN"), true, {},
+       [](ui::Application& a) { shell::Sauvegarder_sous(a); }, {annuler_enregistrer}, PROGRAMME,
+       dir.chemin("A.CN"), 0, {}},
+      {"sauvegarder, nom connu, programme inchangé: aucune question", PROGRAMME, piece, false,
+       {{"PIECE.CN", ancien}}, shell::Sauvegarder_Click, {}, PROGRAMME, piece, 1, {{"PIECE.CN", PROGRAMME}}},
+      {"sauvegarder sans nom: sauvegarder sous", PROGRAMME, "", true, {}, shell::Sauvegarder_Click,
+       {choisir("PIECE.CN")}, PROGRAMME, piece, 1, {{"PIECE.CN", PROGRAMME}}},
+      {"ouvrir un fichier vide", PROGRAMME, "", false, {{"VIDE.CN", ""}}, shell::Ouvrir_Click,
+       {ouvrir("VIDE.CN")}, "", dir.chemin("VIDE.CN"), 1, {{"VIDE.CN", ""}}},
+      {"ouvrir, programme changé, non", "N1\r\n", "", true, {{"P.CN", PROGRAMME}}, shell::Ouvrir_Click,
+       {{"Quelmar Ouvrir", Reponse::non, {}}, ouvrir("P.CN")}, PROGRAMME, dir.chemin("P.CN"), 1,
+       {{"P.CN", PROGRAMME}}},
+      {"ouvrir, oui, sauvegarde annulée: ouvre quand même", "N1\r\n", "", true, {{"P.CN", PROGRAMME}},
+       shell::Ouvrir_Click, {{"Quelmar Ouvrir", Reponse::oui, {}}, annuler_enregistrer, ouvrir("P.CN")},
+       PROGRAMME, dir.chemin("P.CN"), 1, {{"P.CN", PROGRAMME}}},
+      {"ouvrir annulé", PROGRAMME, piece, false, {}, shell::Ouvrir_Click,
+       {{dialogs::FENETRE_OUVRIR, Reponse::ok, soutien::annuler()}}, PROGRAMME, piece, 1, {}},
+      {"ouvrir un fichier d'une autre extension", "", "", false, {{"NOTES.TXT", "x\ry"}}, shell::Ouvrir_Click,
+       {ouvrir("NOTES.TXT")}, "x\ry", dir.chemin("NOTES.TXT"), 1, {{"NOTES.TXT", "x\ry"}}},
+      {"quitter, non", PROGRAMME, piece, true, {}, shell::Quitter_Click,
+       {{"Sortie de Quelmar", Reponse::non, {}}}, PROGRAMME, piece, 0, {}},
+      {"quitter, programme inchangé", PROGRAMME, piece, false, {}, shell::Quitter_Click, {sortie_oui, a_propos},
+       PROGRAMME, piece, 1, {}, true},
+      {"quitter, programme vide", "", "", true, {}, shell::Quitter_Click, {sortie_oui, a_propos}, "", "", 0,
+       {}, true},
+      {"quitter, changé, non", PROGRAMME, piece, true, {}, shell::Quitter_Click,
+       {sortie_oui, {"Quelmar Ouvrir", Reponse::non, {}}, a_propos}, PROGRAMME, piece, 0, {}, true},
+      {"quitter, changé, oui: remplace sans question", PROGRAMME, "", true, {{"PIECE.CN", ancien}},
+       shell::Quitter_Click, {sortie_oui, {"Quelmar Ouvrir", Reponse::oui, {}}, choisir("PIECE"), a_propos},
+       PROGRAMME, piece, 1, {{"PIECE.CN", PROGRAMME}}, true},
+      {"quitter, changé, oui puis annulé", PROGRAMME, "", true, {}, shell::Quitter_Click,
+       {sortie_oui, {"Quelmar Ouvrir", Reponse::oui, {}}, annuler_enregistrer, a_propos}, PROGRAMME, "", 0, {},
+       true},
+  };
+
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.nom);
+    for (const auto& e : fichiers()) std::filesystem::remove(dir.chemin(e));
+    for (const auto& [nom, contenu] : s.avant) dir.ecrire(nom, contenu);
+    ui::Ecran_test e;
+    ui::Application a{e};
+    std::unique_ptr<ui::Fenetre> fen = shell::creer_Quelmarf(a);
+    (*fen)["Prgm_Iso"].fixer_texte(s.texte);
+    (*fen)["Titre_3"].fixer_legende(s.titre3);
+    a.Prgm_Sauve = s.change ? 0 : 1;
+    for (const Pas& p : s.script) {
+      if (p.actions)
+        e.fenetre(p.titre, p.actions);
+      else
+        e.repondre(p.titre, p.reponse);
+    }
+    try {
+      s.operation(a);
+    } catch (const ui::Inattendu& x) {
+      ADD_FAILURE() << x.what();
+      continue;
+    }
+    EXPECT_TRUE(e.script_epuise()) << e.reste();
+    EXPECT_EQ(e.vues().size(), s.script.size());
+    for (const auto& v : e.messages())
+      if (v.titre == "Quelmar Nouveau" || v.titre == "Quelmar Ouvrir") EXPECT_EQ(v.texte, c8(QUESTION.c_str()));
+    EXPECT_EQ((*fen)["Prgm_Iso"].texte, s.texte_apres);
+    EXPECT_EQ((*fen)["Titre_3"].legende, s.titre3_apres);
+    EXPECT_EQ(a.Prgm_Sauve, s.sauve_apres);
+    EXPECT_EQ(fen->dechargee, s.fin);
+    std::vector<std::string> attendus;
+    for (const auto& [nom, contenu] : s.apres) {
+      attendus.push_back(nom);
+      EXPECT_EQ(dir.lire(nom), contenu) << nom;
+    }
+    std::sort(attendus.begin(), attendus.end());
+    std::vector<std::string> presents = fichiers();
+    for (const auto& [nom, contenu] : s.avant)
+      if (std::find(attendus.begin(), attendus.end(), nom) == attendus.end()) attendus.push_back(nom);
+    std::sort(attendus.begin(), attendus.end());
+    EXPECT_EQ(presents, attendus);  // nothing else written, no temporary left
+  }
+}
+
+TEST_F(Fichiers, LesQuestionsEtLeursTextes) {
+  etat(PROGRAMME, "", true);
+  ecran.repondre("Sortie de Quelmar", Reponse::non);
+  shell::Quitter_Click(app);
+  dir.ecrire("PIECE.CN", "x");
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "PIECE"))
+      .repondre("Sauvegarder sous", Reponse::non);
+  shell::Sauvegarder_sous(app);
+  auto m = ecran.messages();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0].texte, c8("Etes-vous sûr de vouloir quitter Quelmar ?"));
+  EXPECT_EQ(m[0].boutons, ui::Boutons::oui_non);
+  EXPECT_EQ(m[1].texte, c8("Le fichier que vous avez spécifié existe déjà. Voulez vous le remplacer ?"));
+  EXPECT_EQ(m[1].boutons, ui::Boutons::oui_non);
+}
+
+TEST_F(Fichiers, OuvrirPuisSauvegarderRecritLesMemesOctets) {
+  std::string octets = PROGRAMME + "\r\n\r\n" + c8("(pièce é)") + "\n\r" + std::string(1, '\0') + "\x1a\xff";
+  dir.ecrire("P.CN", octets);
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.CN"));
+  shell::Ouvrir_Click(app);
+  EXPECT_EQ(prgm().texte, octets);
+  EXPECT_EQ(app.Prgm_Sauve, 1);
+  std::filesystem::remove(dir.chemin("P.CN"));  // gone meanwhile: simply created
+  shell::Sauvegarder_Click(app);
+  EXPECT_EQ(dir.lire("P.CN"), octets);
+  EXPECT_TRUE(ecran.vues().size() == 1u);
+}
+
+TEST_F(Fichiers, RaccourcisDuMenu) {
+  // Ctrl+O opens, Ctrl+S saves the changed program, Ctrl+Q quits.
+  dir.ecrire("P.CN", "N10\r\n");
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.CN"));
+  f->element_raccourci(ui::Touche::ctrl_o)->sur_choix();
+  EXPECT_EQ(prgm().texte, "N10\r\n");
+  prgm().fixer_sel_debut(5);
+  prgm().remplacer_selection("N20\r\n");
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+  ui::choisir_menu(*f, "Sauvegarder");
+  EXPECT_EQ(dir.lire("P.CN"), "N10\r\nN20\r\n");
+  EXPECT_EQ(app.Prgm_Sauve, 1);
+  ecran.repondre("Sortie de Quelmar", Reponse::oui).fenetre(dialogs::FENETRE_A_PROPOS, soutien::fermer_a_propos());
+  f->element_raccourci(ui::Touche::ctrl_q)->sur_choix();
+  EXPECT_TRUE(f->dechargee);
+  EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
+}
+
+TEST_F(Fichiers, UnRepertoireQuiFinitParUneBarreNeLaDoublePas) {
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire + "/", "B"));
+  etat(PROGRAMME, "", true);
+  ASSERT_TRUE(shell::Sauvegarder_sous(app));
+  EXPECT_EQ(titre3(), dir.repertoire + "/B.CN");
+}
+
+// ---- what a failure keeps
+
+TEST_F(Fichiers, OuvrirRefuseUnFichierTropLong) {
+  etat(PROGRAMME, dir.chemin("A.CN"), true);
+  dir.ecrire("GRAND.CN", std::string(ui::LONGUEUR_MAX_TEXTE + 1, 'N'));
+  dir.ecrire("JUSTE.CN", std::string(ui::LONGUEUR_MAX_TEXTE, 'N'));
+  ecran.repondre("Quelmar Ouvrir", Reponse::non)
+      .fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "GRAND.CN"))
+      .repondre("Erreur sur Quelmar", Reponse::ok);
+  shell::Ouvrir_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  auto m = ecran.messages();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_NE(m[1].texte.find(dir.chemin("GRAND.CN")), std::string::npos) << commun::utf8(m[1].texte);
+  EXPECT_NE(m[1].texte.find("32767"), std::string::npos);
+  EXPECT_EQ(prgm().texte, PROGRAMME);
+  EXPECT_EQ(titre3(), dir.chemin("A.CN"));
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+  // The longest program that fits opens.
+  app.Prgm_Sauve = 1;
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "JUSTE.CN"));
+  shell::Ouvrir_Click(app);
+  EXPECT_EQ(prgm().texte.size(), ui::LONGUEUR_MAX_TEXTE);
+}
+
+TEST_F(Fichiers, OuvrirUnFichierIlliDonneLaRaison) {
+  etat(PROGRAMME, "", true);
+  dir.ecrire("P.CN", "N10\r\n");
+  ecran.repondre("Quelmar Ouvrir", Reponse::non)
+      .fenetre(dialogs::FENETRE_OUVRIR,
+               [&](ui::Fenetre& fen) {
+                 soutien::choisir_fichier(dir.repertoire, "P.CN")(fen);
+                 // Gone between the choice and the read.
+                 std::filesystem::remove(dir.chemin("P.CN"));
+               })
+      .repondre("Erreur sur Quelmar", Reponse::ok);
+  shell::Ouvrir_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(ecran.messages().back().texte, commun::message_lecture(dir.chemin("P.CN"), {ENOENT}));
+  EXPECT_EQ(prgm().texte, PROGRAMME);
+  EXPECT_EQ(titre3(), "");
+}
+
+TEST_F(Fichiers, SauvegarderDansUnRepertoireDisparuNeChangeRien) {
+  std::filesystem::create_directory(dir.chemin("sous"));
+  const std::string nom = dir.chemin("sous/P.CN");
+  etat(PROGRAMME, nom, true);
+  std::filesystem::remove_all(dir.chemin("sous"));
+  ecran.repondre("Erreur sur Quelmar", Reponse::ok);
+  shell::Sauvegarder_Click(app);
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].texte, commun::message_ecriture(nom, {ENOENT}));
+  EXPECT_EQ(titre3(), nom);
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(prgm().texte, PROGRAMME);
+}
+
+// A small file system that fills up: the write of a long program fails on it.
+struct Disque_plein : Fichiers {
+  std::string point;
+  bool monte = false;
+  void SetUp() override {
+    point = dir.chemin("petit");
+    std::filesystem::create_directory(point);
+    if (::mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k") != 0)
+      GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    monte = true;
+    // The old file, then a filler that takes the rest of the space.
+    ASSERT_TRUE(commun::ecrire_fichier(point + "/P.CN", "ANCIEN\r\n").ok());
+    std::string bloc(4096, 'x');
+    for (int i = 0;; ++i) {
+      std::string nom = point + "/remplissage" + std::to_string(i);
+      FILE* p = std::fopen(nom.c_str(), "wb");
+      if (!p) break;
+      size_t n = std::fwrite(bloc.data(), 1, bloc.size(), p);
+      std::fclose(p);
+      if (n < bloc.size() || i > 100) break;
+    }
+  }
+  void TearDown() override {
+    if (monte) ::umount(point.c_str());
+  }
+  std::vector<std::string> contenu_petit() {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(point))
+      if (e.path().filename().string().rfind("remplissage", 0) != 0) n.push_back(e.path().filename());
+    return n;
+  }
+};
+
+TEST_F(Disque_plein, LeVieuxFichierResteEntierEtRienNeChange) {
+  const std::string nom = point + "/P.CN";
+  std::string long_programme;
+  for (int i = 1; i <= 2000; ++i) long_programme += "N" + std::to_string(i * 10) + " G1 X10\r\n";
+  etat(long_programme, nom, true);
+  ecran.repondre("Erreur sur Quelmar", Reponse::ok);
+  shell::Sauvegarder_Click(app);
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].texte, commun::message_ecriture(nom, {ENOSPC}));
+  std::string lu;
+  ASSERT_TRUE(commun::lire_fichier(nom, lu).ok());
+  EXPECT_EQ(lu, "ANCIEN\r\n");
+  EXPECT_EQ(contenu_petit(), std::vector<std::string>{"P.CN"});  // no temporary left
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(titre3(), nom);
+
+  // Save as there, answered Yes to the replacement: same failure, same nothing.
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "P"))
+      .repondre("Sauvegarder sous", Reponse::oui)
+      .repondre("Erreur sur Quelmar", Reponse::ok);
+  (*f)["Titre_3"].fixer_legende("");
+  EXPECT_FALSE(shell::Sauvegarder_sous(app));
+  EXPECT_EQ(titre3(), "");
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+
+  // New and Quit whose save failed keep the program open.
+  ecran.repondre("Quelmar Nouveau", Reponse::oui)
+      .fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "Q"))
+      .repondre("Erreur sur Quelmar", Reponse::ok);
+  shell::Nouveau_Click(app);
+  EXPECT_EQ(prgm().texte, long_programme);
+  ecran.repondre("Sortie de Quelmar", Reponse::oui)
+      .repondre("Quelmar Ouvrir", Reponse::oui)
+      .fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "P"))
+      .repondre("Erreur sur Quelmar", Reponse::ok);
+  shell::Quitter_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_FALSE(f->dechargee);  // no About box, still running
+  EXPECT_EQ(prgm().texte, long_programme);
+  ASSERT_TRUE(commun::lire_fichier(nom, lu).ok());
+  EXPECT_EQ(lu, "ANCIEN\r\n");
+  EXPECT_EQ(contenu_petit(), std::vector<std::string>{"P.CN"});
+}
+
+// Every file channel taken: the program's own two messages.
+struct Plus_de_canal {
+  rlimit avant{};
+  std::vector<int> pris;
+  Plus_de_canal() {
+    getrlimit(RLIMIT_NOFILE, &avant);
+    rlimit bas = avant;
+    bas.rlim_cur = std::min<rlim_t>(avant.rlim_cur, 256);
+    setrlimit(RLIMIT_NOFILE, &bas);
+    for (;;) {
+      int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd < 0) break;
+      pris.push_back(fd);
+    }
+  }
+  ~Plus_de_canal() {
+    for (int fd : pris) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &avant);
+  }
+};
+
+TEST_F(Fichiers, SansCanalLibreOuvertureEtSauvegardeImpossibles) {
+  dir.ecrire("P.CN", "N10\r\n");
+  etat(PROGRAMME, dir.chemin("A.CN"), true);
+  // The channels are taken once the dialog has listed its folder and the file is chosen.
+  std::optional<Plus_de_canal> plein;
+  auto puis_plus_de_canal = [&](const char* nom) {
+    return [&, nom](ui::Fenetre& fen) {
+      plein.emplace();
+      soutien::choisir_fichier(dir.repertoire, nom)(fen);
+    };
+  };
+  ecran.repondre("Erreur sur Quelmar", Reponse::ok)
+      .fenetre(dialogs::FENETRE_ENREGISTRER, puis_plus_de_canal("B"))
+      .repondre("Erreur sur Quelmar", Reponse::ok)
+      .repondre("Quelmar Ouvrir", Reponse::non)
+      .fenetre(dialogs::FENETRE_OUVRIR, puis_plus_de_canal("P.CN"))
+      .repondre("Erreur sur Quelmar", Reponse::ok);
+  plein.emplace();
+  shell::Sauvegarder_Click(app);
+  plein.reset();
+  shell::Sauvegarder_sous(app);
+  plein.reset();
+  shell::Ouvrir_Click(app);
+  plein.reset();
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  auto m = ecran.messages();
+  ASSERT_EQ(m.size(), 4u);
+  EXPECT_EQ(m[0].texte, "Sauvegarde Impossible!");
+  EXPECT_EQ(m[1].texte, "Sauvegarde Impossible!");
+  EXPECT_EQ(m[3].texte, "Ouverture impossible!");
+  EXPECT_EQ(prgm().texte, PROGRAMME);
+  EXPECT_EQ(titre3(), dir.chemin("A.CN"));
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_FALSE(commun::existe(dir.chemin("B.CN")));
+  EXPECT_EQ(dir.lire("P.CN"), "N10\r\n");
+}
+
+}  // namespace
