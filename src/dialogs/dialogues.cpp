@@ -250,7 +250,8 @@ void About(ui::Application& app, bool image) {
   const int gauche_image = 1, largeur_image = 15, hauteur_image = 8;
   int gauche_texte = image ? gauche_image + largeur_image + 3 : 2;
   int largeur = gauche_texte + largeur_texte + 2;
-  int hauteur = std::max(hauteur_texte, image ? hauteur_image : 0) + 4;
+  // A blank row, the OK button, a blank row.
+  int hauteur = std::max(hauteur_texte, image ? hauteur_image : 0) + 3;
 
   ui::Fenetre f;
   f.nom = FENETRE_A_PROPOS;
@@ -271,7 +272,7 @@ void About(ui::Application& app, bool image) {
     f.ajouter(Genre::etiquette, "Image", 0, gauche_image, hauteur_image, largeur_image, 1, 14).legende = panneau;
   }
   f.ajouter(Genre::etiquette, "Texte", 0, gauche_texte, hauteur_texte, largeur_texte, 7, 0).legende = texte;
-  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", hauteur - 3, (largeur - 8) / 2, 1, 8, 7, 0);
+  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", hauteur - 2, (largeur - 8) / 2, 1, 8, 7, 0);
   ok.legende = "&OK";
   f.focus = "OK";
   ok.sur_clic = [&] { f.decharger(); };
