@@ -1,0 +1,36 @@
+// The verification of a program against rules, both from the input: its first part is the
+// rule file, loaded by Charger_regles, the second the program text. A rule file that does
+// not load leaves the program to the comment removal alone.
+#include "fuzz_commun.h"
+#include "ui/sans_ecran/ecran_test.h"
+#include "verification/moteur.h"
+#include "verification/regles.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  essai_fuzz::creer_repertoire_travail();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  essai_fuzz::Dans_repertoire_travail ici;
+  std::vector<std::string> p = essai_fuzz::parties(data, size);
+  const std::string programme = p.size() > 1 ? p[1] : std::string();
+  essai_fuzz::ecrire("QUEL_01.VER", p[0]);
+
+  ui::Ecran_test ecran;
+  for (int i = 0; i < 4; ++i) ecran.repondre("", ui::Reponse::ok);
+  ui::Controle action, nombre;
+  std::vector<verification::Regle> table;
+  verification::Charger_regles(ecran, "QUEL_01.VER", action, nombre, table);
+
+  // At most the message of an unclosed comment.
+  ui::Ecran_test ecran2;
+  ecran2.repondre("", ui::Reponse::ok);
+  ui::Controle rapport, action2;
+  rapport.fixer_texte("ancien");
+  verification::Verifier_programme(ecran2, table, programme, rapport, action2);
+  // Stopped by a comment: the report stays as it was.
+  if (!ecran2.vues().empty() && rapport.texte != "ancien") std::abort();
+  if (ecran2.vues().empty() && action2.legende.empty()) std::abort();
+  return 0;
+}
