@@ -1,0 +1,509 @@
+#include <algorithm>
+
+#include "commun/cp850.h"
+#include "ui/terminal/vue.h"
+
+namespace ui::terminal {
+
+using finalcut::FPoint;
+using finalcut::FSize;
+using finalcut::FWidget;
+
+namespace {
+
+FKey fkey_de(Touche t) {
+  switch (t) {
+    case Touche::aucune: return FKey::None;
+    case Touche::ctrl_o: return FKey::Ctrl_o;
+    case Touche::ctrl_s: return FKey::Ctrl_s;
+    case Touche::ctrl_p: return FKey::Ctrl_p;
+    case Touche::ctrl_q: return FKey::Ctrl_q;
+    case Touche::ctrl_x: return FKey::Ctrl_x;
+    case Touche::ctrl_c: return FKey::Ctrl_c;
+    case Touche::ctrl_v: return FKey::Ctrl_v;
+    case Touche::f2: return FKey::F2;
+    case Touche::f3: return FKey::F3;
+    case Touche::f4: return FKey::F4;
+    case Touche::f5: return FKey::F5;
+    case Touche::f6: return FKey::F6;
+    case Touche::f7: return FKey::F7;
+    case Touche::f8: return FKey::F8;
+    case Touche::f9: return FKey::F9;
+    case Touche::f11: return FKey::F11;
+    case Touche::f12: return FKey::F12;
+  }
+  return FKey::None;
+}
+
+// ---- label: its caption as it is ('&' included), one row per line
+
+class Etiquette_vue : public FWidget, public Vue_controle {
+ public:
+  Etiquette_vue(Controle& c, Fenetre_vue& f) : FWidget(&f), Vue_controle(c, f) {
+    setFocusable(false);
+    synchroniser();
+  }
+  FWidget& widget() override { return *this; }
+  void synchroniser() override {
+    lignes_.clear();
+    std::wstring w = en_unicode(lignes_lf(c_.legende));
+    size_t s = 0;
+    while (true) {
+      size_t e = w.find(L'\n', s);
+      lignes_.push_back(w.substr(s, e == std::wstring::npos ? std::wstring::npos : e - s));
+      if (e == std::wstring::npos) break;
+      s = e + 1;
+    }
+    synchroniser_commun();
+    redraw();
+    fen_.redessiner_dessus(c_);
+  }
+
+ protected:
+  void draw() override {
+    FColor encre = c_.actif ? couleur(c_.encre) : couleur(fen_.contexte().couleurs[8]);
+    setColor(encre, couleur(c_.fond));
+    for (size_t y = 0; y < getHeight(); ++y) {
+      std::wstring l = y < lignes_.size() ? lignes_[y] : L"";
+      l.resize(getWidth(), L' ');
+      print() << FPoint{1, static_cast<int>(y) + 1} << l;
+    }
+  }
+
+ private:
+  std::vector<std::wstring> lignes_;
+};
+
+// ---- command button
+
+class Bouton_vue : public finalcut::FButton, public Vue_controle {
+ public:
+  Bouton_vue(Controle& c, Fenetre_vue& f) : FButton(&f), Vue_controle(c, f) {
+    setShadow(false);  // the button keeps to its designed cells
+    addCallback("clicked", [this] {
+      if (!c_.visible || !c_.actif) return;
+      Controle* c = &c_;
+      fen_.agir([c] {
+        if (c->visible && c->actif && c->sur_clic) c->sur_clic();
+      });
+    });
+    synchroniser();
+  }
+  FWidget& widget() override { return *this; }
+  void synchroniser() override {
+    FString t = en_fstring(c_.legende);
+    if (t != getText()) setText(t);
+    resetColors();
+    synchroniser_commun();
+    redraw();
+  }
+  void resetColors() override {
+    FButton::resetColors();
+    FButton::setForegroundColor(couleur(c_.encre));
+    FButton::setBackgroundColor(couleur(c_.fond));
+  }
+  void onFocusIn(finalcut::FFocusEvent* ev) override {
+    focus_recu();
+    FButton::onFocusIn(ev);
+  }
+
+ protected:
+  bool focusNextChild() override { return fen_.tabuler(&c_, 1); }
+  bool focusPrevChild() override { return fen_.tabuler(&c_, -1); }
+};
+
+// ---- menus: the opening event runs before the items are drawn
+
+class Menu_vue : public finalcut::FMenu {
+ public:
+  Menu_vue(FString&& texte, FWidget* parent, Fenetre_vue& f, size_t i)
+      : FMenu(std::move(texte), parent), fen_(f), i_(i) {}
+  void show() override {
+    if (!isShown()) fen_.ouverture_menu(i_);
+    FMenu::show();
+  }
+
+ private:
+  Fenetre_vue& fen_;
+  size_t i_;
+};
+
+}  // namespace
+
+// ---- what every control shares
+
+void Vue_controle::synchroniser_commun() {
+  FWidget& w = widget();
+  // The toolkit would move a control that passes the window's edge: it is cut instead.
+  int cw = static_cast<int>(fen_.getClientWidth()), ch = static_cast<int>(fen_.getClientHeight());
+  int x = std::max(0, c_.gauche), y = std::max(0, c_.haut);
+  int l = std::min(std::max(1, c_.largeur), cw - x), h = std::min(std::max(1, c_.hauteur), ch - y);
+  bool dehors = l < 1 || h < 1;
+  FPoint p{x + 1, y + 1};
+  FSize s{static_cast<size_t>(std::max(1, l)), static_cast<size_t>(std::max(1, h))};
+  bool change = false;
+  if (!dehors && (w.getPos() != p || w.getSize() != s)) {
+    w.setGeometry(p, s);
+    change = true;
+  }
+  if (w.isEnabled() != c_.actif) w.setEnable(c_.actif);
+  if (c_.genre != Genre::etiquette) w.setFocusable(c_.actif);
+  bool visible = c_.visible && !dehors;
+  bool montre = !w.isHidden();
+  if (visible && !montre) {
+    w.setVisible(true);
+    if (fen_.isShown()) w.show();
+    else w.setFlags().hidden = false;
+    change = true;
+  } else if (!visible && montre) {
+    if (w.hasFocus()) fen_.tabuler(&c_, 1);
+    w.hide();
+    change = true;
+  }
+  if (change && fen_.isShown()) fen_.redraw();
+}
+
+void Vue_controle::focus_recu() { fen_.focus_recu(c_); }
+
+// ---- the window
+
+Fenetre_vue::Fenetre_vue(FWidget* parent, Contexte& ctx, Fenetre& f, bool principale)
+    : FDialog(en_fstring(f.legende), parent), ctx_(ctx), f_(f), principale_(principale) {
+  franciser_menu_fenetre(*this);
+  setResizeable(false);
+  setMinimizable(false);
+  placer();
+  resetColors();
+  creer_controles();
+  if (principale_) {
+    creer_menus();
+    ctx_.modaux_change = [this] { synchroniser_menus(); };
+  }
+  f_.vue = [this](Fenetre&) { synchroniser(); };
+}
+
+Fenetre_vue::~Fenetre_vue() { detacher(); }
+
+void Fenetre_vue::creer_controles() {
+  // Labels are drawn on the window itself, under the other controls: they are made first.
+  std::vector<Controle*> ordre;
+  for (Controle& c : f_.controles)
+    if (c.genre == Genre::etiquette) ordre.push_back(&c);
+  for (Controle& c : f_.controles)
+    if (c.genre != Genre::etiquette) ordre.push_back(&c);
+  for (Controle* pc : ordre) {
+    Controle& c = *pc;
+    Vue_controle* v = nullptr;
+    switch (c.genre) {
+      case Genre::etiquette: v = new Etiquette_vue(c, *this); break;
+      case Genre::bouton: v = new Bouton_vue(c, *this); break;
+      case Genre::liste: v = new Liste_vue(c, *this); break;
+      case Genre::ligne_texte: v = new Zone_texte_vue(c, *this, true); break;
+      case Genre::zone_texte: v = new Zone_texte_vue(c, *this); break;
+    }
+    vues_.push_back(v);
+    c.vue.proprietes = [v](Controle&) { v->synchroniser(); };
+    c.vue.texte = [v](Controle&, size_t p, size_t r, size_t i) { v->texte_modifie(p, r, i); };
+  }
+}
+
+void Fenetre_vue::creer_menus() {
+  if (!ctx_.barre) return;
+  for (size_t i = 0; i < f_.menus.size(); ++i) {
+    const Menu& m = f_.menus[i];
+    menus_.push_back(new Menu_vue(en_fstring(m.legende), ctx_.barre, *this, i));
+    elements_.emplace_back();
+    cochables_.emplace_back(m.elements.size(), false);
+    for (size_t j = 0; j < m.elements.size(); ++j) cochables_[i][j] = m.elements[j].coche;
+    construire_menu(i);
+  }
+  synchroniser_menus();
+  // The bar was shown before these items existed, and the toolkit's arrow keys only move
+  // among shown items (with none, they loop for ever).
+  for (auto* it : ctx_.barre->getItemList()) it->show();
+  ctx_.barre->redraw();
+}
+
+// The items of menu i, anew. An element once checked is a check item from then on: the
+// toolkit draws check marks only for those, and only in menus made with them.
+void Fenetre_vue::construire_menu(size_t i) {
+  for (auto* it : elements_[i]) delete it;
+  elements_[i].clear();
+  const Menu& m = f_.menus[i];
+  auto* menu = menus_[i];
+  std::vector<FWidget*> a_purger;
+  for (size_t j = 0; j < m.elements.size(); ++j) {
+    const Element_menu& e = m.elements[j];
+    finalcut::FMenuItem* it = nullptr;
+    if (e.separateur || e.legende == "-") {
+      it = new finalcut::FMenuItem(menu);
+      it->setSeparator();
+    } else if (cochables_[i][j]) {
+      it = new finalcut::FCheckMenuItem(en_fstring(e.legende), menu);
+      if (e.raccourci != Touche::aucune) {
+        it->addAccelerator(fkey_de(e.raccourci), it);
+        a_purger.push_back(it);
+      }
+    } else if (e.raccourci != Touche::aucune) {
+      it = new finalcut::FMenuItem(fkey_de(e.raccourci), en_fstring(e.legende), menu);
+      a_purger.push_back(it);
+    } else {
+      it = new finalcut::FMenuItem(en_fstring(e.legende), menu);
+    }
+    it->addCallback("clicked", [this, i, j] {
+      agir([this, i, j] {
+        Element_menu& el = f_.menus[i].elements[j];
+        if (el.actif && el.sur_choix && ctx_.modaux == 0) el.sur_choix();
+        synchroniser_menus();  // a check item toggled itself: the model says
+      });
+    });
+    elements_[i].push_back(it);
+  }
+  // The shortcuts are shown by the items but dispatched by this window (onKeyPress):
+  // the toolkit's own would fire under a modal window too.
+  auto& liste = ctx_.app->setAcceleratorList();
+  liste.erase(std::remove_if(liste.begin(), liste.end(),
+                             [&](const FWidget::FAccelerator& a) {
+                               return std::find(a_purger.begin(), a_purger.end(), a.object) !=
+                                      a_purger.end();
+                             }),
+              liste.end());
+}
+
+void Fenetre_vue::synchroniser_menus() {
+  for (size_t i = 0; i < elements_.size() && i < f_.menus.size(); ++i) {
+    const Menu& m = f_.menus[i];
+    bool refaire = false;
+    for (size_t j = 0; j < m.elements.size() && j < cochables_[i].size(); ++j)
+      if (m.elements[j].coche && !cochables_[i][j]) refaire = cochables_[i][j] = true;
+    if ((refaire || elements_[i].size() != m.elements.size()) && !menus_[i]->isShown())
+      construire_menu(i);
+    for (size_t j = 0; j < elements_[i].size() && j < m.elements.size(); ++j) {
+      const Element_menu& e = m.elements[j];
+      finalcut::FMenuItem* it = elements_[i][j];
+      if (e.separateur) continue;
+      if (it->isEnabled() != e.actif) it->setEnable(e.actif);
+      if (it->isCheckable() && e.coche != it->isChecked()) {
+        if (e.coche) it->setChecked();
+        else it->unsetChecked();
+      }
+    }
+  }
+  bool libre = ctx_.modaux == 0;
+  for (auto* m : menus_)
+    if (m->isEnabled() != libre) m->setEnable(libre);
+}
+
+void Fenetre_vue::ouverture_menu(size_t i) {
+  if (i < f_.menus.size() && f_.menus[i].sur_ouverture && ctx_.modaux == 0)
+    f_.menus[i].sur_ouverture();
+  synchroniser_menus();
+}
+
+void Fenetre_vue::detacher() {
+  if (detachee_) return;
+  detachee_ = true;
+  vivante_.reset();
+  if (principale_) ctx_.modaux_change = nullptr;
+  if (f_.vue) f_.vue = nullptr;
+  for (Controle& c : f_.controles) c.vue = {};
+  for (auto* m : menus_) delete m;
+  menus_.clear();
+  elements_.clear();
+  cochables_.clear();
+  if (ctx_.barre) ctx_.barre->redraw();
+}
+
+void Fenetre_vue::agir(std::function<void()> a) {
+  std::weak_ptr<int> vivante = vivante_;
+  Fenetre* f = &f_;
+  ctx_.poster([vivante, f, a = std::move(a)] {
+    if (vivante.expired() || f->dechargee) return;
+    a();
+  });
+}
+
+void Fenetre_vue::show() { FWindow::show(); }
+
+void Fenetre_vue::hide() { FWindow::hide(); }
+
+void Fenetre_vue::montrer() {
+  show();
+  donner_focus();
+  redraw();
+}
+
+void Fenetre_vue::placer() {
+  size_t tw = getDesktopWidth(), th = getDesktopHeight();
+  FPoint p;
+  FSize s;
+  if (f_.maximisee) {
+    if (hasBorder()) setBorder(false);
+    // Below the menu bar, the whole screen: the client area is 80 columns wide.
+    p = FPoint{1, 1};
+    s = FSize{std::max<size_t>(tw, 10), std::max<size_t>(th, 3) - 1};
+    setShadow(false);
+  } else {
+    if (!hasBorder()) setBorder(true);
+    // The toolkit's title bar is a row of its own above the border.
+    size_t w = static_cast<size_t>(std::max(f_.largeur, 10));
+    size_t h = static_cast<size_t>(std::max(f_.hauteur + 1, 4));
+    int x = f_.gauche + 1, y = std::max(1, f_.haut);
+    if (x + static_cast<int>(w) - 1 > static_cast<int>(tw)) x = std::max(1, static_cast<int>(tw) - static_cast<int>(w) + 1);
+    if (y + static_cast<int>(h) - 1 > static_cast<int>(th) - 1)
+      y = std::max(1, static_cast<int>(th) - static_cast<int>(h));
+    p = FPoint{x, y};
+    s = FSize{w, h};
+    setShadow(ctx_.couleurs[3] != 0);
+  }
+  if (getPos() != p || getSize() != s) {
+    setGeometry(p, s);
+    for (auto* v : vues_) v->synchroniser_commun();
+  }
+}
+
+void Fenetre_vue::adjustSize() {
+  FDialog::adjustSize();
+  static bool en_cours = false;
+  if (en_cours) return;
+  en_cours = true;
+  placer();
+  en_cours = false;
+}
+
+void Fenetre_vue::resetColors() {
+  FDialog::resetColors();
+  setForegroundColor(couleur(f_.encre));
+  setBackgroundColor(couleur(f_.fond));
+}
+
+void Fenetre_vue::redessiner_dessus(const Controle& e) {
+  if (!isShown()) return;
+  for (auto* v : vues_) {
+    const Controle& c = v->controle();
+    if (c.genre == Genre::etiquette || !c.visible) continue;
+    bool croise = c.gauche < e.gauche + e.largeur && e.gauche < c.gauche + c.largeur &&
+                  c.haut < e.haut + e.hauteur && e.haut < c.haut + c.hauteur;
+    if (croise) v->widget().redraw();
+  }
+}
+
+Vue_controle* Fenetre_vue::vue_de(std::string_view nom) {
+  Controle* c = f_.chercher(nom);
+  if (!c) return nullptr;
+  for (auto* v : vues_)
+    if (&v->controle() == c) return v;
+  return nullptr;
+}
+
+void Fenetre_vue::donner_focus() {
+  if (!isShown()) return;
+  Vue_controle* v = f_.focus.empty() ? nullptr : vue_de(f_.focus);
+  if (v && v->controle().visible && v->controle().actif) {
+    if (!v->widget().hasFocus()) finalcut::setWidgetFocus(&v->widget());
+    return;
+  }
+  // No usable focus named: the first tab stop, unless a control of this window has it.
+  FWidget* actuel = getFocusWidget();
+  for (auto* x : vues_)
+    if (&x->widget() == actuel && x->controle().visible && x->controle().actif) return;
+  tabuler(nullptr, 1);
+}
+
+bool Fenetre_vue::tabuler(const Controle* de, int sens) {
+  std::vector<Vue_controle*> arrets;
+  for (auto* v : vues_) {
+    const Controle& c = v->controle();
+    if (c.genre != Genre::etiquette && c.arret_tab && c.visible && c.actif) arrets.push_back(v);
+  }
+  std::stable_sort(arrets.begin(), arrets.end(), [](Vue_controle* a, Vue_controle* b) {
+    return a->controle().ordre_tab < b->controle().ordre_tab;
+  });
+  if (arrets.empty()) return false;
+  size_t n = arrets.size(), suivant = 0;
+  if (de == nullptr) {
+    suivant = sens > 0 ? 0 : n - 1;
+  } else {
+    auto it = std::find_if(arrets.begin(), arrets.end(),
+                           [de](Vue_controle* v) { return &v->controle() == de; });
+    if (it != arrets.end()) {
+      size_t i = static_cast<size_t>(it - arrets.begin());
+      suivant = (i + n + static_cast<size_t>(sens > 0 ? 1 : n - 1)) % n;
+      if (suivant == i && arrets[i]->widget().hasFocus()) return true;
+    } else {
+      // From a control that is not a tab stop: the next one in tab order.
+      suivant = sens > 0 ? 0 : n - 1;
+      for (size_t i = 0; i < n; ++i)
+        if (sens > 0 ? arrets[i]->controle().ordre_tab > de->ordre_tab
+                     : arrets[n - 1 - i]->controle().ordre_tab < de->ordre_tab) {
+          suivant = sens > 0 ? i : n - 1 - i;
+          break;
+        }
+    }
+  }
+  FWidget& w = arrets[suivant]->widget();
+  f_.focus = arrets[suivant]->controle().nom;
+  finalcut::setWidgetFocus(&w);
+  return true;
+}
+
+void Fenetre_vue::synchroniser() {
+  if (f_.dechargee) {
+    if (!masquee_) {
+      masquee_ = true;
+      hide();
+      ctx_.reveiller();
+    }
+    return;
+  }
+  FString t = en_fstring(f_.legende);
+  if (t != getText()) setText(t);
+  placer();
+  resetColors();
+  synchroniser_menus();
+  donner_focus();
+  redraw();
+}
+
+void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
+  FKey k = ev->key();
+  if (k == FKey::F28) {  // Ctrl+F4, the toolkit's close
+    ev->accept();
+    agir([this] { f_.fermer_par_boite(); });
+    return;
+  }
+  if (finalcut::isEscapeKey(k)) {
+    ev->accept();  // the main window ignores it
+    if (!principale_) agir([this] { f_.fermer_par_boite(); });
+    return;
+  }
+  if ((k == FKey::Tab || k == FKey::Back_tab) && tabuler(nullptr, k == FKey::Tab ? 1 : -1)) {
+    ev->accept();
+    return;
+  }
+  if (principale_) {
+    Touche t = touche_de(k);
+    if (t != Touche::aucune) {
+      ev->accept();
+      if (ctx_.modaux > 0) return;
+      for (size_t i = 0; i < f_.menus.size(); ++i)
+        for (size_t j = 0; j < f_.menus[i].elements.size(); ++j)
+          if (f_.menus[i].elements[j].raccourci == t) {
+            agir([this, i, j] {
+              Element_menu& e = f_.menus[i].elements[j];
+              if (e.actif && e.sur_choix && ctx_.modaux == 0) e.sur_choix();
+            });
+            return;
+          }
+      return;
+    }
+  }
+  FDialog::onKeyPress(ev);
+}
+
+void Fenetre_vue::onClose(finalcut::FCloseEvent* ev) {
+  ev->ignore();
+  agir([this] { f_.fermer_par_boite(); });
+}
+
+}  // namespace ui::terminal

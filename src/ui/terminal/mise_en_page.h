@@ -1,0 +1,61 @@
+#pragma once
+// The rows of a multi-line text box, apart from the toolkit: where the lines start, how a
+// line wraps, and what a row shows. The index follows each edit of the text, so a keystroke
+// costs a binary search and a shift of the line starts, never a scan of the whole text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui::terminal {
+
+// Where a row of the box begins and ends in the text (end = before the line end).
+struct Rangee {
+  size_t debut = 0, fin = 0;
+};
+
+// A line ends at CR LF, at a lone LF or at a lone CR. A final line end starts one more
+// (empty) line, where the caret goes after the last block.
+struct Mise_en_page {
+  std::vector<size_t> debuts{0};  // start of each line
+  // Wrapping at blanks, for a box without a horizontal scroll bar: 0 = no wrapping.
+  size_t largeur_retour = 0;
+  std::vector<uint32_t> rangees_par_ligne;  // only when wrapping
+  std::vector<size_t> rangees_avant;         // rows before each line, and the total at the end
+
+  // The whole text anew.
+  void refaire(std::string_view t);
+  // After an edit of t (already done): at position, retire characters gave way to insere.
+  void modifier(std::string_view t, size_t position, size_t retire, size_t insere);
+  // Wrapping width (0 = none); recomputes the rows.
+  void fixer_retour(std::string_view t, size_t largeur);
+
+  size_t nombre_lignes() const { return debuts.size(); }
+  size_t ligne_de(size_t position) const;
+  size_t debut_ligne(size_t l) const { return debuts[l]; }
+  size_t fin_ligne(std::string_view t, size_t l) const;
+
+  // Rows as shown: lines, or pieces of lines when wrapping.
+  size_t nombre_rangees() const;
+  Rangee rangee(std::string_view t, size_t r) const;
+  size_t rangee_de(std::string_view t, size_t position) const;
+  // The position shown at column colonne of row r (clamped to the row's end).
+  size_t position_de(std::string_view t, size_t r, size_t colonne) const;
+  // The longest line, for the horizontal scroll bar.
+  size_t plus_longue_ligne(std::string_view t) const;
+
+ private:
+  uint32_t compter_rangees(std::string_view t, size_t l) const;
+  void recompter(std::string_view t, size_t de, size_t a);  // lines [de, a) changed
+};
+
+// The characters a row shows from column x0, on largeur cells: each CP850 byte as its
+// character, a tab and a control character as a blank. Cells past the row's end are blanks.
+void cellules(std::string_view t, Rangee r, size_t x0, size_t largeur, std::wstring& sortie);
+
+// Start of the row that follows the one starting at debut, in a line ending at fin
+// (wrapping at the last blank within largeur, or cut at largeur).
+size_t coupure(std::string_view t, size_t debut, size_t fin, size_t largeur);
+
+}  // namespace ui::terminal

@@ -1,0 +1,412 @@
+// The multi-line text box: only the visible rows are drawn, and every edit goes through
+// the model (selection, then replacement), which tells the row index what changed.
+#include <algorithm>
+
+#include "ui/terminal/vue.h"
+
+namespace ui::terminal {
+
+using finalcut::FPoint;
+using finalcut::FSize;
+using finalcut::FWidget;
+
+Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_vue& f, bool une_ligne)
+    : FWidget(&f), Vue_controle(c, f), une_ligne_(une_ligne) {
+  setFocusable(true);
+  setVisibleCursor(true);
+  if (c.barre_verticale && !une_ligne_)
+    finalcut::initScrollbar(vbar_, finalcut::Orientation::Vertical, this, &Zone_texte_vue::cb_verticale);
+  if (c.barre_horizontale && !une_ligne_)
+    finalcut::initScrollbar(hbar_, finalcut::Orientation::Horizontal, this,
+                            &Zone_texte_vue::cb_horizontale);
+
+  auto bouger = [this](auto cible, bool etendre) {
+    return [this, cible, etendre] {
+      aller(cible(), etendre);
+      colonne_voulue_ = c_.curseur - mise_.rangee(c_.texte, mise_.rangee_de(c_.texte, c_.curseur)).debut;
+    };
+  };
+  auto a_gauche = [this] { return gauche(c_.curseur); };
+  auto a_droite = [this] { return droite(c_.curseur); };
+  auto debut_rangee = [this] { return mise_.rangee(c_.texte, mise_.rangee_de(c_.texte, c_.curseur)).debut; };
+  auto fin_rangee = [this] {
+    size_t r = mise_.rangee_de(c_.texte, c_.curseur);
+    return mise_.position_de(c_.texte, r, SIZE_MAX);
+  };
+  auto debut_texte = [] { return size_t{0}; };
+  auto fin_texte = [this] { return c_.texte.size(); };
+  for (bool e : {false, true}) {
+    touches_[e ? FKey::Shift_left : FKey::Left] = bouger(a_gauche, e);
+    touches_[e ? FKey::Shift_right : FKey::Right] = bouger(a_droite, e);
+    touches_[e ? FKey::Shift_home : FKey::Home] = bouger(debut_rangee, e);
+    touches_[e ? FKey::Shift_end : FKey::End] = bouger(fin_rangee, e);
+    touches_[e ? FKey::Shift_Ctrl_home : FKey::Ctrl_home] = bouger(debut_texte, e);
+    touches_[e ? FKey::Shift_Ctrl_end : FKey::Ctrl_end] = bouger(fin_texte, e);
+    touches_[e ? FKey::Shift_up : FKey::Up] = [this, e] { deplacer_rangee(-1, e); };
+    touches_[e ? FKey::Shift_down : FKey::Down] = [this, e] { deplacer_rangee(1, e); };
+    touches_[e ? FKey::Shift_page_up : FKey::Page_up] = [this, e] {
+      deplacer_rangee(-static_cast<long>(std::max<size_t>(1, hauteur_texte() - 1)), e);
+    };
+    touches_[e ? FKey::Shift_page_down : FKey::Page_down] = [this, e] {
+      deplacer_rangee(static_cast<long>(std::max<size_t>(1, hauteur_texte() - 1)), e);
+    };
+  }
+  touches_[FKey::Backspace] = [this] { effacer(true); };
+  touches_[FKey::Erase] = [this] { effacer(true); };
+  touches_[FKey::Del_char] = [this] { effacer(false); };
+  touches_[FKey::Return] = [this] { remplacer("\r\n"); };
+  touches_[FKey::Enter] = [this] { remplacer("\r\n"); };
+  if (une_ligne_) {
+    // One row: Enter and the vertical moves are the window's.
+    for (FKey k : {FKey::Return, FKey::Enter, FKey::Up, FKey::Down, FKey::Page_up, FKey::Page_down,
+                   FKey::Shift_up, FKey::Shift_down, FKey::Shift_page_up, FKey::Shift_page_down})
+      touches_.erase(k);
+  }
+
+  mise_.refaire(c_.texte);
+  synchroniser();
+}
+
+Zone_texte_vue::~Zone_texte_vue() {
+  // The bars are children too: they go before the toolkit's own deletion of children.
+  vbar_.reset();
+  hbar_.reset();
+}
+
+size_t Zone_texte_vue::largeur_texte() const {
+  size_t w = getWidth();
+  if (vbar_ && w > 1) --w;
+  return std::max<size_t>(w, 1);
+}
+
+size_t Zone_texte_vue::hauteur_texte() const {
+  size_t h = getHeight();
+  if (hbar_ && h > 1) --h;
+  return std::max<size_t>(h, 1);
+}
+
+void Zone_texte_vue::setGeometry(const FPoint& p, const FSize& s, bool ajuster) {
+  FWidget::setGeometry(p, s, ajuster);
+  disposer();
+}
+
+void Zone_texte_vue::disposer() {
+  size_t w = largeur_texte(), h = hauteur_texte();
+  if (vbar_) {
+    vbar_->setGeometry(FPoint{static_cast<int>(getWidth()), 1}, FSize{1, h});
+  }
+  if (hbar_) {
+    hbar_->setGeometry(FPoint{1, static_cast<int>(getHeight())}, FSize{w, 1});
+  }
+  // Without a horizontal bar, long lines wrap at blanks (one column kept for the caret).
+  size_t retour = (hbar_ || une_ligne_) ? 0 : std::max<size_t>(1, w > 1 ? w - 1 : 1);
+  if (retour != mise_.largeur_retour) {
+    mise_.fixer_retour(c_.texte, retour);
+    xoffset_ = 0;
+  }
+  montrer_curseur();
+  regler_barres();
+}
+
+void Zone_texte_vue::show() {
+  FWidget::show();
+  regler_barres();
+}
+
+void Zone_texte_vue::resetColors() {
+  FWidget::resetColors();
+  setForegroundColor(couleur(c_.encre));
+  setBackgroundColor(couleur(c_.fond));
+}
+
+void Zone_texte_vue::synchroniser() {
+  synchroniser_commun();
+  resetColors();
+  montrer_curseur();
+  regler_barres();
+  redraw();
+}
+
+void Zone_texte_vue::texte_modifie(size_t position, size_t retire, size_t insere) {
+  mise_.modifier(c_.texte, position, retire, insere);
+  montrer_curseur();
+  regler_barres();
+  redraw();
+}
+
+void Zone_texte_vue::montrer_curseur() {
+  std::string_view t = c_.texte;
+  size_t n = mise_.nombre_rangees();
+  size_t h = hauteur_texte(), w = largeur_texte();
+  if (c_.curseur > t.size()) c_.curseur = t.size();
+  if (c_.ancre > t.size()) c_.ancre = t.size();
+  size_t r = mise_.rangee_de(t, c_.curseur);
+  size_t col = c_.curseur - mise_.rangee(t, r).debut;
+  // Scroll only when the caret moved: the user may have scrolled it out of view.
+  if (c_.curseur != curseur_vu_ || c_.ancre != ancre_vu_) {
+    if (r < yoffset_) yoffset_ = r;
+    if (r >= yoffset_ + h) yoffset_ = r - h + 1;
+    if (!mise_.largeur_retour) {
+      if (col < xoffset_) xoffset_ = col > w / 4 ? col - w / 4 : 0;
+      if (col >= xoffset_ + w) xoffset_ = col - w + 1 + std::min(w / 4, col - w + 1 > 0 ? w / 4 : 0);
+    }
+    curseur_vu_ = c_.curseur;
+    ancre_vu_ = c_.ancre;
+  }
+  if (yoffset_ > 0 && yoffset_ + h > n) yoffset_ = n > h ? n - h : 0;
+  if (mise_.largeur_retour) xoffset_ = 0;
+  bool visible = r >= yoffset_ && r < yoffset_ + h && col >= xoffset_ && col < xoffset_ + w;
+  if (visible)
+    setCursorPos(FPoint{static_cast<int>(col - xoffset_) + 1, static_cast<int>(r - yoffset_) + 1});
+  else
+    setCursorPos(FPoint{-1, -1});
+  setVisibleCursor(visible);
+}
+
+void Zone_texte_vue::regler_barres() {
+  size_t h = hauteur_texte(), w = largeur_texte();
+  if (vbar_) {
+    int n = static_cast<int>(mise_.nombre_rangees());
+    vbar_->setMinimum(0);
+    vbar_->setMaximum(std::max(0, n - static_cast<int>(h)));
+    vbar_->setPageSize(n, static_cast<int>(h));
+    vbar_->setSteps(1);
+    vbar_->setValue(static_cast<int>(yoffset_));
+    vbar_->calculateSliderValues();
+    if (isShown() && !vbar_->isShown()) {
+      vbar_->setVisible(true);
+      vbar_->show();
+    }
+    if (vbar_->isShown()) vbar_->redraw();
+  }
+  if (hbar_) {
+    int n = static_cast<int>(mise_.plus_longue_ligne(c_.texte)) + 1;
+    hbar_->setMinimum(0);
+    hbar_->setMaximum(std::max(0, n - static_cast<int>(w)));
+    hbar_->setPageSize(n, static_cast<int>(w));
+    hbar_->setSteps(1);
+    hbar_->setValue(static_cast<int>(xoffset_));
+    hbar_->calculateSliderValues();
+    if (isShown() && !hbar_->isShown()) {
+      hbar_->setVisible(true);
+      hbar_->show();
+    }
+    if (hbar_->isShown()) hbar_->redraw();
+  }
+}
+
+void Zone_texte_vue::cb_verticale(const FWidget*) {
+  size_t n = mise_.nombre_rangees(), h = hauteur_texte();
+  long y = static_cast<long>(yoffset_);
+  long max = static_cast<long>(n > h ? n - h : 0);
+  using T = finalcut::FScrollbar::ScrollType;
+  switch (vbar_->getScrollType()) {
+    case T::Jump: y = vbar_->getValue(); break;
+    case T::StepBackward: --y; break;
+    case T::StepForward: ++y; break;
+    case T::PageBackward: y -= static_cast<long>(h); break;
+    case T::PageForward: y += static_cast<long>(h); break;
+    case T::WheelUp: y -= 3; break;
+    case T::WheelDown: y += 3; break;
+    default: break;
+  }
+  yoffset_ = static_cast<size_t>(std::clamp(y, 0L, max));
+  montrer_curseur();
+  regler_barres();
+  redraw();
+}
+
+void Zone_texte_vue::cb_horizontale(const FWidget*) {
+  size_t n = mise_.plus_longue_ligne(c_.texte) + 1, w = largeur_texte();
+  long x = static_cast<long>(xoffset_);
+  long max = static_cast<long>(n > w ? n - w : 0);
+  using T = finalcut::FScrollbar::ScrollType;
+  switch (hbar_->getScrollType()) {
+    case T::Jump: x = hbar_->getValue(); break;
+    case T::StepBackward: --x; break;
+    case T::StepForward: ++x; break;
+    case T::PageBackward: x -= static_cast<long>(w); break;
+    case T::PageForward: x += static_cast<long>(w); break;
+    case T::WheelUp: x -= 3; break;
+    case T::WheelDown: x += 3; break;
+    default: break;
+  }
+  xoffset_ = static_cast<size_t>(std::clamp(x, 0L, max));
+  montrer_curseur();
+  regler_barres();
+  redraw();
+}
+
+// ---- caret and edits
+
+size_t Zone_texte_vue::gauche(size_t p) const {
+  const std::string& t = c_.texte;
+  if (p == 0) return 0;
+  if (p >= 2 && t[p - 1] == '\n' && t[p - 2] == '\r') return p - 2;
+  return p - 1;
+}
+
+size_t Zone_texte_vue::droite(size_t p) const {
+  const std::string& t = c_.texte;
+  if (p >= t.size()) return t.size();
+  if (t[p] == '\r' && p + 1 < t.size() && t[p + 1] == '\n') return p + 2;
+  return p + 1;
+}
+
+void Zone_texte_vue::aller(size_t position, bool etendre) {
+  position = std::min(position, c_.texte.size());
+  if (etendre) c_.fixer_selection(c_.ancre, position);
+  else c_.fixer_selection(position, position);
+}
+
+void Zone_texte_vue::deplacer_rangee(long n, bool etendre) {
+  std::string_view t = c_.texte;
+  long r = static_cast<long>(mise_.rangee_de(t, c_.curseur)) + n;
+  long dernier = static_cast<long>(mise_.nombre_rangees()) - 1;
+  r = std::clamp(r, 0L, dernier);
+  size_t colonne = colonne_voulue_;
+  aller(mise_.position_de(t, static_cast<size_t>(r), colonne), etendre);
+  colonne_voulue_ = colonne;
+}
+
+void Zone_texte_vue::remplacer(std::string_view s) {
+  if (c_.lecture_seule) {
+    fen_.contexte().sonner();
+    return;
+  }
+  if (!c_.remplacer_selection(s)) fen_.contexte().sonner();  // past the longest text
+  std::string_view t = c_.texte;
+  colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
+}
+
+void Zone_texte_vue::effacer(bool avant) {
+  if (c_.lecture_seule) {
+    fen_.contexte().sonner();
+    return;
+  }
+  if (c_.sel_longueur() == 0) {
+    size_t a = avant ? gauche(c_.curseur) : c_.curseur;
+    size_t b = avant ? c_.curseur : droite(c_.curseur);
+    if (a == b) return;
+    c_.fixer_selection(a, b);
+  }
+  remplacer("");
+}
+
+void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
+  FKey k = ev->key();
+  auto it = touches_.find(k);
+  if (it != touches_.end()) {
+    ev->accept();
+    it->second();
+    return;
+  }
+  bool manque = false;
+  int o = octet_tape(k, manque);
+  if (o >= 0 || manque) {
+    ev->accept();
+    if (manque) fen_.contexte().sonner();  // code page 850 lacks it
+    else remplacer(std::string(1, static_cast<char>(o)));
+    return;
+  }
+  // Tab, Shift+Tab, Escape and the shortcuts are the window's.
+}
+
+// ---- mouse
+
+size_t Zone_texte_vue::position_souris(const FPoint& p) const {
+  long n = static_cast<long>(mise_.nombre_rangees());
+  long r = static_cast<long>(yoffset_) + p.getY() - 1;
+  r = std::clamp(r, 0L, n - 1);
+  long col = static_cast<long>(xoffset_) + p.getX() - 1;
+  return mise_.position_de(c_.texte, static_cast<size_t>(r), static_cast<size_t>(std::max(0L, col)));
+}
+
+void Zone_texte_vue::onMouseDown(finalcut::FMouseEvent* ev) {
+  if (ev->getButton() != finalcut::MouseButton::Left) return;
+  if (!hasFocus()) {
+    finalcut::setWidgetFocus(this);
+    focus_recu();
+  }
+  if (ev->getX() > static_cast<int>(largeur_texte()) || ev->getY() > static_cast<int>(hauteur_texte()))
+    return;
+  glisse_ = true;
+  aller(position_souris(ev->getPos()), false);
+  std::string_view t = c_.texte;
+  colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
+}
+
+void Zone_texte_vue::onMouseMove(finalcut::FMouseEvent* ev) {
+  if (!glisse_ || ev->getButton() != finalcut::MouseButton::Left) return;
+  aller(position_souris(ev->getPos()), true);
+}
+
+void Zone_texte_vue::onMouseUp(finalcut::FMouseEvent*) { glisse_ = false; }
+
+void Zone_texte_vue::onWheel(finalcut::FWheelEvent* ev) {
+  size_t n = mise_.nombre_rangees(), h = hauteur_texte();
+  long y = static_cast<long>(yoffset_) + (ev->getWheel() == finalcut::MouseWheel::Up ? -3 : 3);
+  long max = static_cast<long>(n > h ? n - h : 0);
+  yoffset_ = static_cast<size_t>(std::clamp(y, 0L, max));
+  montrer_curseur();
+  regler_barres();
+  redraw();
+}
+
+void Zone_texte_vue::onFocusIn(finalcut::FFocusEvent* ev) {
+  focus_recu();
+  FWidget::onFocusIn(ev);
+  montrer_curseur();
+}
+
+void Zone_texte_vue::onFocusOut(finalcut::FFocusEvent* ev) { FWidget::onFocusOut(ev); }
+
+bool Zone_texte_vue::focusNextChild() { return fen_.tabuler(&c_, 1); }
+bool Zone_texte_vue::focusPrevChild() { return fen_.tabuler(&c_, -1); }
+
+// ---- drawing: the visible rows only
+
+void Zone_texte_vue::draw() {
+  dessiner_texte();
+  montrer_curseur();  // the terminal cursor follows the focus only from here
+  if (vbar_ && vbar_->isShown()) vbar_->redraw();
+  if (hbar_ && hbar_->isShown()) hbar_->redraw();
+}
+
+void Zone_texte_vue::dessiner_texte() {
+  std::string_view t = c_.texte;
+  size_t w = largeur_texte(), h = hauteur_texte();
+  size_t n = mise_.nombre_rangees();
+  size_t sa = c_.sel_debut(), sb = sa + c_.sel_longueur();
+  FColor encre = couleur(c_.encre), fond = couleur(c_.fond);
+  for (size_t y = 0; y < h; ++y) {
+    size_t r = yoffset_ + y;
+    setColor(encre, fond);
+    print() << FPoint{1, static_cast<int>(y) + 1};
+    if (r >= n) {
+      ligne_.assign(w, L' ');
+      print(ligne_);
+      continue;
+    }
+    Rangee g = mise_.rangee(t, r);
+    cellules(t, g, xoffset_, w, ligne_);
+    // Cells k show positions g.debut + xoffset + k; the selection is shown in reverse,
+    // with the line end it covers as one more cell.
+    size_t p0 = g.debut + xoffset_;
+    size_t fin_sel = std::min(sb, g.fin + ((sb > g.fin && g.fin < t.size()) ? 1 : 0));
+    size_t k0 = sa > p0 ? sa - p0 : 0, k1 = fin_sel > p0 ? fin_sel - p0 : 0;
+    k0 = std::min(k0, w);
+    k1 = std::min(std::max(k1, k0), w);
+    if (sa == sb || k0 == k1) {
+      print(ligne_);
+      continue;
+    }
+    print(ligne_.substr(0, k0));
+    setReverse(true);
+    print(ligne_.substr(k0, k1 - k0));
+    setReverse(false);
+    print(ligne_.substr(k1));
+  }
+}
+
+}  // namespace ui::terminal
