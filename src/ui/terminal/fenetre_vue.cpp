@@ -289,9 +289,16 @@ void Fenetre_vue::synchroniser_menus() {
       }
     }
   }
+  // Under a modal window the bar is greyed. Its items' flag is set directly: the toolkit's
+  // setEnable on a menu's bar item calls itself back without end.
   bool libre = ctx_.modaux == 0;
-  for (auto* m : menus_)
-    if (m->isEnabled() != libre) m->setEnable(libre);
+  bool change = false;
+  for (auto* it : ctx_.barre->getItemList())
+    if (it->isEnabled() != libre) {
+      it->setFlags().active = libre;
+      change = true;
+    }
+  if (change) ctx_.barre->redraw();
 }
 
 void Fenetre_vue::ouverture_menu(size_t i) {

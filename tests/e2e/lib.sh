@@ -1,0 +1,148 @@
+# End-to-end helpers: the built program runs in tmux at 80 x 25, keys are sent to it and
+# the screen is read back. Each test has its own tmux server (socket), session and scratch
+# directory, so tests run in parallel and without a controlling terminal.
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_scratch                          # E2E_SCRATCH: an empty directory, removed at the end
+#   cp "$EXEMPLES"/QUEL_0*.DAT "$E2E_SCRATCH"
+#   e2e_demarrer essai "$QUELMAR" "$E2E_SCRATCH"
+#   e2e_attendre "A propos de"
+#   e2e_touches Enter
+#   e2e_termine; [ "$E2E_STATUT" = 0 ]
+#
+# Screen coordinates are those of a captured screen: column 0 to 79, row 0 (the menu bar)
+# to 24. Waits poll the screen every 20 ms; a wait that times out fails the test and
+# prints the screen.
+
+export LANG=C.UTF-8
+unset LC_ALL
+
+E2E_SOCKET=""
+E2E_SESSION=""
+E2E_SCRATCH=""
+E2E_STATUT=""
+E2E_DELAI=${E2E_DELAI:-10}   # seconds
+
+_e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
+
+_e2e_nettoyer() {
+  if [ -n "$E2E_SOCKET" ]; then
+    tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+  fi
+  if [ -n "$E2E_SCRATCH" ] && [ -z "${E2E_GARDER:-}" ]; then
+    rm -rf "$E2E_SCRATCH"
+  fi
+}
+trap _e2e_nettoyer EXIT
+
+e2e_echec() {
+  echo "ÉCHEC : $*" >&2
+  if [ -n "$E2E_SESSION" ] && _e2e_tmux has-session -t "$E2E_SESSION" 2>/dev/null; then
+    echo "----- écran -----" >&2
+    _e2e_tmux capture-pane -p -t "$E2E_SESSION" >&2
+    echo "-----------------" >&2
+  fi
+  exit 1
+}
+
+# A fresh scratch directory in E2E_SCRATCH.
+e2e_scratch() {
+  E2E_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/quelmar-e2e.XXXXXX") || e2e_echec "mktemp"
+}
+
+# e2e_demarrer NAME BINARY DIR: runs BINARY in DIR, in a session NAME of its own.
+e2e_demarrer() {
+  local nom=$1 binaire=$2 dir=$3
+  [ -x "$binaire" ] || e2e_echec "pas d'exécutable : $binaire"
+  [ -d "$dir" ] || e2e_echec "pas de répertoire : $dir"
+  E2E_SOCKET="quelmar-e2e-$nom-$$"
+  E2E_SESSION=$nom
+  E2E_STATUT=""
+  rm -f "$dir/.e2e-statut"
+  _e2e_tmux -f /dev/null new-session -d -s "$nom" -x 80 -y 25 -c "$dir" \
+    "TERM=tmux-256color '$binaire'; echo \$? > '$dir/.e2e-statut'" \
+    || e2e_echec "tmux n'a pas démarré"
+  _e2e_tmux set-option -t "$nom" status off >/dev/null
+  E2E_DIR_SESSION=$dir
+}
+
+# The screen as text.
+e2e_ecran() { _e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
+
+# Row N of the screen (0 = the menu bar).
+e2e_ligne() { e2e_ecran | sed -n "$(($1 + 1))p"; }
+
+# e2e_attendre TEXT [SECONDS]: until TEXT (fixed string) is on the screen.
+e2e_attendre() {
+  local texte=$1 delai=${2:-$E2E_DELAI}
+  local fin=$(($(date +%s%N) + delai * 1000000000))
+  while [ "$(date +%s%N)" -lt "$fin" ]; do
+    if e2e_ecran 2>/dev/null | grep -qF -- "$texte"; then return 0; fi
+    sleep 0.02
+  done
+  e2e_echec "« $texte » n'est pas apparu en $delai s"
+}
+
+# e2e_attendre_ligne ROW TEXT [SECONDS]: until row ROW holds TEXT (fixed string).
+e2e_attendre_ligne() {
+  local rang=$1 texte=$2 delai=${3:-$E2E_DELAI}
+  local fin=$(($(date +%s%N) + delai * 1000000000))
+  while [ "$(date +%s%N)" -lt "$fin" ]; do
+    if e2e_ligne "$rang" 2>/dev/null | grep -qF -- "$texte"; then return 0; fi
+    sleep 0.02
+  done
+  e2e_echec "« $texte » n'est pas apparu au rang $rang en $delai s"
+}
+
+# e2e_attendre_pas TEXT [SECONDS]: until TEXT has left the screen.
+e2e_attendre_pas() {
+  local texte=$1 delai=${2:-$E2E_DELAI}
+  local fin=$(($(date +%s%N) + delai * 1000000000))
+  while [ "$(date +%s%N)" -lt "$fin" ]; do
+    if ! e2e_ecran 2>/dev/null | grep -qF -- "$texte"; then return 0; fi
+    sleep 0.02
+  done
+  e2e_echec "« $texte » est resté à l'écran $delai s"
+}
+
+# e2e_touches KEY...: tmux key names (Enter Escape Tab BTab F2 M-f C-s S-Right ...).
+# After Escape comes a short pause, or the next key would read as Alt+key.
+e2e_touches() {
+  local t
+  for t in "$@"; do
+    _e2e_tmux send-keys -t "$E2E_SESSION" "$t" || e2e_echec "send-keys $t"
+    if [ "$t" = Escape ]; then sleep 0.15; fi
+  done
+}
+
+# e2e_texte "literal": typed as it is (UTF-8).
+e2e_texte() { _e2e_tmux send-keys -t "$E2E_SESSION" -l -- "$1" || e2e_echec "send-keys -l"; }
+
+# e2e_clic COL ROW: a left click (press and release) on that cell.
+e2e_clic() {
+  local x=$(($1 + 1)) y=$(($2 + 1))
+  _e2e_tmux send-keys -t "$E2E_SESSION" -l $'\e'"[<0;$x;${y}M"
+  _e2e_tmux send-keys -t "$E2E_SESSION" -l $'\e'"[<0;$x;${y}m"
+}
+
+# e2e_double_clic COL ROW
+e2e_double_clic() { e2e_clic "$1" "$2"; e2e_clic "$1" "$2"; }
+
+# Ends the program by killing its session.
+e2e_fin() {
+  _e2e_tmux kill-session -t "$E2E_SESSION" >/dev/null 2>&1 || true
+}
+
+# e2e_termine [SECONDS]: until the program has ended; its exit status is in E2E_STATUT.
+e2e_termine() {
+  local delai=${1:-$E2E_DELAI}
+  local fin=$(($(date +%s%N) + delai * 1000000000))
+  while [ "$(date +%s%N)" -lt "$fin" ]; do
+    if [ -s "$E2E_DIR_SESSION/.e2e-statut" ]; then
+      E2E_STATUT=$(cat "$E2E_DIR_SESSION/.e2e-statut")
+      return 0
+    fi
+    sleep 0.02
+  done
+  e2e_echec "le programme ne s'est pas terminé en $delai s"
+}
