@@ -402,6 +402,9 @@ struct Plus_de_canal {
 };
 
 TEST_F(Fichiers, SansCanalLibreOuvertureEtSauvegardeImpossibles) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "le contrôle des sanitizers ouvre des fichiers lui aussi";
+#endif
   dir.ecrire("P.CN", "N10\r\n");
   etat(PROGRAMME, dir.chemin("A.CN"), true);
   // The channels are taken once the dialog has listed its folder and the file is chosen.
