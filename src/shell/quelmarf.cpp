@@ -71,13 +71,9 @@ void Quelmarf_Load(ui::Application& app) {
     f.decharger();
     return;
   }
-  f["Liste_Fct1"].montrer(true);
-  for (const char* l : {"Liste_Fct2", "Liste_Fct3", "Liste_Fct4"}) f[l].montrer(false);
-  f["Liste_Fct1"].placer(5, 0, 15, 42);
-  f["Titre_Liste"].fixer_legende(cp850("Choix d'une fonction"));
+  // Level 1, as Retour_niveau1 leaves it, but the focus stays on the program.
+  catalogue::Etat_niveau1(app);
   f["Titre_3"].fixer_legende("");
-  f["Annule"].montrer(false);
-  f.notifier();
 }
 
 ui::Element_menu element(const char* nom, const char* legende, Touche t, std::function<void()> action) {
