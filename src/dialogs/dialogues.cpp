@@ -78,7 +78,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
   f.legende = titre;
   f.haut = 3;
   f.gauche = 8;
-  f.hauteur = 19;
+  f.hauteur = 18;
   f.largeur = 64;
   f.fond = fond;
   f.encre = encre;
@@ -87,7 +87,8 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
   Choix_fichier choix;
 
   f.ajouter(Genre::etiquette, "Etiquette_nom", 0, 1, 1, 18, fond, encre).legende = cp850("Nom du fichier :");
-  ui::Controle& nom = f.ajouter(Genre::ligne_texte, "Nom", 1, 1, 1, 28, 7, 0);
+  // The fields stand out in white on the dialog's background.
+  ui::Controle& nom = f.ajouter(Genre::ligne_texte, "Nom", 1, 1, 1, 28, 15, 0);
   nom.longueur_max = 255;
   nom.texte = nom_initial;
   f.ajouter(Genre::etiquette, "Etiquette_fichiers", 2, 1, 1, 28, fond, encre).legende = cp850("Fichiers :");
@@ -209,17 +210,17 @@ Recherche FindText(ui::Application& app, const std::string& texte, int options, 
   f.legende = "Chercher";
   f.haut = 8;
   f.gauche = 15;
-  f.hauteur = 8;
+  f.hauteur = 6;
   f.largeur = 50;
   f.fond = 7;
   f.encre = 0;
   f.ajouter(Genre::etiquette, "Etiquette", 0, 1, 1, 12, 7, 0).legende = cp850("Rechercher :");
-  ui::Controle& t = f.ajouter(Genre::ligne_texte, "Texte", 0, 14, 1, 32, 7, 0);
+  ui::Controle& t = f.ajouter(Genre::ligne_texte, "Texte", 0, 14, 1, 32, 15, 0);
   t.longueur_max = 255;
   t.texte = texte;
-  ui::Controle& suivant = f.ajouter(Genre::bouton, "Suivant", 3, 8, 1, 14, 7, 0);
+  ui::Controle& suivant = f.ajouter(Genre::bouton, "Suivant", 2, 8, 1, 14, 7, 0);
   suivant.legende = "&Suivant";
-  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 3, 26, 1, 14, 7, 0);
+  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 2, 26, 1, 14, 7, 0);
   annuler.legende = "&Annuler";
   f.focus = "Texte";
   Recherche r;
