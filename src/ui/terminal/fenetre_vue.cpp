@@ -74,42 +74,172 @@ class Etiquette_vue : public FWidget, public Vue_controle {
   std::vector<std::wstring> lignes_;
 };
 
-// ---- command button
+// ---- command button: drawn here; three rows high or more, it is framed, so that it shows
+// on a window of its own colour, its caption on the middle row. '&' marks the access key,
+// which presses it from anywhere in its window (alone or with Alt).
 
-class Bouton_vue : public finalcut::FButton, public Vue_controle {
+class Bouton_vue : public FWidget, public Vue_controle {
  public:
-  Bouton_vue(Controle& c, Fenetre_vue& f) : FButton(&f), Vue_controle(c, f) {
-    setShadow(false);  // the button keeps to its designed cells
-    addCallback("clicked", [this] {
-      if (!c_.visible || !c_.actif) return;
-      Controle* c = &c_;
-      fen_.agir([c] {
-        if (c->visible && c->actif && c->sur_clic) c->sur_clic();
-      });
-    });
+  Bouton_vue(Controle& c, Fenetre_vue& f) : FWidget(&f), Vue_controle(c, f) {
+    setFocusable(true);
     synchroniser();
   }
+  ~Bouton_vue() override { delAccelerator(this); }
   FWidget& widget() override { return *this; }
   void synchroniser() override {
-    FString t = en_fstring(c_.legende);
-    if (t != getText()) setText(t);
-    resetColors();
+    if (c_.legende != legende_) {
+      legende_ = c_.legende;
+      std::wstring w = en_unicode(lignes_lf(c_.legende));
+      texte_.clear();
+      lettre_ = 0;
+      position_lettre_ = std::wstring::npos;
+      for (size_t i = 0; i < w.size(); ++i) {
+        if (w[i] == L'&' && i + 1 < w.size()) {
+          ++i;
+          if (w[i] != L'&' && position_lettre_ == std::wstring::npos) {
+            position_lettre_ = texte_.size();
+            lettre_ = w[i];
+          }
+        }
+        texte_.push_back(w[i] == L'\n' ? L' ' : w[i]);
+      }
+      accelerateurs();
+    }
     synchroniser_commun();
     redraw();
   }
-  void resetColors() override {
-    FButton::resetColors();
-    FButton::setForegroundColor(couleur(c_.encre));
-    FButton::setBackgroundColor(couleur(c_.fond));
+  void onKeyPress(finalcut::FKeyEvent* ev) override {
+    FKey k = ev->key();
+    if (finalcut::isEnterKey(k) || k == FKey::Space) {
+      ev->accept();
+      cliquer();
+    }
+  }
+  void onAccel(finalcut::FAccelEvent* ev) override {
+    if (!c_.visible || !c_.actif || !isShown()) return;
+    ev->accept();
+    if (!hasFocus()) {
+      finalcut::setWidgetFocus(this);
+      focus_recu();
+    }
+    cliquer();
+  }
+  void onMouseDown(finalcut::FMouseEvent* ev) override {
+    if (ev->getButton() != finalcut::MouseButton::Left) return;
+    if (!hasFocus()) {
+      finalcut::setWidgetFocus(this);
+      focus_recu();
+    }
+    enfonce_ = true;
+    redraw();
+  }
+  void onMouseUp(finalcut::FMouseEvent* ev) override {
+    if (ev->getButton() != finalcut::MouseButton::Left || !enfonce_) return;
+    enfonce_ = false;
+    redraw();
+    int x = ev->getX(), y = ev->getY();
+    if (x >= 1 && y >= 1 && x <= static_cast<int>(getWidth()) && y <= static_cast<int>(getHeight()))
+      cliquer();
   }
   void onFocusIn(finalcut::FFocusEvent* ev) override {
     focus_recu();
-    FButton::onFocusIn(ev);
+    FWidget::onFocusIn(ev);
+    redraw();
+  }
+  void onFocusOut(finalcut::FFocusEvent* ev) override {
+    FWidget::onFocusOut(ev);
+    redraw();
   }
 
  protected:
+  void draw() override {
+    size_t w = getWidth(), h = getHeight();
+    const auto& th = getColorTheme();
+    FColor encre = couleur(c_.encre), fond = couleur(c_.fond);
+    bool cadre = h >= 3 && w >= 4;
+    setColor(encre, fond);
+    std::wstring ligne(w, L' ');
+    if (cadre) {
+      ligne.assign(w, L'─');
+      ligne.front() = L'┌';
+      ligne.back() = L'┐';
+      print() << FPoint{1, 1} << ligne;
+      ligne.front() = L'└';
+      ligne.back() = L'┘';
+      print() << FPoint{1, static_cast<int>(h)} << ligne;
+    }
+    size_t x0 = cadre ? 1 : 0, large = cadre ? w - 2 : w;
+    int y_texte = static_cast<int>((h + 1) / 2);
+    for (int y = cadre ? 2 : 1; y <= static_cast<int>(cadre ? h - 1 : h); ++y) {
+      FColor e = encre, f = fond;
+      if (hasFocus() || enfonce_) {
+        e = th->button_active_focus_fg;
+        f = th->button_active_focus_bg;
+      } else if (!c_.actif) {
+        e = th->button_inactive_fg == fond || th->button_inactive_fg == encre ? FColor::DarkGray
+                                                                              : th->button_inactive_fg;
+      }
+      if (cadre) {
+        setColor(encre, fond);
+        print() << FPoint{1, y} << L'│';
+        print() << FPoint{static_cast<int>(w), y} << L'│';
+      }
+      std::wstring interieur(large, L' ');
+      size_t debut = 0;
+      if (y == y_texte) {
+        std::wstring t = texte_.substr(0, large);
+        debut = (large - t.size()) / 2;
+        interieur.replace(debut, t.size(), t);
+      }
+      setColor(e, f);
+      print() << FPoint{static_cast<int>(x0) + 1, y};
+      if (y == y_texte && position_lettre_ < large - debut && c_.actif) {
+        size_t p = debut + position_lettre_;
+        print(interieur.substr(0, p));
+        setColor(th->button_hotkey_fg, f);
+        setUnderline(true);
+        print(interieur.substr(p, 1));
+        setUnderline(false);
+        setColor(e, f);
+        print(interieur.substr(p + 1));
+      } else {
+        print(interieur);
+      }
+    }
+  }
   bool focusNextChild() override { return fen_.tabuler(&c_, 1); }
   bool focusPrevChild() override { return fen_.tabuler(&c_, -1); }
+
+ private:
+  void accelerateurs() {
+    delAccelerator(this);
+    if (!lettre_) return;
+    bool manque = false;
+    int o = octet_tape(static_cast<FKey>(lettre_), manque);
+    if (o < 0) return;
+    unsigned char minuscule = static_cast<unsigned char>(o), majuscule = commun::majuscule(minuscule);
+    for (int i = 0; i < 256; ++i)  // the small letter of a capital
+      if (commun::majuscule(static_cast<unsigned char>(i)) == majuscule && i != majuscule)
+        minuscule = static_cast<unsigned char>(i);
+    auto touche = [](unsigned char b) { return static_cast<FKey>(commun::unicode_de(b)); };
+    addAccelerator(touche(minuscule));
+    if (majuscule != minuscule) addAccelerator(touche(majuscule));
+    if (minuscule < 0x80)
+      addAccelerator(static_cast<FKey>(static_cast<uint32_t>(FKey::Meta_offset) + minuscule));
+  }
+  void cliquer() {
+    if (!c_.visible || !c_.actif) return;
+    Controle* c = &c_;
+    fen_.agir([c] {
+      if (c->visible && c->actif && c->sur_clic) c->sur_clic();
+    });
+  }
+
+  std::string legende_ = "\x01";  // never a caption: the first synchronisation reads it
+  std::wstring texte_;
+  wchar_t lettre_ = 0;
+  size_t position_lettre_ = std::wstring::npos;
+  bool enfonce_ = false;
 };
 
 // ---- menus: the opening event runs before the items are drawn
@@ -147,7 +277,7 @@ void Vue_controle::synchroniser_commun() {
     change = true;
   }
   if (w.isEnabled() != c_.actif) w.setEnable(c_.actif);
-  if (c_.genre != Genre::etiquette) w.setFocusable(c_.actif);
+  if (c_.genre != Genre::etiquette && &focalisable() == &w) w.setFocusable(c_.actif);
   bool visible = c_.visible && !dehors;
   bool montre = !w.isHidden();
   if (visible && !montre) {
@@ -156,7 +286,7 @@ void Vue_controle::synchroniser_commun() {
     else w.setFlags().hidden = false;
     change = true;
   } else if (!visible && montre) {
-    if (w.hasFocus()) fen_.tabuler(&c_, 1);
+    if (focalisable().hasFocus()) fen_.tabuler(&c_, 1);
     w.hide();
     change = true;
   }
@@ -407,13 +537,13 @@ void Fenetre_vue::donner_focus() {
   if (!isShown()) return;
   Vue_controle* v = f_.focus.empty() ? nullptr : vue_de(f_.focus);
   if (v && v->controle().visible && v->controle().actif) {
-    if (!v->widget().hasFocus()) finalcut::setWidgetFocus(&v->widget());
+    if (!v->focalisable().hasFocus()) finalcut::setWidgetFocus(&v->focalisable());
     return;
   }
   // No usable focus named: the first tab stop, unless a control of this window has it.
   FWidget* actuel = getFocusWidget();
   for (auto* x : vues_)
-    if (&x->widget() == actuel && x->controle().visible && x->controle().actif) return;
+    if (&x->focalisable() == actuel && x->controle().visible && x->controle().actif) return;
   tabuler(nullptr, 1);
 }
 
@@ -436,7 +566,7 @@ bool Fenetre_vue::tabuler(const Controle* de, int sens) {
     if (it != arrets.end()) {
       size_t i = static_cast<size_t>(it - arrets.begin());
       suivant = (i + n + static_cast<size_t>(sens > 0 ? 1 : n - 1)) % n;
-      if (suivant == i && arrets[i]->widget().hasFocus()) return true;
+      if (suivant == i && arrets[i]->focalisable().hasFocus()) return true;
     } else {
       // From a control that is not a tab stop: the next one in tab order.
       suivant = sens > 0 ? 0 : n - 1;
@@ -448,7 +578,7 @@ bool Fenetre_vue::tabuler(const Controle* de, int sens) {
         }
     }
   }
-  FWidget& w = arrets[suivant]->widget();
+  FWidget& w = arrets[suivant]->focalisable();
   f_.focus = arrets[suivant]->controle().nom;
   finalcut::setWidgetFocus(&w);
   return true;

@@ -249,6 +249,11 @@ void Liste_vue::draw() {
     }
     print() << FPoint{1 + b, 1 + b + static_cast<int>(y)} << l;
   }
+  // The terminal cursor shows where the keys act: on the highlight, or on the first row.
+  long ligne = c_.index >= 0 ? static_cast<long>(c_.index) - static_cast<long>(yoffset_) : 0;
+  bool visible = hasFocus() && ligne >= 0 && ligne < static_cast<long>(h);
+  setVisibleCursor(visible);
+  if (visible) setCursorPos(FPoint{1 + b, 1 + b + static_cast<int>(ligne)});
   if (vbar_->isShown()) vbar_->redraw();
 }
 

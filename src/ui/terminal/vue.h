@@ -119,6 +119,7 @@ class Vue_controle {
   Vue_controle(Controle& c, Fenetre_vue& f) : c_(c), fen_(f) {}
   virtual ~Vue_controle() = default;
   virtual finalcut::FWidget& widget() = 0;
+  virtual finalcut::FWidget& focalisable() { return widget(); }
   virtual void synchroniser() = 0;  // the control's properties changed
   virtual void texte_modifie(size_t, size_t, size_t) { synchroniser(); }
   Controle& controle() { return c_; }
