@@ -122,6 +122,10 @@ void Contexte::reveiller() {
   if (app && !boucles.empty()) app->exitLoop();
 }
 
+void Contexte::reprendre() {
+  if (!fenetres.empty()) fenetres.back()->reprendre();
+}
+
 void Contexte::sonner() const {
   if (app) finalcut::FVTerm::getFOutput()->beep();
 }
@@ -361,12 +365,13 @@ int Boite::executer() {
   ctx_.debut_modal();
   show();
   FWidget* premier = champ_ ? static_cast<FWidget*>(champ_) : boutons_.front();
-  finalcut::setWidgetFocus(premier);
+  focaliser(premier);
   redraw();
   ctx_.boucle([this] { return reponse_ != -2; });
   ctx_.fin_modal();
   hide();
   unsetModal();
+  ctx_.reprendre();
   return reponse_;
 }
 
@@ -485,6 +490,7 @@ void Ecran_terminal::modal(Fenetre& f) {
   vue->hide();
   vue->unsetModal();
   vue.reset();
+  ctx_->reprendre();
 }
 
 void Ecran_terminal::executer(Fenetre& f) {

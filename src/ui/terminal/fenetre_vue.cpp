@@ -119,7 +119,7 @@ class Bouton_vue : public FWidget, public Vue_controle {
     if (!c_.visible || !c_.actif || !isShown()) return;
     ev->accept();
     if (!hasFocus()) {
-      finalcut::setWidgetFocus(this);
+      focaliser(this);
       focus_recu();
     }
     cliquer();
@@ -127,7 +127,7 @@ class Bouton_vue : public FWidget, public Vue_controle {
   void onMouseDown(finalcut::FMouseEvent* ev) override {
     if (ev->getButton() != finalcut::MouseButton::Left) return;
     if (!hasFocus()) {
-      finalcut::setWidgetFocus(this);
+      focaliser(this);
       focus_recu();
     }
     enfonce_ = true;
@@ -286,7 +286,7 @@ void Vue_controle::synchroniser_commun() {
     else w.setFlags().hidden = false;
     change = true;
   } else if (!visible && montre) {
-    if (focalisable().hasFocus()) fen_.tabuler(&c_, 1);
+    if (focalisable().hasFocus() && !fen_.tabuler(&c_, 1)) focaliser(&fen_);
     w.hide();
     change = true;
   }
@@ -440,6 +440,8 @@ void Fenetre_vue::ouverture_menu(size_t i) {
 void Fenetre_vue::detacher() {
   if (detachee_) return;
   detachee_ = true;
+  ctx_.fenetres.erase(std::remove(ctx_.fenetres.begin(), ctx_.fenetres.end(), this),
+                      ctx_.fenetres.end());
   vivante_.reset();
   if (principale_) ctx_.modaux_change = nullptr;
   if (f_.vue) f_.vue = nullptr;
@@ -465,7 +467,15 @@ void Fenetre_vue::show() { FWindow::show(); }
 void Fenetre_vue::hide() { FWindow::hide(); }
 
 void Fenetre_vue::montrer() {
+  ctx_.fenetres.push_back(this);
   show();
+  donner_focus();
+  redraw();
+}
+
+void Fenetre_vue::reprendre() {
+  if (f_.dechargee || !isShown()) return;
+  activateDialog();
   donner_focus();
   redraw();
 }
@@ -533,18 +543,29 @@ Vue_controle* Fenetre_vue::vue_de(std::string_view nom) {
   return nullptr;
 }
 
+// The toolkit's focus on w, even when w still believes it has it.
+void focaliser(FWidget* w) {
+  if (FWidget::getFocusWidget() == w && w->hasFocus()) return;
+  if (w->hasFocus()) w->setFlags().focus = false;
+  finalcut::setWidgetFocus(w);
+  // Keys already read in the same batch go to the new focus too (the toolkit picks the
+  // receiver once per batch).
+  finalcut::FApplication::setKeyboardWidget(w);
+}
+
 void Fenetre_vue::donner_focus() {
   if (!isShown()) return;
   Vue_controle* v = f_.focus.empty() ? nullptr : vue_de(f_.focus);
   if (v && v->controle().visible && v->controle().actif) {
-    if (!v->focalisable().hasFocus()) finalcut::setWidgetFocus(&v->focalisable());
+    focaliser(&v->focalisable());
     return;
   }
   // No usable focus named: the first tab stop, unless a control of this window has it.
   FWidget* actuel = getFocusWidget();
   for (auto* x : vues_)
     if (&x->focalisable() == actuel && x->controle().visible && x->controle().actif) return;
-  tabuler(nullptr, 1);
+  // With no control to take it, the window itself has the keys (Escape, Ctrl+F4).
+  if (!tabuler(nullptr, 1)) focaliser(this);
 }
 
 bool Fenetre_vue::tabuler(const Controle* de, int sens) {
@@ -580,7 +601,7 @@ bool Fenetre_vue::tabuler(const Controle* de, int sens) {
   }
   FWidget& w = arrets[suivant]->focalisable();
   f_.focus = arrets[suivant]->controle().nom;
-  finalcut::setWidgetFocus(&w);
+  focaliser(&w);
   return true;
 }
 

@@ -146,7 +146,7 @@ int Liste_vue::entree_sous(const FPoint& p) const {
 void Liste_vue::onMouseDown(finalcut::FMouseEvent* ev) {
   if (ev->getButton() != finalcut::MouseButton::Left) return;
   if (!hasFocus()) {
-    finalcut::setWidgetFocus(this);
+    focaliser(this);
     focus_recu();
   }
   appui_ = entree_sous(ev->getPos());

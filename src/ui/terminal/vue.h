@@ -34,6 +34,8 @@ std::string lignes_lf(std::string_view s);
 int octet_tape(FKey k, bool& manque);
 Touche touche_de(FKey k);
 FColor couleur(int n);
+// Gives w the toolkit's focus, and the keys of the batch being read.
+void focaliser(finalcut::FWidget* w);
 
 // ---- the application and its loops
 
@@ -58,6 +60,7 @@ struct Contexte {
   int modaux = 0;                     // modal windows and boxes up
   std::array<int, 18> couleurs{15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15};
   std::vector<std::function<bool()>> boucles;  // end conditions of the running loops
+  std::vector<Fenetre_vue*> fenetres;          // the windows shown, the active one last
   // The user's actions (clicks, choices, closes) run between two events, never inside the
   // toolkit's own handling of a key or a click: they may open modal windows.
   std::deque<std::function<void()>> actions;
@@ -78,6 +81,9 @@ struct Contexte {
   void boucle(const std::function<bool()>& fini);
   // A loop may be over: the innermost returns to check.
   void reveiller();
+  // After a modal box or window: the window below takes the input again, its focus as the
+  // model names it.
+  void reprendre();
   void sonner() const;
   void verifier_taille();
 };
@@ -140,6 +146,7 @@ class Fenetre_vue : public finalcut::FDialog {
   ~Fenetre_vue() override;
 
   void montrer();
+  void reprendre();
   void detacher();
   void synchroniser();
   void focus_recu(Controle& c) { f_.focus = c.nom; }

@@ -325,7 +325,7 @@ size_t Zone_texte_vue::position_souris(const FPoint& p) const {
 void Zone_texte_vue::onMouseDown(finalcut::FMouseEvent* ev) {
   if (ev->getButton() != finalcut::MouseButton::Left) return;
   if (!hasFocus()) {
-    finalcut::setWidgetFocus(this);
+    focaliser(this);
     focus_recu();
   }
   if (ev->getX() > static_cast<int>(largeur_texte()) || ev->getY() > static_cast<int>(hauteur_texte()))
