@@ -165,12 +165,13 @@ void Trop_petit::montrer_si(bool trop_petit) {
   if (trop_petit) {
     setGeometry(FPoint{1, 1}, FSize{getDesktopWidth(), getDesktopHeight()}, false);
     if (!isShown() || !isVisible()) {
-      focus_avant_ = getFocusWidget();
-      fenetre_avant_ = getActiveWindow();
       setVisible(true);
       show();
       raiseWindow();
     }
+    // A window opened meanwhile (a box at start-up) is the one to give the keys back to.
+    if (getFocusWidget() != this) focus_avant_ = getFocusWidget();
+    if (getActiveWindow() != this) fenetre_avant_ = getActiveWindow();
     setFocusWidget(this);
     FWidget::setActiveWindow(this);
     redraw();
@@ -182,7 +183,9 @@ void Trop_petit::montrer_si(bool trop_petit) {
     if (fenetre_avant_ && dialogues && finalcut::isInFWidgetList(dialogues, fenetre_avant_)) {
       FWidget::setActiveWindow(fenetre_avant_);
       if (focus_avant_ && finalcut::FWindow::getWindowWidget(focus_avant_) == fenetre_avant_)
-        setFocusWidget(focus_avant_);
+        focaliser(focus_avant_);
+      else
+        focaliser(fenetre_avant_);
       fenetre_avant_->redraw();
     }
     focus_avant_ = fenetre_avant_ = nullptr;

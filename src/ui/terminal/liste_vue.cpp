@@ -53,7 +53,6 @@ void Liste_vue::disposer() {
     vbar_->setMinimum(0);
     vbar_->setMaximum(static_cast<int>(n - h));
     vbar_->setPageSize(static_cast<int>(n), static_cast<int>(h));
-    vbar_->setSteps(1);
     vbar_->setValue(static_cast<int>(yoffset_));
     vbar_->calculateSliderValues();
     if (isShown() && !vbar_->isShown()) {

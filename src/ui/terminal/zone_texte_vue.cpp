@@ -170,7 +170,6 @@ void Zone_texte_vue::regler_barres() {
     vbar_->setMinimum(0);
     vbar_->setMaximum(std::max(0, n - static_cast<int>(h)));
     vbar_->setPageSize(n, static_cast<int>(h));
-    vbar_->setSteps(1);
     vbar_->setValue(static_cast<int>(yoffset_));
     vbar_->calculateSliderValues();
     if (isShown() && !vbar_->isShown()) {
@@ -184,7 +183,6 @@ void Zone_texte_vue::regler_barres() {
     hbar_->setMinimum(0);
     hbar_->setMaximum(std::max(0, n - static_cast<int>(w)));
     hbar_->setPageSize(n, static_cast<int>(w));
-    hbar_->setSteps(1);
     hbar_->setValue(static_cast<int>(xoffset_));
     hbar_->calculateSliderValues();
     if (isShown() && !hbar_->isShown()) {
