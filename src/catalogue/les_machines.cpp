@@ -51,14 +51,7 @@ void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
 std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
-  f.nom = "LesMachines";
-  f.legende = " Quelmar : Choix d'une Machine ";
-  f.haut = 5;
-  f.gauche = 10;
-  f.hauteur = 16;
-  f.largeur = 55;
-  f.fond = 7;
-  f.encre = 0;
+  f.definir("LesMachines", " Quelmar : Choix d'une Machine ", 5, 10, 16, 55, 7, 0);
 
   ui::Controle& machines = f.ajouter(ui::Genre::liste, "ListeMachines", 1, 2, 10, 49, 1, 15);
   machines.ordre_tab = 0;

@@ -74,14 +74,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
                                const std::string& titre, const std::string& motif_initial, int encre,
                                int fond, bool enregistrer) {
   ui::Fenetre f;
-  f.nom = nom_fenetre;
-  f.legende = titre;
-  f.haut = 3;
-  f.gauche = 8;
-  f.hauteur = 18;
-  f.largeur = 64;
-  f.fond = fond;
-  f.encre = encre;
+  f.definir(nom_fenetre, titre, 3, 8, 18, 64, fond, encre);
   std::string motif = motif_initial;
   std::string repertoire = repertoire_affiche(app);
   Choix_fichier choix;
@@ -206,14 +199,7 @@ Recherche FindText(ui::Application& app, const std::string& texte, int options, 
   (void)options;
   (void)masque;  // the program hides every option: only the text and the buttons show
   ui::Fenetre f;
-  f.nom = FENETRE_CHERCHER;
-  f.legende = "Chercher";
-  f.haut = 8;
-  f.gauche = 15;
-  f.hauteur = 6;
-  f.largeur = 50;
-  f.fond = 7;
-  f.encre = 0;
+  f.definir(FENETRE_CHERCHER, "Chercher", 8, 15, 6, 50, 7, 0);
   f.ajouter(Genre::etiquette, "Etiquette", 0, 1, 1, 12, 7, 0).legende = cp850("Rechercher :");
   ui::Controle& t = f.ajouter(Genre::ligne_texte, "Texte", 0, 14, 1, 32, 15, 0);
   t.longueur_max = 255;

@@ -152,14 +152,7 @@ std::string Message_collage_refuse(size_t longueur_principal, size_t longueur_pr
 }
 
 void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
-  f.nom = "Burinex1";
-  f.legende = commun::cp850("Burinex : Gravure en commande numérique");
-  f.haut = 2;
-  f.gauche = 0;
-  f.hauteur = 25;
-  f.largeur = 80;
-  f.fond = 7;
-  f.encre = 0;
+  f.definir("Burinex1", commun::cp850("Burinex : Gravure en commande numérique"), 2, 0, 25, 80, 7, 0);
 
   // Buttons in tab order, then the two text boxes between them.
   auto bouton = [&](const char* nom, const char* legende, int haut, int ordre) -> ui::Controle& {

@@ -99,14 +99,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
   app.quelmarf = &f;
-  f.nom = "Quelmarf";
-  f.legende = NOM_PRODUIT;
-  f.haut = 2;
-  f.gauche = 0;
-  f.hauteur = 25;
-  f.largeur = 80;
-  f.fond = 7;
-  f.encre = 15;
+  f.definir("Quelmarf", NOM_PRODUIT, 2, 0, 25, 80, 7, 15);
 
   // Controls in tab order.
   ui::Controle& prgm = f.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);

@@ -153,6 +153,18 @@ Element_menu& Menu::element(std::string_view n) {
   throw std::out_of_range("élément de menu inconnu : " + std::string(n));
 }
 
+void Fenetre::definir(std::string_view n, std::string_view l, int h, int g, int ht, int lg, int f,
+                      int e) {
+  nom = n;
+  legende = l;
+  haut = h;
+  gauche = g;
+  hauteur = ht;
+  largeur = lg;
+  fond = f;
+  encre = e;
+}
+
 Controle& Fenetre::ajouter(Genre genre, std::string_view n, int h, int g, int ht, int l, int f,
                            int e) {
   Controle& c = controles.emplace_back();

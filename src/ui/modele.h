@@ -137,6 +137,9 @@ struct Fenetre {
 
   std::function<void(Fenetre&)> vue;  // set by the terminal view: caption, focus, unload...
 
+  // Name, caption, place and colours, as designed.
+  void definir(std::string_view nom, std::string_view legende, int haut, int gauche, int hauteur,
+               int largeur, int fond, int encre);
   Controle& ajouter(Genre genre, std::string_view nom, int haut, int gauche, int hauteur,
                     int largeur, int fond, int encre);
   Controle& operator[](std::string_view nom);              // the control, which must exist

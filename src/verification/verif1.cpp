@@ -97,14 +97,7 @@ void Imprimer_Click(ui::Application& app, ui::Fenetre& f) {
 std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
-  f.nom = "Verif1";
-  f.legende = commun::cp850("Vérification du programme");
-  f.haut = 2;
-  f.gauche = 0;
-  f.hauteur = 25;
-  f.largeur = 80;
-  f.fond = 7;
-  f.encre = 0;
+  f.definir("Verif1", commun::cp850("Vérification du programme"), 2, 0, 25, 80, 7, 0);
 
   // In the window's own order, which is also the tab order.
   f.ajouter(Genre::etiquette, "Etiquette1", 1, 0, 1, 27, 2, 15).legende =
