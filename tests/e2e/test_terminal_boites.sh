@@ -1,0 +1,98 @@
+#!/bin/bash
+# The terminal view's keys under tmux: Escape in boxes and windows, Ctrl+F4 and the
+# title-bar menu, the tab order of a window, the shortcuts kept from the main window while
+# a modal window is up, the input box's Annuler, and a terminal below 80 x 25.
+set -u
+QUELMAR=$1
+EXEMPLES=$2
+source "$(dirname "$0")/lib.sh"
+
+e2e_scratch
+cp "$EXEMPLES"/QUEL_01.DAT "$EXEMPLES"/QUEL_01.VER "$E2E_SCRATCH"/
+
+# ---- Escape closes the machine window without a choice: the load error (Escape = OK), end.
+e2e_demarrer boites_echap "$QUELMAR" "$E2E_SCRATCH"
+e2e_attendre "A propos de"
+e2e_touches Escape
+e2e_attendre "Choix d'une Machine"
+e2e_touches Escape
+e2e_attendre "ERREUR sur fichier Quel_xx.DAT"
+e2e_touches Escape
+e2e_termine
+[ "$E2E_STATUT" = 1 ] || e2e_echec "sans machine : statut $E2E_STATUT"
+
+# ---- The main window.
+e2e_demarrer boites "$QUELMAR" "$E2E_SCRATCH"
+e2e_attendre "A propos de"
+e2e_touches Enter
+e2e_attendre "Choix d'une Machine"
+e2e_touches Enter
+e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+
+# Escape in the main window does nothing; in the quit question it answers Non.
+e2e_touches Escape
+e2e_touches C-q
+e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
+e2e_touches Escape
+e2e_attendre_pas "Etes-vous sûr"
+e2e_attendre "Choix d'une fonction"
+
+# Verif1: its warning box, Escape = OK; Tab goes Lancer, Sortir, Montrer les règles.
+e2e_touches F6
+e2e_attendre "Avertissement !"
+e2e_touches Escape
+e2e_attendre "Lancer la vérification"
+e2e_touches Tab Tab Enter
+e2e_attendre "Affichage des règles contenues dans le fichier QUEL_01.VER"
+e2e_attendre "SI M06"
+# Under a modal window the main window's shortcuts do nothing.
+e2e_touches F2 C-q
+sleep 0.3
+ecran=$(e2e_ecran)
+grep -qF "Burinex" <<<"$ecran" && e2e_echec "F2 a ouvert Burinex sous Verif1"
+grep -qF "Etes-vous sûr" <<<"$ecran" && e2e_echec "Ctrl+Q a agi sous Verif1"
+# Ctrl+F4 closes the window.
+e2e_touches C-F4
+e2e_attendre_pas "Vérification du programme"
+e2e_attendre "Choix d'une fonction"
+
+# Burinex: the input box's Escape is Annuler, an empty answer: the scale 0.
+e2e_touches F2
+e2e_attendre "Burinex : Gravure en commande numérique"
+e2e_touches Tab Enter
+e2e_attendre "Modifier la taille de la police"
+e2e_texte "2,5"
+e2e_touches Escape
+e2e_attendre_pas "Modifier la taille de la police"
+e2e_attendre "Echelle : 1 unité = 0    mm."
+# Its title-bar menu closes it without a question (the toolkit's close).
+e2e_clic 1 1
+e2e_attendre "Fermer"
+e2e_touches f
+e2e_attendre_pas "Burinex : Gravure"
+e2e_attendre "Choix d'une fonction"
+
+# A terminal below 80 x 25: a message instead of the windows, the keys ignored; back to
+# 80 x 25, the window as it was.
+_e2e_tmux resize-window -t "$E2E_SESSION" -x 60 -y 20
+e2e_attendre "au moins 80 x 25"
+e2e_texte "perdu"
+_e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_attendre "Choix d'une fonction"
+e2e_attendre_pas "au moins 80 x 25"
+e2e_texte "N10"
+e2e_attendre_ligne 2 "N10"
+grep -qF "perdu" <<<"$(e2e_ecran)" && e2e_echec "des touches tapées sous le message ont été prises"
+
+# Quit: the question answered by its access key, then the farewell box.
+e2e_touches BSpace BSpace BSpace
+e2e_touches C-q
+e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
+e2e_touches o
+e2e_attendre_pas "Etes-vous sûr"
+if e2e_ecran | grep -qF "Quelmar Ouvrir"; then e2e_touches n; fi
+e2e_attendre "A propos de"
+e2e_touches Enter
+e2e_termine
+[ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
+echo "ok"
