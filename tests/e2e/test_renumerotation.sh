@@ -1,0 +1,92 @@
+#!/bin/bash
+# Renumbering under tmux: a small program with block references typed in the program box;
+# F4 asks first (Non keeps the text), Oui renumbers by 10 and rewrites the references; a
+# reference to no block gives the "Problème !" box and stays as written.
+set -u
+QUELMAR=$1
+EXEMPLES=$2
+E2E_DELAI=${E2E_DELAI:-20}
+source "$(dirname "$0")/lib.sh"
+
+# The program box's part of screen row N (columns 42 to 77), blanks at the end dropped.
+programme() {
+  local l
+  l=$(e2e_ligne "$1")
+  l=${l:42:36}
+  printf '%s' "${l%"${l##*[! ]}"}"
+}
+
+# The rows of the program box, from screen row 2, must be exactly the arguments.
+verifier_programme() {
+  local r=2 attendu
+  for attendu in "$@"; do
+    [ "$(programme $r)" = "$attendu" ] \
+      || e2e_echec "programme, rang $r : « $(programme $r) », attendu « $attendu »"
+    r=$((r + 1))
+  done
+}
+
+taper_lignes() {
+  local l
+  for l in "$@"; do
+    [ -n "$l" ] && e2e_texte "$l"
+    e2e_touches Enter
+  done
+}
+
+confirmation() {
+  e2e_attendre "Renumérotation des blocs"
+  e2e_attendre "Cette fonction va renuméroter les blocs par pas de 10."
+  e2e_attendre "Cette opération n'est pas réversible."
+  e2e_attendre "Souhaitez-vous continuer ?"
+}
+
+e2e_scratch
+cp "$EXEMPLES"/QUEL_01.DAT "$E2E_SCRATCH"/
+e2e_demarrer renumerotation "$QUELMAR" "$E2E_SCRATCH"
+e2e_attendre "A propos de"
+e2e_touches Enter
+e2e_attendre "Choix d'une Machine"
+e2e_touches Enter
+e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+e2e_attendre "Choix d'une fonction"
+
+taper_lignes "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10"
+e2e_attendre "N15 G77 N5 N10"
+verifier_programme "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10" ""
+
+# Non: nothing changes.
+e2e_touches F4
+confirmation
+e2e_touches n
+e2e_attendre_pas "Renumérotation des blocs"
+verifier_programme "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10" ""
+
+# Oui: blocks by 10, the references follow them.
+e2e_touches F4
+confirmation
+e2e_touches o
+e2e_attendre_pas "Renumérotation des blocs"
+e2e_attendre "N30 G77 N10 N20"
+verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" ""
+
+# A reference to no block, after a lower-case block with leading blanks: the "Problème !"
+# box, then the rest is renumbered all the same and the reference stays as written.
+e2e_touches C-End
+taper_lignes "   n35 G77 N99" "N45 G77 N30"
+e2e_attendre "N45 G77 N30"
+e2e_touches F4
+confirmation
+e2e_touches o
+e2e_attendre "Problème !"
+e2e_attendre "Correspondance de blocs non trouvée. La renumérotation ne sera pas"
+e2e_attendre "complète"
+# The text is replaced only once every reference has been seen.
+verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "   n35 G77 N99" "N45 G77 N30"
+e2e_touches Enter
+e2e_attendre_pas "Problème !"
+e2e_attendre "N40 G77 N99"
+verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "N40 G77 N99" "N50 G77 N30" ""
+
+e2e_fin
+echo "ok"
