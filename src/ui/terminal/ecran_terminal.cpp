@@ -360,6 +360,10 @@ Boite::Boite(FWidget* parent, Contexte& ctx, std::string_view titre, std::string
   }
 }
 
+Boite::~Boite() {
+  if (isShown()) hide();
+}
+
 void Boite::show() { FWindow::show(); }
 void Boite::hide() { FWindow::hide(); }
 

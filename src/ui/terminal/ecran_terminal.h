@@ -10,6 +10,7 @@ namespace ui {
 
 namespace terminal {
 struct Contexte;
+class Banc_zone_texte;
 }
 
 class Ecran_terminal : public Ecran {
@@ -33,6 +34,7 @@ class Ecran_terminal : public Ecran {
   void arreter(int statut, const std::string& ligne) override;
 
  private:
+  friend class terminal::Banc_zone_texte;
   std::unique_ptr<terminal::Contexte> ctx_;
 };
 

@@ -312,7 +312,12 @@ Fenetre_vue::Fenetre_vue(FWidget* parent, Contexte& ctx, Fenetre& f, bool princi
   f_.vue = [this](Fenetre&) { synchroniser(); };
 }
 
-Fenetre_vue::~Fenetre_vue() { detacher(); }
+Fenetre_vue::~Fenetre_vue() {
+  detacher();
+  // Hidden first: the toolkit's own deletion of its title-bar menu activates the previous
+  // window, and would draw this half-deleted one if it were still the active one.
+  if (isShown()) hide();
+}
 
 void Fenetre_vue::creer_controles() {
   // Labels are drawn on the window itself, under the other controls: they are made first.

@@ -200,6 +200,7 @@ class Boite : public finalcut::FDialog {
   Boite(finalcut::FWidget* parent, Contexte& ctx, std::string_view titre, std::string_view texte,
         bool saisie, Boutons boutons);
   // Runs modally; the answer: 0 first button, 1 second, -1 Escape or close.
+  ~Boite() override;
   int executer();
   std::string texte_saisi() const;
   void show() override;

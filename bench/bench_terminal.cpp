@@ -1,0 +1,96 @@
+// One keystroke in the program box on a program of 32,767 characters: the edit through the
+// model, the line index, and the drawing of the visible rows. Once through the row layout
+// alone (no toolkit), once through the view itself on a pseudo-terminal.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "ui/modele.h"
+#include "ui/terminal/banc.h"
+#include "ui/terminal/mise_en_page.h"
+
+namespace {
+
+// A program of exactly n characters, blocks separated by CR LF.
+std::string programme(size_t n) {
+  std::string t;
+  for (int i = 1; t.size() < n; ++i)
+    t += "N" + std::to_string(i * 10) + " G1 X" + std::to_string(i % 400) + ".25 Y-" +
+         std::to_string(i % 300) + ".5 F200\r\n";
+  t.resize(n);
+  return t;
+}
+
+// The main window's program box, caret in the middle of the program; one character less
+// than the limit, so that each typed character fits.
+void remplir(ui::Fenetre& f) {
+  f.nom = "Quelmarf";
+  f.maximisee = true;
+  ui::Controle& c = f.ajouter(ui::Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
+  c.barre_horizontale = c.barre_verticale = true;
+  c.longueur_max = ui::LONGUEUR_MAX_TEXTE;
+  c.texte = programme(ui::LONGUEUR_MAX_TEXTE - 1);
+  c.ancre = c.curseur = c.texte.size() / 2;
+  f.focus = "Prgm_Iso";
+}
+
+// What the box does for a keystroke, without the toolkit: the model's replacement, the
+// index update, the longest line for the scroll bar, the cells of the 22 visible rows.
+void BM_frappe_rangees(benchmark::State& state) {
+  ui::Fenetre f;
+  remplir(f);
+  ui::Controle& c = f["Prgm_Iso"];
+  ui::terminal::Mise_en_page mise;
+  mise.refaire(c.texte);
+  std::wstring cellules;
+  size_t dessinees = 0;
+  c.vue.texte = [&](ui::Controle& x, size_t p, size_t r, size_t i) {
+    mise.modifier(x.texte, p, r, i);
+    size_t premiere = mise.rangee_de(x.texte, x.curseur);
+    benchmark::DoNotOptimize(mise.plus_longue_ligne(x.texte));
+    for (size_t k = 0; k < 22 && premiere + k < mise.nombre_rangees(); ++k) {
+      ui::terminal::cellules(x.texte, mise.rangee(x.texte, premiere + k), 0, 36, cellules);
+      dessinees += cellules.size();
+    }
+  };
+  for (auto _ : state) {
+    c.remplacer_selection("X");                   // typed
+    c.fixer_selection(c.curseur - 1, c.curseur);  // Backspace
+    c.remplacer_selection("");
+  }
+  benchmark::DoNotOptimize(dessinees);
+  state.counters["par_frappe"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 2,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_frappe_rangees);
+
+// The same keystrokes through the view: the key event to the focused box, its drawing and
+// the terminal's update written to a pseudo-terminal.
+void BM_frappe_zone_texte(benchmark::State& state) {
+  // Made once and kept to the end of the process: the toolkit is not made twice.
+  static ui::Fenetre f;
+  static ui::terminal::Banc_zone_texte* banc = nullptr;
+  static bool essaye = false;
+  if (!essaye) {
+    essaye = true;
+    remplir(f);
+    banc = ui::terminal::Banc_zone_texte::ouvrir(f).release();
+  }
+  if (!banc) {
+    state.SkipWithError("pas de pseudo-terminal");
+    return;
+  }
+  banc->commencer();
+  for (auto _ : state) {
+    banc->taper(U'X');
+    banc->effacer_avant();
+  }
+  banc->terminer();
+  state.counters["par_frappe"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 2,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_frappe_zone_texte);
+
+}  // namespace

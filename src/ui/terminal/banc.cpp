@@ -1,0 +1,109 @@
+#include "ui/terminal/banc.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "ui/terminal/ecran_terminal.h"
+#include "ui/terminal/vue.h"
+
+namespace ui::terminal {
+
+struct Banc_zone_texte::Etat {
+  int maitre = -1, esclave = -1, entree = -1, sortie = -1;
+  std::atomic<bool> fin{false};
+  std::thread vidange;  // reads what the toolkit writes, so that it never blocks
+  std::unique_ptr<Ecran_terminal> ecran;
+  std::unique_ptr<Fenetre_vue> vue;
+
+  void mettre_a_jour() {
+    vue->updateTerminal();
+    vue->flush();
+  }
+  void envoyer(FKey k) {
+    finalcut::FWidget* w = finalcut::FWidget::getFocusWidget();
+    if (!w) return;
+    finalcut::FKeyEvent ev(finalcut::Event::KeyPress, k);
+    finalcut::FApplication::sendEvent(w, &ev);
+    mettre_a_jour();
+  }
+};
+
+Banc_zone_texte::Banc_zone_texte(std::unique_ptr<Etat> e) : e_(std::move(e)) {}
+
+std::unique_ptr<Banc_zone_texte> Banc_zone_texte::ouvrir(Fenetre& f) {
+  auto e = std::make_unique<Etat>();
+  e->maitre = posix_openpt(O_RDWR | O_NOCTTY);
+  if (e->maitre < 0 || grantpt(e->maitre) != 0 || unlockpt(e->maitre) != 0) return nullptr;
+  const char* nom = ptsname(e->maitre);
+  if (!nom) return nullptr;
+  e->esclave = open(nom, O_RDWR | O_NOCTTY);
+  if (e->esclave < 0) return nullptr;
+  winsize taille{};
+  taille.ws_row = 25;
+  taille.ws_col = 80;
+  ioctl(e->esclave, TIOCSWINSZ, &taille);
+  Etat* etat = e.get();
+  e->vidange = std::thread([etat] {
+    char tampon[65536];
+    while (!etat->fin) {
+      pollfd p{etat->maitre, POLLIN, 0};
+      if (poll(&p, 1, 20) > 0 && read(etat->maitre, tampon, sizeof tampon) <= 0) break;
+    }
+  });
+  std::fflush(stdout);
+  e->entree = dup(STDIN_FILENO);
+  e->sortie = dup(STDOUT_FILENO);
+  setenv("TERM", "xterm-256color", 1);
+  dup2(e->esclave, STDIN_FILENO);
+  dup2(e->esclave, STDOUT_FILENO);
+  e->ecran = std::make_unique<Ecran_terminal>();
+  bool ouvert = e->ecran->ouvrir();
+  if (ouvert) {
+    Contexte& ctx = *e->ecran->ctx_;
+    e->vue = std::make_unique<Fenetre_vue>(ctx.bureau, ctx, f, false);
+    e->vue->montrer();
+    e->mettre_a_jour();
+  }
+  std::fflush(stdout);
+  dup2(e->entree, STDIN_FILENO);
+  dup2(e->sortie, STDOUT_FILENO);
+  std::unique_ptr<Banc_zone_texte> b(new Banc_zone_texte(std::move(e)));
+  if (!ouvert) return nullptr;
+  return b;
+}
+
+Banc_zone_texte::~Banc_zone_texte() {
+  // The toolkit is left as it is (it is made once per process): only the model is let go.
+  if (e_->vue) e_->vue->detacher();
+  e_->vue.release();
+  e_->ecran.release();
+  e_->fin = true;
+  if (e_->vidange.joinable()) e_->vidange.join();
+  for (int fd : {e_->maitre, e_->esclave, e_->entree, e_->sortie})
+    if (fd >= 0) close(fd);
+}
+
+void Banc_zone_texte::commencer() {
+  std::fflush(stdout);
+  dup2(e_->esclave, STDOUT_FILENO);
+}
+
+void Banc_zone_texte::terminer() {
+  if (e_->vue) e_->vue->flush();
+  std::fflush(stdout);
+  dup2(e_->sortie, STDOUT_FILENO);
+}
+
+void Banc_zone_texte::taper(char32_t caractere) { e_->envoyer(static_cast<FKey>(caractere)); }
+
+void Banc_zone_texte::effacer_avant() { e_->envoyer(FKey::Backspace); }
+
+}  // namespace ui::terminal

@@ -1,0 +1,32 @@
+#pragma once
+// For the benchmark of the program box: a window shown by the view itself on a
+// pseudo-terminal that nobody displays, keys handed to its focused control as the toolkit
+// hands them, and the changed cells written out as for a real terminal.
+#include <memory>
+
+#include "ui/modele.h"
+
+namespace ui::terminal {
+
+class Banc_zone_texte {
+ public:
+  // Shows f on a pseudo-terminal of 80 x 25; nullptr when none can be had. Once per
+  // process: the toolkit stays made until the end.
+  static std::unique_ptr<Banc_zone_texte> ouvrir(Fenetre& f);
+  ~Banc_zone_texte();
+
+  // From here to terminer(), the toolkit writes to the pseudo-terminal.
+  void commencer();
+  void terminer();
+  // A typed character (Unicode), or Backspace; the terminal updated after it.
+  void taper(char32_t caractere);
+  void effacer_avant();
+
+  struct Etat;
+
+ private:
+  explicit Banc_zone_texte(std::unique_ptr<Etat> e);
+  std::unique_ptr<Etat> e_;
+};
+
+}  // namespace ui::terminal
