@@ -276,6 +276,7 @@ void Vue_controle::synchroniser_commun() {
     w.setGeometry(p, s);
     change = true;
   }
+  if (!c_.actif && focalisable().hasFocus() && !fen_.tabuler(&c_, 1)) focaliser(&fen_);
   if (w.isEnabled() != c_.actif) w.setEnable(c_.actif);
   if (c_.genre != Genre::etiquette && &focalisable() == &w) w.setFocusable(c_.actif);
   bool visible = c_.visible && !dehors;
@@ -426,6 +427,7 @@ void Fenetre_vue::synchroniser_menus() {
   }
   // Under a modal window the bar is greyed. Its items' flag is set directly: the toolkit's
   // setEnable on a menu's bar item calls itself back without end.
+  if (!principale_ || !ctx_.barre) return;
   bool libre = ctx_.modaux == 0;
   bool change = false;
   for (auto* it : ctx_.barre->getItemList())
