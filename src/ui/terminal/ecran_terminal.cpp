@@ -444,14 +444,15 @@ bool Ecran_terminal::ouvrir() {
   options.terminal_detection = false;     // no answerback wait
   options.terminal_data_request = false;  // no colour and title queries
   options.color_change = false;           // the terminal's own palette stays
-  finalcut::FKeyboard::setKeypressTimeout(40000);  // Escape alone: 40 ms
-  finalcut::FKeyboard::setReadBlockingTime(10000);
 
   // The program has no command line: the toolkit sees none.
   static int argc = 1;
   static char nom[] = "quelmar";
   static char* argv[] = {nom, nullptr};
   ctx_->app = std::make_unique<terminal::Application_terminal>(argc, argv);
+  // After the application, which sets its own: Escape alone is read after 25 ms, not 100.
+  finalcut::FKeyboard::setKeypressTimeout(25000);
+  finalcut::FKeyboard::setReadBlockingTime(10000);
   Contexte* ctx = ctx_.get();
   ctx_->app->entre_evenements = [ctx] { ctx->entre_evenements(); };
 
