@@ -147,8 +147,9 @@ void Zone_texte_vue::montrer_curseur() {
     if (r < yoffset_) yoffset_ = r;
     if (r >= yoffset_ + h) yoffset_ = r - h + 1;
     if (!mise_.largeur_retour) {
+      // Sideways by a quarter of the width more than needed, not one column at a time.
       if (col < xoffset_) xoffset_ = col > w / 4 ? col - w / 4 : 0;
-      if (col >= xoffset_ + w) xoffset_ = col - w + 1 + std::min(w / 4, col - w + 1 > 0 ? w / 4 : 0);
+      if (col >= xoffset_ + w) xoffset_ = col - w + 1 + w / 4;
     }
     curseur_vu_ = c_.curseur;
     ancre_vu_ = c_.ancre;
