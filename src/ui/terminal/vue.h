@@ -18,7 +18,6 @@
 
 namespace ui::terminal {
 
-
 using finalcut::FColor;
 using finalcut::FKey;
 using finalcut::FString;
@@ -129,8 +128,6 @@ class Vue_controle {
   virtual void synchroniser() = 0;  // the control's properties changed
   virtual void texte_modifie(size_t, size_t, size_t) { synchroniser(); }
   Controle& controle() { return c_; }
-
- public:
   // Place, size (kept inside the window: what passes its edge is cut), state, visibility.
   void synchroniser_commun();
 
@@ -199,8 +196,8 @@ class Boite : public finalcut::FDialog {
  public:
   Boite(finalcut::FWidget* parent, Contexte& ctx, std::string_view titre, std::string_view texte,
         bool saisie, Boutons boutons);
-  // Runs modally; the answer: 0 first button, 1 second, -1 Escape or close.
   ~Boite() override;
+  // Runs modally; the answer: 0 first button, 1 second, -1 Escape or close.
   int executer();
   std::string texte_saisi() const;
   void show() override;
