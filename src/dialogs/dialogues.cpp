@@ -176,6 +176,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
     f.decharger();
   };
   annuler.sur_clic = [&] { f.decharger(); };
+  nom.sur_entree = [&] { ok.sur_clic(); };
   f.sur_chargement = [&] { remplir(); };
   app.ecran.modal(f);
   return choix;
@@ -216,6 +217,7 @@ Recherche FindText(ui::Application& app, const std::string& texte, int options, 
     f.decharger();
   };
   annuler.sur_clic = [&] { f.decharger(); };
+  t.sur_entree = [&] { suivant.sur_clic(); };
   app.ecran.modal(f);
   return r;
 }

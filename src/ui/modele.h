@@ -63,6 +63,7 @@ struct Controle {
   std::function<void()> sur_clic;            // button click, list choice
   std::function<void()> sur_double_clic;     // list double click
   std::function<void()> sur_changement;      // text change, typed or by code
+  std::function<void()> sur_entree;          // Enter in a one-line text box
 
   Observateur vue;                           // set by the terminal view
 

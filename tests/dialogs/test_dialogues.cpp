@@ -273,3 +273,24 @@ TEST_F(Dialogues, InitialisationReussit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter in the name field is the OK button; in the find field, Suivant.
+TEST(Dialogues_entree, EntreeDansLeChampValide) {
+  soutien::Repertoire_temporaire dir;
+  ui::Ecran_test ecran;
+  ui::Application app{ecran};
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, [&](ui::Fenetre& f) {
+    f["Nom"].fixer_texte("piece");
+    f["Nom"].sur_entree();
+  });
+  ecran.fenetre(dialogs::FENETRE_CHERCHER, [](ui::Fenetre& f) {
+    f["Texte"].fixer_texte("G1");
+    f["Texte"].sur_entree();
+  });
+  EXPECT_EQ(dialogs::FileSave(app, "", "", "*.CN", "Enregistrer", 0, 7).nom, "PIECE.CN");
+  EXPECT_EQ(dialogs::FindText(app, "", 0, 7).texte, "G1");
+}
+
+}  // namespace

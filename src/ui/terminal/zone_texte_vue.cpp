@@ -61,6 +61,15 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_vue& f, bool une_ligne)
     for (FKey k : {FKey::Return, FKey::Enter, FKey::Up, FKey::Down, FKey::Page_up, FKey::Page_down,
                    FKey::Shift_up, FKey::Shift_down, FKey::Shift_page_up, FKey::Shift_page_down})
       touches_.erase(k);
+    // Enter in a field presses what the window made its default, when it has one.
+    if (c_.sur_entree)
+      for (FKey k : {FKey::Return, FKey::Enter})
+        touches_[k] = [this] {
+          Controle* c = &c_;
+          fen_.agir([c] {
+            if (c->visible && c->actif && c->sur_entree) c->sur_entree();
+          });
+        };
   }
 
   mise_.refaire(c_.texte);
