@@ -7,7 +7,7 @@
 
 #include "ui/modele.h"
 #include "ui/terminal/banc.h"
-#include "ui/terminal/mise_en_page.h"
+#include "ui/mise_en_page.h"
 
 namespace {
 

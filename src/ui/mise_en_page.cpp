@@ -1,4 +1,4 @@
-#include "ui/terminal/mise_en_page.h"
+#include "ui/mise_en_page.h"
 
 #include <algorithm>
 
@@ -93,7 +93,7 @@ size_t Mise_en_page::fin_ligne(std::string_view t, size_t l) const {
 size_t coupure(std::string_view t, size_t debut, size_t fin, size_t largeur) {
   if (largeur == 0 || fin - debut <= largeur) return fin;
   // The last blank within the row ends it; a word longer than the row is cut.
-  for (size_t j = debut + largeur; j-- > debut + 1;)
+  for (size_t j = debut + largeur; j > debut; --j)
     if (t[j - 1] == ' ' || t[j - 1] == '\t') return j;
   return debut + largeur;
 }
@@ -153,9 +153,10 @@ size_t Mise_en_page::position_de(std::string_view t, size_t r, size_t colonne) c
 }
 
 size_t Mise_en_page::plus_longue_ligne(std::string_view t) const {
+  // The line end takes no column.
   size_t m = 0;
-  for (size_t l = 0; l + 1 < debuts.size(); ++l) m = std::max(m, debuts[l + 1] - debuts[l]);
-  return std::max(m, t.size() - debuts.back());
+  for (size_t l = 0; l < debuts.size(); ++l) m = std::max(m, fin_ligne(t, l) - debuts[l]);
+  return m;
 }
 
 void cellules(std::string_view t, Rangee r, size_t x0, size_t largeur, std::wstring& sortie) {

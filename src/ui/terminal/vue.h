@@ -14,7 +14,7 @@
 
 #include "ui/ecran.h"
 #include "ui/modele.h"
-#include "ui/terminal/mise_en_page.h"
+#include "ui/mise_en_page.h"
 
 namespace ui::terminal {
 
