@@ -1,1 +1,0 @@
-// Keeps a room buildable while it has no source of its own.
