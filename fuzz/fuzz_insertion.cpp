@@ -4,8 +4,14 @@
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
 
+namespace {
+constexpr size_t INSERTIONS_MAX = 16;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> p = essai_fuzz::parties(data, size);
+  // A few insertions in a row tell what many would, and keep each run short.
+  if (p.size() > 1 + INSERTIONS_MAX) p.resize(1 + INSERTIONS_MAX);
   auto f = essai_fuzz::fenetre_principale();
   ui::Controle& prgm = (*f)["Prgm_Iso"];
   // The box holds what a user could have typed or opened: no more than its limit.

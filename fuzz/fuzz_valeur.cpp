@@ -21,6 +21,8 @@ bool caracteres_de_nombre(const std::string& s, bool position_signe) {
 // The form read back lies within the rounding of its digits.
 void relire(const std::string& forme, double v, double precision) {
   double r = commun::valeur(forme);
+  // The largest doubles round to 15 digits beyond the largest double: infinity again.
+  if (std::isinf(r) && std::fabs(v) >= 1.797693134862315e308) return;
   if (!(std::fabs(r - v) <= precision * std::fabs(v) + 1e-300)) std::abort();
 }
 
