@@ -1,6 +1,8 @@
 // The verification engine: searches, decision, report entries, whole verifications.
 #include <gtest/gtest.h>
 
+#include "exemple.h"
+
 #include <cstdint>
 #include <regex>
 #include <string>
@@ -364,29 +366,12 @@ TEST(Verifier_programme, StatutPourTroisErreurs) {
 
 TEST(Verifier_programme, ExempleDeLaDocumentation) {
   soutien::Repertoire_temporaire rep;
-  rep.ecrire("QUEL_01.VER", c8("SI G41 (correction à gauche)\r\n"
-                               "CHERCHER AVANT\r\n"
-                               "TROUVER G00,G01 (déplacement)\r\n"
-                               "APRES G40\r\n"
-                               "-\r\n"
-                               "SI M06\r\n"
-                               "CHERCHER AVANT\r\n"
-                               "TROUVER T#\r\n"
-                               "-\r\n"));
+  rep.ecrire("QUEL_01.VER", exemple::regles());
   ui::Ecran_test ecran;
   ui::Controle action, nombre, texte;
   std::vector<Regle> table;
   ASSERT_TRUE(verification::Charger_regles(ecran, "QUEL_01.VER", action, nombre, table));
-  const std::string programme =
-      "%\r\n"
-      "N10 G00 X0 Y0 (approche)\r\n"
-      "N20 M06\r\n"
-      "N30 T2 M06\r\n"
-      "N40 G40\r\n"
-      "N50 G41 X10 Y10\r\n"
-      "N60 G01 X50\r\n"
-      "N70 G40 X60\r\n"
-      "N80 M30\r\n";
+  const std::string& programme = exemple::programme();
   Verifier_programme(ecran, table, programme, texte, action);
   EXPECT_EQ(texte.texte,
             c8(" Erreur trouvée dans le programme ISO :\r\n"

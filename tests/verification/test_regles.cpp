@@ -8,6 +8,7 @@
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
 #include "verification/regles.h"
+#include "exemple.h"
 
 using soutien::c8;
 using verification::Charger_regles;
@@ -19,17 +20,7 @@ namespace {
 
 const std::string FICHIER = "QUEL_01.VER";
 
-// The two-rule file of the documentation: a limit line in rule 1, none in rule 2.
-const std::string EXEMPLE = c8(
-    "SI G41 (correction à gauche)\r\n"
-    "CHERCHER AVANT\r\n"
-    "TROUVER G00,G01 (déplacement)\r\n"
-    "APRES G40\r\n"
-    "-\r\n"
-    "SI M06\r\n"
-    "CHERCHER AVANT\r\n"
-    "TROUVER T#\r\n"
-    "-\r\n");
+const std::string& EXEMPLE = exemple::regles();
 
 using Message = std::pair<std::string, std::string>;  // title, text
 

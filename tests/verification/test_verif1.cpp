@@ -11,6 +11,7 @@
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
 #include "verification/verification.h"
+#include "exemple.h"
 
 using soutien::c8;
 using ui::Fenetre;
@@ -24,20 +25,8 @@ const std::string AVERTISSEMENT = c8(
     "La vérification n'est que partielle et peut être parfois défaillante. Il faudra de toute "
     "façon tester votre programme sur le directeur de commande numérique.");
 
-const std::string REGLES = c8(
-    "SI G41 (correction à gauche)\r\n"
-    "CHERCHER AVANT\r\n"
-    "TROUVER G00,G01 (déplacement)\r\n"
-    "APRES G40\r\n"
-    "-\r\n"
-    "SI M06\r\n"
-    "CHERCHER AVANT\r\n"
-    "TROUVER T#\r\n"
-    "-\r\n");
-
-const std::string PROGRAMME =
-    "%\r\nN10 G00 X0 Y0 (approche)\r\nN20 M06\r\nN30 T2 M06\r\nN40 G40\r\nN50 G41 X10 Y10\r\n"
-    "N60 G01 X50\r\nN70 G40 X60\r\nN80 M30\r\n";
+const std::string& REGLES = exemple::regles();
+const std::string& PROGRAMME = exemple::programme();
 
 const std::string RAPPORT = c8(
     " Erreur trouvée dans le programme ISO :\r\n\r\n Il doit y avoir avant la fonction G41 "
