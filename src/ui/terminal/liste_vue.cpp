@@ -192,20 +192,7 @@ void Liste_vue::onWheel(finalcut::FWheelEvent* ev) {
 }
 
 void Liste_vue::cb_barre(const FWidget*) {
-  size_t n = c_.entrees.size(), h = rangees();
-  long y = static_cast<long>(yoffset_);
-  using T = finalcut::FScrollbar::ScrollType;
-  switch (vbar_->getScrollType()) {
-    case T::Jump: y = vbar_->getValue(); break;
-    case T::StepBackward: --y; break;
-    case T::StepForward: ++y; break;
-    case T::PageBackward: y -= static_cast<long>(h); break;
-    case T::PageForward: y += static_cast<long>(h); break;
-    case T::WheelUp: y -= 3; break;
-    case T::WheelDown: y += 3; break;
-    default: break;
-  }
-  yoffset_ = static_cast<size_t>(std::clamp(y, 0L, static_cast<long>(n > h ? n - h : 0)));
+  yoffset_ = defiler(*vbar_, yoffset_, rangees(), c_.entrees.size());
   vbar_->setValue(static_cast<int>(yoffset_));
   vbar_->redraw();
   redraw();

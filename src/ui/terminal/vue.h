@@ -1,5 +1,6 @@
 #pragma once
 // Inside the terminal view: the toolkit's widgets that show the forms.
+#include <algorithm>
 #include <final/final.h>
 
 #include <array>
@@ -214,6 +215,24 @@ class Boite : public finalcut::FDialog {
   finalcut::FLineEdit* champ_ = nullptr;
   int reponse_ = -2;
 };
+
+// The new first row (or column) after a scroll bar's move: page rows (columns) are
+// shown of total, from position.
+inline size_t defiler(const finalcut::FScrollbar& barre, size_t position, size_t page, size_t total) {
+  long p = static_cast<long>(position);
+  using T = finalcut::FScrollbar::ScrollType;
+  switch (barre.getScrollType()) {
+    case T::Jump: p = barre.getValue(); break;
+    case T::StepBackward: --p; break;
+    case T::StepForward: ++p; break;
+    case T::PageBackward: p -= static_cast<long>(page); break;
+    case T::PageForward: p += static_cast<long>(page); break;
+    case T::WheelUp: p -= 3; break;
+    case T::WheelDown: p += 3; break;
+    default: break;
+  }
+  return static_cast<size_t>(std::clamp(p, 0L, static_cast<long>(total > page ? total - page : 0)));
+}
 
 // ---- list box: drawn here, so that its colours are the control's
 

@@ -204,42 +204,14 @@ void Zone_texte_vue::regler_barres() {
 }
 
 void Zone_texte_vue::cb_verticale(const FWidget*) {
-  size_t n = mise_.nombre_rangees(), h = hauteur_texte();
-  long y = static_cast<long>(yoffset_);
-  long max = static_cast<long>(n > h ? n - h : 0);
-  using T = finalcut::FScrollbar::ScrollType;
-  switch (vbar_->getScrollType()) {
-    case T::Jump: y = vbar_->getValue(); break;
-    case T::StepBackward: --y; break;
-    case T::StepForward: ++y; break;
-    case T::PageBackward: y -= static_cast<long>(h); break;
-    case T::PageForward: y += static_cast<long>(h); break;
-    case T::WheelUp: y -= 3; break;
-    case T::WheelDown: y += 3; break;
-    default: break;
-  }
-  yoffset_ = static_cast<size_t>(std::clamp(y, 0L, max));
+  yoffset_ = defiler(*vbar_, yoffset_, hauteur_texte(), mise_.nombre_rangees());
   montrer_curseur();
   regler_barres();
   redraw();
 }
 
 void Zone_texte_vue::cb_horizontale(const FWidget*) {
-  size_t n = mise_.plus_longue_ligne(c_.texte) + 1, w = largeur_texte();
-  long x = static_cast<long>(xoffset_);
-  long max = static_cast<long>(n > w ? n - w : 0);
-  using T = finalcut::FScrollbar::ScrollType;
-  switch (hbar_->getScrollType()) {
-    case T::Jump: x = hbar_->getValue(); break;
-    case T::StepBackward: --x; break;
-    case T::StepForward: ++x; break;
-    case T::PageBackward: x -= static_cast<long>(w); break;
-    case T::PageForward: x += static_cast<long>(w); break;
-    case T::WheelUp: x -= 3; break;
-    case T::WheelDown: x += 3; break;
-    default: break;
-  }
-  xoffset_ = static_cast<size_t>(std::clamp(x, 0L, max));
+  xoffset_ = defiler(*hbar_, xoffset_, largeur_texte(), mise_.plus_longue_ligne(c_.texte) + 1);
   montrer_curseur();
   regler_barres();
   redraw();
