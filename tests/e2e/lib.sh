@@ -146,3 +146,29 @@ e2e_termine() {
   done
   e2e_echec "le programme ne s'est pas terminé en $delai s"
 }
+
+# e2e_octets FILE: its bytes in hexadecimal, for exact comparisons.
+e2e_octets() { od -An -tx1 -v "$1"; }
+
+# e2e_attendre_fichier FILE: until FILE exists and is no longer growing.
+e2e_attendre_fichier() {
+  local fin=$(($(date +%s) + E2E_DELAI)) taille=-1 t
+  while [ "$(date +%s)" -lt "$fin" ]; do
+    if [ -e "$1" ]; then
+      t=$(stat -c %s "$1")
+      [ "$t" = "$taille" ] && return 0
+      taille=$t
+    fi
+    sleep 0.05
+  done
+  e2e_echec "$1 n'a pas été écrit"
+}
+
+# e2e_programme N: row N (from 0) of the main window's program box, at its designed place
+# (screen columns 42 to 77), blanks at the end dropped.
+e2e_programme() {
+  local l
+  l=$(e2e_ligne $((2 + $1)))
+  l=${l:42:36}
+  printf '%s' "${l%"${l##*[! ]}"}"
+}

@@ -17,12 +17,6 @@ MODIFIER_TAILLE="62 7"
 GRAVER="62 14"
 SAUVER="62 17"
 
-octets() { od -An -tx1 -v "$1"; }
-attendre_fichier() {
-  local fin=$(($(date +%s) + 10))
-  while [ ! -e "$1" ] && [ "$(date +%s)" -lt "$fin" ]; do sleep 0.05; done
-  [ -e "$1" ] || e2e_echec "$1 n'a pas été écrit"
-}
 
 e2e_demarrer gravure "$QUELMAR" "$E2E_SCRATCH"
 e2e_attendre "A propos de"
@@ -97,8 +91,8 @@ e2e_attendre "Nom du fichier :"
 e2e_texte "lit"
 e2e_touches M-o
 e2e_attendre "Fichier CN : $E2E_SCRATCH/LIT.CN"
-attendre_fichier "$E2E_SCRATCH/LIT.CN"
-[ "$(octets "$E2E_SCRATCH/LIT.CN")" = "$(octets "$E2E_SCRATCH/attendu.bin")" ] \
+e2e_attendre_fichier "$E2E_SCRATCH/LIT.CN"
+[ "$(e2e_octets "$E2E_SCRATCH/LIT.CN")" = "$(e2e_octets "$E2E_SCRATCH/attendu.bin")" ] \
   || e2e_echec "octets de LIT.CN : $(od -An -c "$E2E_SCRATCH/LIT.CN")"
 
 # Paste into the main program (Alt+C), then Oui to the quit question.
@@ -119,8 +113,8 @@ pid=$(pgrep -P "$coquille" -x quelmar) || e2e_echec "processus introuvable"
 kill -TERM "$pid"
 e2e_termine
 [ "$E2E_STATUT" = 143 ] || e2e_echec "statut de sortie $E2E_STATUT"
-attendre_fichier "$E2E_SCRATCH/QUELMAR.SAV"
+e2e_attendre_fichier "$E2E_SCRATCH/QUELMAR.SAV"
 printf '\r\n' >> "$E2E_SCRATCH/attendu.bin"
-[ "$(octets "$E2E_SCRATCH/QUELMAR.SAV")" = "$(octets "$E2E_SCRATCH/attendu.bin")" ] \
+[ "$(e2e_octets "$E2E_SCRATCH/QUELMAR.SAV")" = "$(e2e_octets "$E2E_SCRATCH/attendu.bin")" ] \
   || e2e_echec "octets du programme principal : $(od -An -c "$E2E_SCRATCH/QUELMAR.SAV")"
 echo "gravure : OK"

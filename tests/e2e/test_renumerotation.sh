@@ -8,20 +8,12 @@ EXEMPLES=$2
 E2E_DELAI=${E2E_DELAI:-20}
 source "$(dirname "$0")/lib.sh"
 
-# The program box's part of screen row N (columns 42 to 77), blanks at the end dropped.
-programme() {
-  local l
-  l=$(e2e_ligne "$1")
-  l=${l:42:36}
-  printf '%s' "${l%"${l##*[! ]}"}"
-}
-
-# The rows of the program box, from screen row 2, must be exactly the arguments.
+# The rows of the program box, from its first, must be exactly the arguments.
 verifier_programme() {
-  local r=2 attendu
+  local r=0 attendu
   for attendu in "$@"; do
-    [ "$(programme $r)" = "$attendu" ] \
-      || e2e_echec "programme, rang $r : « $(programme $r) », attendu « $attendu »"
+    [ "$(e2e_programme $r)" = "$attendu" ] \
+      || e2e_echec "programme, rang $r : « $(e2e_programme $r) », attendu « $attendu »"
     r=$((r + 1))
   done
 }

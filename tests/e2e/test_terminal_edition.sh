@@ -18,14 +18,13 @@ e2e_touches Enter
 e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
 
 # The program box starts at screen row 2, column 42.
-ligne() { local l; l=$(e2e_ligne $((2 + $1))); l=${l:42:36}; printf '%s' "${l%"${l##*[! ]}"}"; }
 attendre_texte() {  # ROW TEXT: until row ROW of the box is exactly TEXT
   local fin=$(($(date +%s%N) + E2E_DELAI * 1000000000))
   while [ "$(date +%s%N)" -lt "$fin" ]; do
-    [ "$(ligne "$1")" = "$2" ] && return 0
+    [ "$(e2e_programme "$1")" = "$2" ] && return 0
     sleep 0.02
   done
-  e2e_echec "rang $1 de la zone : « $(ligne "$1") », attendu « $2 »"
+  e2e_echec "rang $1 de la zone : « $(e2e_programme "$1") », attendu « $2 »"
 }
 
 e2e_texte "ABCDEFGHIJ"
@@ -76,7 +75,7 @@ e2e_touches C-End Enter
 long="N1000 G1 X100.5 Y200.25 Z-3 F300 (ligne longue a faire defiler)"
 e2e_texte "$long"
 e2e_attendre "faire defiler)"
-[ "$(ligne 0)" != "34567#89" ] || e2e_echec "la zone n'a pas défilé vers la droite"
+[ "$(e2e_programme 0)" != "34567#89" ] || e2e_echec "la zone n'a pas défilé vers la droite"
 e2e_touches Home
 attendre_texte 0 "34567#89"
 attendre_texte 3 "${long:0:36}"

@@ -9,23 +9,6 @@ EXEMPLES=$2
 E2E_DELAI=${E2E_DELAI:-20}
 source "$(dirname "$0")/lib.sh"
 
-octets() { od -An -tx1 -v "$1"; }
-
-# attendre_fichier FILE: until FILE exists and is no longer growing.
-attendre_fichier() {
-  local fin=$(($(date +%s) + E2E_DELAI)) taille=-1
-  while [ "$(date +%s)" -lt "$fin" ]; do
-    if [ -e "$1" ]; then
-      local t
-      t=$(stat -c %s "$1")
-      [ "$t" = "$taille" ] && return 0
-      taille=$t
-    fi
-    sleep 0.05
-  done
-  e2e_echec "$1 n'a pas été écrit"
-}
-
 # attendre_fin_processus PID: until the process has gone.
 attendre_fin_processus() {
   local fin=$(($(date +%s) + E2E_DELAI))
@@ -87,9 +70,9 @@ e2e_attendre "N20 M30"
 p=$(pid_quelmar)
 _e2e_tmux kill-server
 attendre_fin_processus "$p"
-attendre_fichier "$d/QUELMAR.SAV"
+e2e_attendre_fichier "$d/QUELMAR.SAV"
 printf 'N10 G0 X10 (pi\x8Ace)\r\nN20 M30' > "$d/attendu"
-[ "$(octets "$d/QUELMAR.SAV")" = "$(octets "$d/attendu")" ] \
+[ "$(e2e_octets "$d/QUELMAR.SAV")" = "$(e2e_octets "$d/attendu")" ] \
   || e2e_echec "QUELMAR.SAV : $(od -An -c "$d/QUELMAR.SAV")"
 rm "$d/attendu"
 [ "$(nouveaux "$d")" = "QUELMAR.SAV" ] || e2e_echec "fichiers écrits : $(nouveaux "$d")"
@@ -111,11 +94,11 @@ e2e_attendre "N30 M5 (arrêt)"
 kill -TERM "$(pid_quelmar)"
 e2e_termine
 [ "$E2E_STATUT" = 143 ] || e2e_echec "statut après SIGTERM : $E2E_STATUT"
-attendre_fichier "$d/PIECE.CN.SAV"
+e2e_attendre_fichier "$d/PIECE.CN.SAV"
 printf 'N10 G0 X0\r\nN20 M30\r\nN30 M5 (arr\x88t)' > "$E2E_SCRATCH/attendu"
-[ "$(octets "$d/PIECE.CN.SAV")" = "$(octets "$E2E_SCRATCH/attendu")" ] \
+[ "$(e2e_octets "$d/PIECE.CN.SAV")" = "$(e2e_octets "$E2E_SCRATCH/attendu")" ] \
   || e2e_echec "PIECE.CN.SAV : $(od -An -c "$d/PIECE.CN.SAV")"
-[ "$(octets "$d/PIECE.CN")" = "$(octets "$E2E_SCRATCH/piece.orig")" ] || e2e_echec "PIECE.CN modifié"
+[ "$(e2e_octets "$d/PIECE.CN")" = "$(e2e_octets "$E2E_SCRATCH/piece.orig")" ] || e2e_echec "PIECE.CN modifié"
 [ "$(nouveaux "$d")" = "PIECE.CN.SAV" ] || e2e_echec "fichiers écrits : $(nouveaux "$d")"
 grep -qF "$d/PIECE.CN.SAV" "$d/erreur.txt" || e2e_echec "erreur standard : « $(cat "$d/erreur.txt") »"
 [ "$(grep -c . "$d/erreur.txt")" = 1 ] || e2e_echec "erreur standard : « $(cat "$d/erreur.txt") »"
@@ -131,7 +114,7 @@ kill -TERM "$(pid_quelmar)"
 e2e_termine
 [ "$E2E_STATUT" = 143 ] || e2e_echec "statut après SIGTERM : $E2E_STATUT"
 [ -z "$(nouveaux "$d")" ] || e2e_echec "fichiers écrits sans changement : $(nouveaux "$d")"
-[ "$(octets "$d/PIECE.CN")" = "$(octets "$E2E_SCRATCH/piece.orig")" ] || e2e_echec "PIECE.CN modifié"
+[ "$(e2e_octets "$d/PIECE.CN")" = "$(e2e_octets "$E2E_SCRATCH/piece.orig")" ] || e2e_echec "PIECE.CN modifié"
 grep -qF ".SAV" "$d/erreur.txt" && e2e_echec "erreur standard : « $(cat "$d/erreur.txt") »"
 
 # ---- 4. A typed program saved with Ctrl+S under a new name, then the hang-up: nothing
@@ -148,12 +131,12 @@ e2e_texte "essai"
 e2e_attendre "essai"
 e2e_touches M-o
 e2e_attendre_pas "Nom du fichier :"
-attendre_fichier "$d/ESSAI.CN"
+e2e_attendre_fichier "$d/ESSAI.CN"
 p=$(pid_quelmar)
 _e2e_tmux kill-server
 attendre_fin_processus "$p"
 [ "$(nouveaux "$d")" = "ESSAI.CN" ] || e2e_echec "fichiers écrits après la sauvegarde : $(nouveaux "$d")"
-[ "$(octets "$d/ESSAI.CN")" = "$(printf 'N10 G0 X0' | od -An -tx1 -v)" ] || e2e_echec "ESSAI.CN : $(od -An -c "$d/ESSAI.CN")"
+[ "$(e2e_octets "$d/ESSAI.CN")" = "$(printf 'N10 G0 X0' | od -An -tx1 -v)" ] || e2e_echec "ESSAI.CN : $(od -An -c "$d/ESSAI.CN")"
 
 # ---- 5. The hang-up while a box is open over the changed program (the renumbering
 # question): the program is saved all the same.
@@ -167,8 +150,8 @@ e2e_attendre "Renumérotation des blocs"
 p=$(pid_quelmar)
 _e2e_tmux kill-server
 attendre_fin_processus "$p"
-attendre_fichier "$d/QUELMAR.SAV"
-[ "$(octets "$d/QUELMAR.SAV")" = "$(printf 'N5 G1 X1' | od -An -tx1 -v)" ] \
+e2e_attendre_fichier "$d/QUELMAR.SAV"
+[ "$(e2e_octets "$d/QUELMAR.SAV")" = "$(printf 'N5 G1 X1' | od -An -tx1 -v)" ] \
   || e2e_echec "QUELMAR.SAV sous la boîte : $(od -An -c "$d/QUELMAR.SAV")"
 grep -qF "QUELMAR.SAV" "$d/erreur.txt" || e2e_echec "erreur standard : « $(cat "$d/erreur.txt") »"
 
