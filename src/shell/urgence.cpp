@@ -38,6 +38,12 @@ void Installer_urgence(ui::Application& app) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGHUP, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  // A mask inherited from the parent must not keep the program from saving.
+  sigset_t signaux;
+  sigemptyset(&signaux);
+  sigaddset(&signaux, SIGHUP);
+  sigaddset(&signaux, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &signaux, nullptr);
   app.ecran.veille = [&app] {
     int s = signal_recu;
     if (s == 0) return;

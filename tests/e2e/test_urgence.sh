@@ -28,12 +28,12 @@ pid_quelmar() {
   printf '%s' "$p"
 }
 
-# demarrer NAME DIR: the program in DIR, its standard error kept in DIR/erreur.txt, up to
-# the main window.
+# demarrer NAME DIR [PREFIX]: the program in DIR (run through PREFIX, a command such as
+# setsid), its standard error kept in DIR/erreur.txt, up to the main window.
 demarrer() {
-  local dir=$2
+  local dir=$2 prefixe=${3:-}
   cp "$EXEMPLES"/QUEL_01.DAT "$dir"/
-  printf '#!/bin/sh\nexec "%s" 2>"%s/erreur.txt"\n' "$QUELMAR" "$dir" > "$dir/.lancer"
+  printf '#!/bin/sh\nexec %s "%s" 2>"%s/erreur.txt"\n' "$prefixe" "$QUELMAR" "$dir" > "$dir/.lancer"
   chmod +x "$dir/.lancer"
   e2e_demarrer "$1" "$dir/.lancer" "$dir"
   e2e_attendre "A propos de"
@@ -154,5 +154,19 @@ e2e_attendre_fichier "$d/QUELMAR.SAV"
 [ "$(e2e_octets "$d/QUELMAR.SAV")" = "$(printf 'N5 G1 X1' | od -An -tx1 -v)" ] \
   || e2e_echec "QUELMAR.SAV sous la boîte : $(od -An -c "$d/QUELMAR.SAV")"
 grep -qF "QUELMAR.SAV" "$d/erreur.txt" || e2e_echec "erreur standard : « $(cat "$d/erreur.txt") »"
+
+# ---- 6. The terminal closes while the program is in a session of its own, so the hang-up
+# signal goes elsewhere: the end of the terminal is seen all the same and the program saved.
+d=$E2E_SCRATCH/sans_signal
+mkdir "$d"
+demarrer urgence_sans_signal "$d" setsid
+e2e_texte "N7 G0 Z5"
+e2e_attendre "N7 G0 Z5"
+p=$(pid_quelmar)
+_e2e_tmux kill-server
+attendre_fin_processus "$p"
+e2e_attendre_fichier "$d/QUELMAR.SAV"
+[ "$(e2e_octets "$d/QUELMAR.SAV")" = "$(printf 'N7 G0 Z5' | od -An -tx1 -v)" ] \
+  || e2e_echec "QUELMAR.SAV sans signal : $(od -An -c "$d/QUELMAR.SAV")"
 
 echo "ok"

@@ -1,7 +1,10 @@
 #include "ui/terminal/ecran_terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <clocale>
@@ -94,12 +97,24 @@ void Application_terminal::processExternalUserEvent() {
   if (entre_evenements) entre_evenements();
 }
 
+// A terminal that has gone (its window closed) is a hang-up, even when the signal went to
+// another process: without this the toolkit would read an endless end of file.
+static void surveiller_terminal() {
+  static bool signale = false;
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (!signale && ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    signale = true;
+    std::raise(SIGHUP);
+  }
+}
+
 void Contexte::entre_evenements() {
   verifier_taille();
   if (ecran && ecran->veille) {
     auto maintenant = std::chrono::steady_clock::now();
     if (maintenant - derniere_veille >= std::chrono::milliseconds(100)) {
       derniere_veille = maintenant;
+      surveiller_terminal();
       ecran->veille();
     }
   }
