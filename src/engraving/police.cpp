@@ -1,5 +1,7 @@
 #include "engraving/police.h"
 
+#include <initializer_list>
+
 #include "commun/cp850.h"
 #include "commun/lignes.h"
 #include "commun/nombres.h"
@@ -211,6 +213,20 @@ struct Scan {
   }
 };
 
+// A message of the line checks: its head with the character, then its lines, each ended.
+void erreur_de_ligne(std::string& erreurs, const char* code, char c,
+                     std::initializer_list<std::string_view> lignes) {
+  erreurs += "Erreur [";
+  erreurs += code;
+  erreurs += "] ligne < ";
+  erreurs += c;
+  erreurs += " > ";
+  for (std::string_view l : lignes) {
+    erreurs += l;
+    erreurs += CRLF;
+  }
+}
+
 }  // namespace
 
 bool Scanner_caractere(char ch, std::string_view L, const Rappels_scanner& rappels,
@@ -218,11 +234,7 @@ bool Scanner_caractere(char ch, std::string_view L, const Rappels_scanner& rappe
   const Textes& t = textes();
   const size_t n = L.size();
   if (n == 0) {
-    Erreurs_police += "Erreur [0] ligne < ";
-    Erreurs_police += ch;
-    Erreurs_police += " > ";
-    Erreurs_police += t.inconnu;
-    Erreurs_police += CRLF;
+    erreur_de_ligne(Erreurs_police, "0", ch, {t.inconnu});
     return true;
   }
   if (n <= 10) {
@@ -230,27 +242,11 @@ bool Scanner_caractere(char ch, std::string_view L, const Rappels_scanner& rappe
       if (rappels.Caractere_blanc) rappels.Caractere_blanc();
       return false;
     }
-    Erreurs_police += "Erreur [0'] ligne < ";
-    Erreurs_police += L[0];
-    Erreurs_police += " > ";
-    Erreurs_police += t.manque;
-    Erreurs_police += CRLF;
-    Erreurs_police += t.minimum;
-    Erreurs_police += CRLF;
-    Erreurs_police += t.concerne;
-    Erreurs_police += CRLF;
-    Erreurs_police += t.exemple;
-    Erreurs_police += CRLF;
+    erreur_de_ligne(Erreurs_police, "0'", L[0], {t.manque, t.minimum, t.concerne, t.exemple});
     return true;
   }
   if (L[1] != ' ') {
-    Erreurs_police += "Erreur [0''] ligne < ";
-    Erreurs_police += L[0];
-    Erreurs_police += " > ";
-    Erreurs_police += t.espace;
-    Erreurs_police += CRLF;
-    Erreurs_police += t.deuxieme;
-    Erreurs_police += CRLF;
+    erreur_de_ligne(Erreurs_police, "0''", L[0], {t.espace, t.deuxieme});
     return true;
   }
   if (L[0] == ' ') return false;  // two blanks and strokes: nothing to engrave
