@@ -1,6 +1,8 @@
 // Engraving program generation: the worked examples, the number texts, the failures.
 #include <gtest/gtest.h>
 
+#include "exemple_rapport.h"
+
 #include <cerrno>
 #include <string>
 
@@ -301,19 +303,7 @@ TEST_F(Graver, RapportDErreurEtProgrammePartiel) {
   EXPECT_EQ(ecran.messages()[0].titre, "");
   EXPECT_EQ(ecran.messages()[0].boutons, ui::Boutons::ok);
   EXPECT_EQ(ecran.messages()[0].texte,
-            c8("Erreur [9] ligne < A > caractère <19> : Argument de R non valide. H ou T non "
-               "spécifié.\r\n"
-               "Erreur [16] ligne < A > caractère <19> : Fin de ligne non valide.\r\n"
-               "\"#\" attendu.\r\n"
-               "\r\n"
-               "Ligne incriminée dans le fichier de la police :\r\n"
-               "\r\n"
-               "-------------------------------------------------------------------------\r\n"
-               "               \"A X0Y0-X2Y7-X4Y0R2-X1Y3#\"\r\n"
-               "\r\n"
-               "                12345678901234567890123456789012345678901234567890\r\n"
-               "                         1         2         3         4         5\r\n"
-               "-------------------------------------------------------------------------\r\n"));
+            exemple::rapport_A());
   EXPECT_EQ(f["Programme"].texte,
             "%1\r\n( Texte : AA )\r\n( A )\r\nN10 G59 X0 Y0\r\nN20 G1 X0 Y0\r\nN30 G1 Z0\r\n"
             "N40 G1 X2 Y7\r\n");

@@ -1,6 +1,8 @@
 // Stroke fonts: reading, the stroke scanner with its messages, the error report.
 #include <gtest/gtest.h>
 
+#include "exemple_rapport.h"
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -199,19 +201,7 @@ TEST(Rapport, ExempleDuCaractereA) {
   std::string erreurs;
   engraving::Scanner_caractere('A', ligne, {}, erreurs);
   EXPECT_EQ(engraving::Rapport_erreurs(erreurs, ligne),
-            c8("Erreur [9] ligne < A > caractère <19> : Argument de R non valide. H ou T non "
-               "spécifié.\r\n"
-               "Erreur [16] ligne < A > caractère <19> : Fin de ligne non valide.\r\n"
-               "\"#\" attendu.\r\n"
-               "\r\n"
-               "Ligne incriminée dans le fichier de la police :\r\n"
-               "\r\n"
-               "-------------------------------------------------------------------------\r\n"
-               "               \"A X0Y0-X2Y7-X4Y0R2-X1Y3#\"\r\n"
-               "\r\n"
-               "                12345678901234567890123456789012345678901234567890\r\n"
-               "                         1         2         3         4         5\r\n"
-               "-------------------------------------------------------------------------\r\n"));
+            exemple::rapport_A());
 }
 
 TEST(Rapport, LaRegleEstSousLaLigne) {
