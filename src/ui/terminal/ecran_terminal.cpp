@@ -328,7 +328,8 @@ Boite::Boite(FWidget* parent, Contexte& ctx, std::string_view titre, std::string
     : FDialog(en_fstring(titre), parent), ctx_(ctx) {
   franciser_menu_fenetre(*this);
   std::vector<std::wstring> lignes;
-  for (const auto& l : lignes_coupees(texte, saisie ? 60 : 70)) lignes.push_back(en_unicode(l));
+  // 73 columns: the widest lines the program shows, the rulers of the font report, stay whole.
+  for (const auto& l : lignes_coupees(texte, saisie ? 60 : 73)) lignes.push_back(en_unicode(l));
   size_t large_texte = 0;
   for (const auto& l : lignes) large_texte = std::max(large_texte, l.size());
 
