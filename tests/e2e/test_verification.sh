@@ -37,7 +37,7 @@ cliquer_sur() {
 avertissement() {
   e2e_attendre "Avertissement !"
   e2e_attendre "Attention, cette fonction de vérification du programme ISO est en"
-  e2e_attendre "programme sur le directeur de commande numérique."
+  e2e_attendre "le directeur de commande numérique."
   e2e_touches Enter
   e2e_attendre_pas "Avertissement !"
   e2e_attendre "Vérification du programme"
