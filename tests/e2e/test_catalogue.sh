@@ -90,5 +90,11 @@ e2e_attendre "│Début de programme"
 e2e_attendre_pas "Annuler"
 e2e_attendre_pas "Correction à gauche G41"
 
+# Typed ahead in one write, down to level 4 by the keyboard: the keys after each Enter go to
+# the list it opened.
+_e2e_tmux send-keys -t "$E2E_SESSION" Home Down Down Enter Down Down Down Enter Down Enter
+e2e_attendre "│Arc horaire par centre I J"
+e2e_attendre_ligne 6 "Sens horaire G2"
+
 e2e_fin
 echo "ok"

@@ -43,9 +43,9 @@ e2e_touches Down
 e2e_texte "#"
 attendre_texte 1 "01234567#89"
 
-# A click after "abc", then a character typed there.
-e2e_clic 45 4
-e2e_texte "!"
+# A click after "abc", then a character typed there, in one write: the character still
+# comes after the click.
+e2e_texte $'\e[<0;46;5M\e[<0;46;5m!'
 attendre_texte 2 "abc!"
 
 # A drag from the start of the text to after "01" selects across the line end; Backspace

@@ -125,6 +125,51 @@ void Contexte::entre_evenements() {
   }
 }
 
+// A key delivered as the toolkit delivers it: to the focus and up its parents, then to the
+// accelerators of the active window and of the desktop.
+static void livrer_touche(FKey k) {
+  FWidget* f = FWidget::getFocusWidget();
+  if (!f) return;
+  finalcut::FApplication::setKeyboardWidget(f);
+  finalcut::FKeyEvent ev{finalcut::Event::KeyPress, k};
+  finalcut::FApplication::sendEvent(f, &ev);
+  if (ev.isAccepted() || FWidget::getOpenMenu()) return;
+  for (FWidget* w : {static_cast<FWidget*>(FWidget::getActiveWindow()), f->getRootWidget()}) {
+    if (!w) continue;
+    for (const auto& a : w->getAcceleratorList()) {
+      if (a.key != k) continue;
+      finalcut::FAccelEvent ae{finalcut::Event::Accelerator, f};
+      finalcut::FApplication::sendEvent(a.object, &ae);
+      if (ae.isAccepted()) return;
+      break;
+    }
+  }
+}
+
+bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
+  FWidget* destinataire = finalcut::FApplication::getKeyboardWidget();
+  auto& souris = finalcut::FMouseControl::getInstance();
+  bool clics = souris.hasDataInQueue();
+  if (clics) souris.processQueuedInput();
+  FKey k = ev->key();
+  if (!livraison && !actions.empty()) {
+    ev->accept();
+    poster([this, k] {
+      livraison = true;
+      postes_en_livraison = 0;
+      livrer_touche(k);
+      livraison = false;
+    });
+    return true;
+  }
+  if (clics && FWidget::getFocusWidget() != destinataire) {
+    ev->accept();
+    livrer_touche(k);
+    return true;
+  }
+  return false;
+}
+
 void Contexte::boucle(const std::function<bool()>& fini) {
   boucles.push_back(fini);
   while (!fini() && !finalcut::FApplication::isQuit()) app->enterLoop();
@@ -293,6 +338,7 @@ class Champ_boite : public finalcut::FLineEdit {
  public:
   Champ_boite(FWidget* parent, Contexte& ctx) : FLineEdit(parent), ctx_(ctx) {}
   void onKeyPress(finalcut::FKeyEvent* ev) override {
+    if (ctx_.touche_en_ordre(ev)) return;
     bool manque = false;
     octet_tape(ev->key(), manque);
     if (manque) {
@@ -415,6 +461,7 @@ void Boite::repondre(int r) {
 }
 
 void Boite::onKeyPress(finalcut::FKeyEvent* ev) {
+  if (ctx_.touche_en_ordre(ev)) return;
   FKey k = ev->key();
   if (finalcut::isEscapeKey(k) || k == FKey::F28) {  // F28: Ctrl+F4
     ev->accept();

@@ -109,6 +109,7 @@ class Bouton_vue : public FWidget, public Vue_controle {
     redraw();
   }
   void onKeyPress(finalcut::FKeyEvent* ev) override {
+    if (fen_.contexte().touche_en_ordre(ev)) return;
     FKey k = ev->key();
     if (finalcut::isEnterKey(k) || k == FKey::Space) {
       ev->accept();
@@ -631,6 +632,7 @@ void Fenetre_vue::synchroniser() {
 }
 
 void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
+  if (ctx_.touche_en_ordre(ev)) return;
   FKey k = ev->key();
   if (k == FKey::F28) {  // Ctrl+F4, the toolkit's close
     ev->accept();

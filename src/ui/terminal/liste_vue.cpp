@@ -97,6 +97,7 @@ void Liste_vue::choisir(bool double_clic) {
 }
 
 void Liste_vue::onKeyPress(finalcut::FKeyEvent* ev) {
+  if (fen_.contexte().touche_en_ordre(ev)) return;
   FKey k = ev->key();
   int i = c_.index, h = static_cast<int>(rangees());
   int n = static_cast<int>(c_.entrees.size());

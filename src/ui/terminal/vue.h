@@ -68,8 +68,22 @@ struct Contexte {
   std::function<void()> modaux_change;  // the main window greys its menus meanwhile
   Ecran* ecran = nullptr;               // for its watch (veille), run ten times a second
   std::chrono::steady_clock::time_point derniere_veille{};
+  bool livraison = false;  // a held key is being delivered
+  size_t postes_en_livraison = 0;
 
-  void poster(std::function<void()> a) { actions.push_back(std::move(a)); }
+  // What a held key's delivery posts runs before the keys held behind it.
+  void poster(std::function<void()> a) {
+    if (livraison)
+      actions.insert(actions.begin() + static_cast<std::ptrdiff_t>(postes_en_livraison++),
+                     std::move(a));
+    else
+      actions.push_back(std::move(a));
+  }
+  // Keeps a key in its order among the clicks and choices of the same read of the terminal:
+  // the toolkit hands over all the keys of a read before its clicks, and choices run only
+  // after the read. Called first by every view's key handler; true when it took the key,
+  // to be delivered where the focus is once they have run.
+  bool touche_en_ordre(finalcut::FKeyEvent* ev);
   void debut_modal() {
     if (++modaux == 1 && modaux_change) modaux_change();
   }

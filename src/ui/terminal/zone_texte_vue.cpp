@@ -274,6 +274,7 @@ void Zone_texte_vue::effacer(bool avant) {
 }
 
 void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
+  if (fen_.contexte().touche_en_ordre(ev)) return;
   FKey k = ev->key();
   auto it = touches_.find(k);
   if (it != touches_.end()) {
