@@ -49,6 +49,18 @@ e2e_touches M-e
 e2e_attendre "Coller"
 e2e_touches Escape Escape
 
+# Fichier and Fonctions share the access key F: Alt+F again goes on to Fonctions, then
+# back to Fichier.
+e2e_touches M-f
+e2e_attendre "Sauvegarder sous"
+e2e_touches M-f
+e2e_attendre "Changer de Machine"
+e2e_attendre_pas "Sauvegarder sous"
+e2e_touches M-f
+e2e_attendre "Sauvegarder sous"
+e2e_attendre_pas "Changer de Machine"
+e2e_touches Escape Escape
+
 # Editor mode (F5): the catalogue column goes, the program box fills the width.
 e2e_touches F5
 e2e_attendre_pas "Début de programme"

@@ -253,6 +253,13 @@ class Menu_vue : public finalcut::FMenu {
     if (!isShown()) fen_.ouverture_menu(i_);
     FMenu::show();
   }
+  void onKeyPress(finalcut::FKeyEvent* ev) override {
+    if (fen_.menu_suivant(i_, ev->key())) {
+      ev->accept();
+      return;
+    }
+    FMenu::onKeyPress(ev);
+  }
 
  private:
   Fenetre_vue& fen_;
@@ -342,6 +349,42 @@ void Fenetre_vue::creer_controles() {
     c.vue.proprietes = [v](Controle&) { v->synchroniser(); };
     c.vue.texte = [v](Controle&, size_t p, size_t r, size_t i) { v->texte_modifie(p, r, i); };
   }
+}
+
+// The access key of a caption, in upper case (0 when it has none).
+static wchar_t lettre_acces(std::string_view legende) {
+  for (size_t p = 0; p + 1 < legende.size(); ++p) {
+    if (legende[p] != '&') continue;
+    if (legende[p + 1] == '&') {
+      ++p;
+      continue;
+    }
+    return static_cast<wchar_t>(commun::majuscule(static_cast<unsigned char>(legende[p + 1])));
+  }
+  return 0;
+}
+
+bool Fenetre_vue::menu_suivant(size_t m, FKey k) {
+  auto code = static_cast<uInt32>(k), meta = static_cast<uInt32>(FKey::Meta_offset);
+  bool avec_alt = code > meta && code < meta + 0x80;
+  if (!avec_alt && code >= 0x80) return false;
+  auto lettre = static_cast<wchar_t>(
+      commun::majuscule(static_cast<unsigned char>(avec_alt ? code - meta : code)));
+  if (m >= f_.menus.size() || lettre == 0 || lettre_acces(f_.menus[m].legende) != lettre)
+    return false;
+  // A plain letter is first the access key of an item of the open menu.
+  if (!avec_alt)
+    for (const auto& e : f_.menus[m].elements)
+      if (!e.separateur && lettre_acces(e.legende) == lettre) return false;
+  size_t n = f_.menus.size();
+  for (size_t d = 1; d < n; ++d) {
+    size_t j = (m + d) % n;
+    if (lettre_acces(f_.menus[j].legende) != lettre) continue;
+    finalcut::FAccelEvent ev{finalcut::Event::Accelerator, getFocusWidget()};
+    menus_[j]->onAccel(&ev);
+    return true;
+  }
+  return false;
 }
 
 void Fenetre_vue::creer_menus() {

@@ -172,6 +172,9 @@ class Fenetre_vue : public finalcut::FDialog {
   // A user's action on this window, run between two events while the window is loaded.
   void agir(std::function<void()> a);
   void ouverture_menu(size_t m);
+  // With menu m open, key k opens the next menu of the bar that has the same access key
+  // (Fichier and Fonctions share F), as desktop menu bars do. True when it did.
+  bool menu_suivant(size_t m, FKey k);
   void show() override;  // no loop of its own: the loops are Contexte::boucle
   void hide() override;
   void adjustSize() override;
