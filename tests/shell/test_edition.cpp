@@ -38,10 +38,15 @@ TEST_F(Edition, CouperEtCopier) {
   EXPECT_EQ(prgm().texte, "N10  X5\r\n");
   EXPECT_EQ(prgm().sel_debut(), 4u);
   EXPECT_EQ(app.Prgm_Sauve, 0);
-  // With nothing selected, the clipboard is emptied.
+  // With nothing selected, the clipboard is emptied and the text stays.
   texte("N10\r\n", 2);
   shell::Copier_Click(app);
   EXPECT_EQ(app.presse_papiers, "");
+  app.presse_papiers = "G0";
+  shell::Couper_Click(app);
+  EXPECT_EQ(app.presse_papiers, "");
+  EXPECT_EQ(prgm().texte, "N10\r\n");
+  EXPECT_EQ(prgm().sel_debut(), 2u);
 }
 
 TEST_F(Edition, Coller) {

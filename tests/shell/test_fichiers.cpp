@@ -77,14 +77,30 @@ TEST_F(Fichiers, TableDesEtats) {
     std::vector<std::pair<std::string, std::string>> apres;  // files on disk after
     bool fin = false;                            // the main window unloaded
   };
+  // The file dialogs are called with their title, the pattern "*.CN" and black on light grey.
+  auto dialogue = [](const char* legende, std::function<void(ui::Fenetre&)> actions) {
+    return [legende, actions](ui::Fenetre& fen) {
+      EXPECT_EQ(fen.legende, legende);
+      EXPECT_EQ(fen["Type"].legende, "Type : *.CN");
+      EXPECT_EQ(fen.encre, 0);
+      EXPECT_EQ(fen.fond, 7);
+      actions(fen);
+    };
+  };
   auto choisir = [&](const char* nom) {
-    return Pas{dialogs::FENETRE_ENREGISTRER, Reponse::ok, soutien::choisir_fichier(dir.repertoire, nom)};
+    return Pas{dialogs::FENETRE_ENREGISTRER, Reponse::ok,
+               dialogue("Enregistrer", soutien::choisir_fichier(dir.repertoire, nom))};
   };
   auto ouvrir = [&](const char* nom) {
-    return Pas{dialogs::FENETRE_OUVRIR, Reponse::ok, soutien::choisir_fichier(dir.repertoire, nom)};
+    return Pas{dialogs::FENETRE_OUVRIR, Reponse::ok, dialogue("Ouvrir", soutien::choisir_fichier(dir.repertoire, nom))};
   };
-  Pas annuler_enregistrer{dialogs::FENETRE_ENREGISTRER, Reponse::ok, soutien::annuler()};
-  Pas a_propos{dialogs::FENETRE_A_PROPOS, Reponse::ok, soutien::fermer_a_propos()};
+  Pas annuler_enregistrer{dialogs::FENETRE_ENREGISTRER, Reponse::ok, dialogue("Enregistrer", soutien::annuler())};
+  // The farewell About box has no picture.
+  Pas a_propos{dialogs::FENETRE_A_PROPOS, Reponse::ok, [](ui::Fenetre& fen) {
+                 EXPECT_NE(fen.chercher("Texte"), nullptr);
+                 EXPECT_EQ(fen.chercher("Image"), nullptr);
+                 soutien::fermer_a_propos()(fen);
+               }};
   Pas sortie_oui{"Sortie de Quelmar", Reponse::oui, {}};
   const std::string ancien = "ANCIEN\r\n";
 
@@ -96,6 +112,8 @@ TEST_F(Fichiers, TableDesEtats) {
       {"nouveau, programme inchangé: aucune question", PROGRAMME, piece, false, {}, shell::Nouveau_Click,
        {}, "", "", 0, {}},
       {"nouveau, programme vide: rien", "", "", true, {}, shell::Nouveau_Click, {}, "", "", 0, {}},
+      {"nouveau, fichier vide ouvert: le nom reste", "", piece, false, {}, shell::Nouveau_Click, {}, "", piece, 1,
+       {}},
       {"nouveau, oui puis sauvé", PROGRAMME, "", true, {}, shell::Nouveau_Click,
        {{"Quelmar Nouveau", Reponse::oui, {}}, choisir("piece")}, "", "", 0, {{"PIECE.CN", PROGRAMME}}},
       {"nouveau, oui, remplacement refusé: vidé quand même", PROGRAMME, "", true, {{"PIECE.CN", ancien}},
@@ -129,7 +147,7 @@ TEST_F(Fichiers, TableDesEtats) {
        shell::Ouvrir_Click, {{"Quelmar Ouvrir", Reponse::oui, {}}, annuler_enregistrer, ouvrir("P.CN")},
        PROGRAMME, dir.chemin("P.CN"), 1, {{"P.CN", PROGRAMME}}},
       {"ouvrir annulé", PROGRAMME, piece, false, {}, shell::Ouvrir_Click,
-       {{dialogs::FENETRE_OUVRIR, Reponse::ok, soutien::annuler()}}, PROGRAMME, piece, 1, {}},
+       {{dialogs::FENETRE_OUVRIR, Reponse::ok, dialogue("Ouvrir", soutien::annuler())}}, PROGRAMME, piece, 1, {}},
       {"ouvrir un fichier d'une autre extension", "", "", false, {{"NOTES.TXT", "x\ry"}}, shell::Ouvrir_Click,
        {ouvrir("NOTES.TXT")}, "x\ry", dir.chemin("NOTES.TXT"), 1, {{"NOTES.TXT", "x\ry"}}},
       {"quitter, non", PROGRAMME, piece, true, {}, shell::Quitter_Click,
@@ -172,8 +190,11 @@ TEST_F(Fichiers, TableDesEtats) {
     }
     EXPECT_TRUE(e.script_epuise()) << e.reste();
     EXPECT_EQ(e.vues().size(), s.script.size());
-    for (const auto& v : e.messages())
-      if (v.titre == "Quelmar Nouveau" || v.titre == "Quelmar Ouvrir") EXPECT_EQ(v.texte, c8(QUESTION.c_str()));
+    for (const auto& v : e.messages()) {
+      if (v.titre == "Quelmar Nouveau" || v.titre == "Quelmar Ouvrir") {
+        EXPECT_EQ(v.texte, c8(QUESTION.c_str()));
+      }
+    }
     EXPECT_EQ((*fen)["Prgm_Iso"].texte, s.texte_apres);
     EXPECT_EQ((*fen)["Titre_3"].legende, s.titre3_apres);
     EXPECT_EQ(a.Prgm_Sauve, s.sauve_apres);
@@ -367,6 +388,13 @@ TEST_F(Disque_plein, LeVieuxFichierResteEntierEtRienNeChange) {
       .repondre("Erreur sur Quelmar", Reponse::ok);
   shell::Nouveau_Click(app);
   EXPECT_EQ(prgm().texte, long_programme);
+  // Open whose save failed does not go on to replace the program.
+  ecran.repondre("Quelmar Ouvrir", Reponse::oui)
+      .fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "Q"))
+      .repondre("Erreur sur Quelmar", Reponse::ok);
+  shell::Ouvrir_Click(app);
+  EXPECT_EQ(prgm().texte, long_programme);
+  EXPECT_EQ(app.Prgm_Sauve, 0);
   ecran.repondre("Sortie de Quelmar", Reponse::oui)
       .repondre("Quelmar Ouvrir", Reponse::oui)
       .fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "P"))
