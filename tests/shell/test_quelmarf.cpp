@@ -31,7 +31,12 @@ TEST_F(Demarrage, AboutPuisMachinePuisFenetrePrincipale) {
   dir.ecrire("QUEL_01.DAT", c8(MACHINE));
   std::string legende_vue;
   std::vector<std::string> liste1;
-  ecran.fenetre(dialogs::FENETRE_A_PROPOS, soutien::fermer_a_propos())
+  bool image = false;
+  ecran.fenetre(dialogs::FENETRE_A_PROPOS,
+                [&](ui::Fenetre& f) {
+                  image = f.chercher("Image") != nullptr;
+                  soutien::fermer_a_propos()(f);
+                })
       .fenetre("LesMachines", [](ui::Fenetre& f) { ui::double_cliquer(f, "ListeMachines", 0); })
       .fenetre("Quelmarf", [&](ui::Fenetre& f) {
         legende_vue = f.legende;
@@ -41,6 +46,10 @@ TEST_F(Demarrage, AboutPuisMachinePuisFenetrePrincipale) {
         EXPECT_TRUE(f["Liste_Fct1"].visible);
         EXPECT_EQ(f["Liste_Fct1"].hauteur, 15);
         EXPECT_FALSE(f["Annule"].visible);
+        EXPECT_EQ(f["Titre_Liste"].legende, c8("Choix d'une fonction"));
+        EXPECT_EQ(f["Titre_3"].legende, "");
+        // Level 1 without the focus: the program box keeps it.
+        EXPECT_EQ(f.focus, "Prgm_Iso");
         f.fermer_par_boite();
       });
   EXPECT_EQ(shell::Demarrer(app), 0);
@@ -50,6 +59,7 @@ TEST_F(Demarrage, AboutPuisMachinePuisFenetrePrincipale) {
   EXPECT_EQ(ecran.couleurs(), (std::array<int, 18>{15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15}));
   ASSERT_EQ(ecran.vues().size(), 3u);
   EXPECT_EQ(ecran.vues()[0].titre, dialogs::FENETRE_A_PROPOS);
+  EXPECT_TRUE(image);  // the About box at start shows its picture
   EXPECT_EQ(ecran.vues()[1].titre, "LesMachines");
   EXPECT_EQ(ecran.vues()[2].titre, "Quelmarf");
 }
@@ -184,6 +194,77 @@ TEST_F(Fenetre_principale, FermetureParLaBoiteSansQuestion) {
   f->fermer_par_boite();
   EXPECT_TRUE(f->dechargee);
   EXPECT_TRUE(ecran.vues().empty());
+}
+
+TEST_F(Fenetre_principale, AideMontreAProposSansImage) {
+  bool image = true;
+  ecran.fenetre(dialogs::FENETRE_A_PROPOS, [&](ui::Fenetre& a) {
+    image = a.chercher("Image") != nullptr;
+    soutien::fermer_a_propos()(a);
+  });
+  ui::choisir_menu(*f, "Quelmar");
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_FALSE(image);
+  EXPECT_FALSE(f->dechargee);
+}
+
+TEST_F(Fenetre_principale, ArbreDesMenus) {
+  using ui::Touche;
+  struct Element {
+    const char* nom;
+    const char* legende;
+    Touche raccourci;
+  };
+  struct Attendu {
+    const char* nom;
+    const char* legende;
+    std::vector<Element> elements;
+  } attendus[] = {
+      {"Fichier",
+       "&Fichier",
+       {{"Nouveau", "&Nouveau", Touche::aucune},
+        {"Ouvrir", "&Ouvrir", Touche::ctrl_o},
+        {"Sauvegarder", "&Sauvegarder", Touche::ctrl_s},
+        {"SauvegarderSous", "Sauvegarder sous", Touche::aucune},
+        {"Separation5", "-", Touche::aucune},
+        {"Imprimer", "&Imprimer", Touche::ctrl_p},
+        {"Separation1", "-", Touche::aucune},
+        {"Quitter", "&Quitter", Touche::ctrl_q}}},
+      {"Edition",
+       "&Edition",
+       {{"Couper", "&Couper", Touche::ctrl_x},
+        {"Copier", "C&opier", Touche::ctrl_c},
+        {"Coller", "Co&ller", Touche::ctrl_v},
+        {"Separation3", "-", Touche::aucune},
+        {"chercher", "c&Hercher", Touche::f3}}},
+      {"Fonctions",
+       "&Fonctions",
+       {{"Machine", "Changer de &Machine", Touche::f12},
+        {"Editeur", "&Editeur", Touche::f5},
+        {"RenumLignes", "&Renuméroter les lignes", Touche::f4},
+        {"Verif", "&Vérifier le programme", Touche::f6},
+        {"Separation6", "-", Touche::aucune},
+        {"Burinex", "&Burinex", Touche::f2}}},
+      {"Aide", "&?", {{"Quelmar", "Quelm&ar", Touche::aucune}}},
+  };
+  ASSERT_EQ(f->menus.size(), std::size(attendus));
+  for (size_t i = 0; i < f->menus.size(); ++i) {
+    const ui::Menu& m = f->menus[i];
+    const Attendu& a = attendus[i];
+    SCOPED_TRACE(a.nom);
+    EXPECT_EQ(m.nom, a.nom);
+    EXPECT_EQ(m.legende, a.legende);
+    ASSERT_EQ(m.elements.size(), a.elements.size());
+    for (size_t j = 0; j < m.elements.size(); ++j) {
+      const ui::Element_menu& e = m.elements[j];
+      const Element& x = a.elements[j];
+      EXPECT_EQ(e.nom, x.nom);
+      EXPECT_EQ(e.legende, c8(x.legende)) << x.nom;
+      EXPECT_EQ(e.raccourci, x.raccourci) << x.nom;
+      EXPECT_EQ(e.separateur, std::string(x.legende) == "-") << x.nom;
+      EXPECT_TRUE(e.actif) << x.nom;  // as designed, until the menu first opens
+    }
+  }
 }
 
 TEST_F(Fenetre_principale, ControlesALeurPlace) {
