@@ -151,6 +151,42 @@ TEST_F(Burinex, ChoixDeLaPolice) {
   EXPECT_EQ(legende("Liste_car"), "IL ");
 }
 
+TEST_F(Burinex, DialoguesDeFichiers) {
+  // Each button opens its dialog with its own title and pattern, black on grey, name empty.
+  struct Cas {
+    const char* bouton;
+    const char* fenetre;
+    const char* titre;
+    const char* type;
+  };
+  const Cas cas_dialogues[] = {
+      {"Choisir_Police", dialogs::FENETRE_OUVRIR, "Ouvrir", "Type : *.GRV"},
+      {"Sauver", dialogs::FENETRE_ENREGISTRER, "Enregistrer", "Type : *.CN"},
+  };
+  for (const Cas& c : cas_dialogues) {
+    SCOPED_TRACE(c.bouton);
+    std::string titre, type, nom = "?";
+    int encre = -1, fond = -1;
+    ecran.fenetre(c.fenetre, [&](ui::Fenetre& w) {
+      titre = w.legende;
+      encre = w.encre;
+      fond = w.fond;
+      type = w["Type"].legende;
+      nom = w["Nom"].texte;
+      soutien::annuler()(w);
+    });
+    ui::cliquer(f, c.bouton);
+    EXPECT_EQ(titre, c.titre);
+    EXPECT_EQ(type, c8(c.type));
+    EXPECT_EQ(nom, "");
+    EXPECT_EQ(encre, 0);
+    EXPECT_EQ(fond, 7);
+  }
+  EXPECT_EQ(legende("nom_police"), "");
+  EXPECT_EQ(legende("nom_fichier"), "");
+  EXPECT_TRUE(ecran.messages().empty());
+}
+
 TEST_F(Burinex, ListeDesCaracteresEnDeuxLignes) {
   auto police_de = [](int n) {
     std::string p = "4\r\n6\r\n2\r\n";
