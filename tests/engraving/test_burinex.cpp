@@ -1,10 +1,16 @@
 // The engraving window Burinex1, headless.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
@@ -335,6 +341,76 @@ TEST_F(Burinex, SauvegardeImpossible) {
   EXPECT_NE(ecran.messages()[0].texte.find(nom), std::string::npos);
   EXPECT_EQ(legende("nom_fichier"), "avant");
   EXPECT_FALSE(std::filesystem::exists(sous));
+}
+
+// Every file channel taken while the object lives.
+struct Plus_de_canal {
+  rlimit avant{};
+  std::vector<int> pris;
+  Plus_de_canal() {
+    getrlimit(RLIMIT_NOFILE, &avant);
+    rlimit bas = avant;
+    bas.rlim_cur = std::min<rlim_t>(avant.rlim_cur, 256);
+    setrlimit(RLIMIT_NOFILE, &bas);
+    for (;;) {
+      int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd < 0) break;
+      pris.push_back(fd);
+    }
+  }
+  ~Plus_de_canal() {
+    for (int fd : pris) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &avant);
+  }
+};
+
+TEST_F(Burinex, SansCanalLibre) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "le contrôle des sanitizers ouvre des fichiers lui aussi";
+#endif
+  const std::string police = dir.ecrire("P.GRV", POLICE_57);
+  std::optional<Plus_de_canal> plein;
+  // The channels are taken once the dialog has listed its folder and the file is chosen.
+  auto puis_plus_de_canal = [&](const char* nom) {
+    return [&, nom](ui::Fenetre& w) {
+      soutien::choisir_fichier(dir.repertoire, nom)(w);
+      plein.emplace();
+    };
+  };
+
+  // Font choice: the message, and the window keeps what it had.
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, puis_plus_de_canal("P.GRV")).repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "Choisir_Police");
+  plein.reset();
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].texte, c8("Accès disque impossible!"));
+  EXPECT_EQ(legende("nom_police"), "");
+  EXPECT_EQ(legende("Liste_car"), "");
+
+  // Save: the message, no file, no name shown.
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, puis_plus_de_canal("GRAVURE.CN"))
+      .repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "Sauver");
+  plein.reset();
+  ASSERT_EQ(ecran.messages().size(), 2u);
+  EXPECT_EQ(ecran.messages()[1].texte, "Sauvegarde Impossible!");
+  EXPECT_FALSE(commun::existe(dir.chemin("GRAVURE.CN")));
+  EXPECT_EQ(legende("nom_fichier"), "");
+
+  // Generation: the message, then an empty font, so the first character is unknown.
+  f["nom_police"].fixer_legende(police);
+  f["Largeur_unit"].fixer_legende("5");
+  f["Intervalle_unit"].fixer_legende("2");
+  f["Echelle"].fixer_legende(" 1");
+  f["Texte_a_graver"].fixer_texte("IL");
+  ecran.repondre(TITRE_ERREUR, Reponse::ok).repondre("", Reponse::ok);
+  plein.emplace();
+  ui::cliquer(f, "Graver");
+  plein.reset();
+  ASSERT_EQ(ecran.messages().size(), 4u);
+  EXPECT_EQ(ecran.messages()[2].texte, c8("Accès disque impossible!"));
+  EXPECT_EQ(ecran.messages()[3].texte.rfind(c8("Erreur [0] ligne < I >  : Caractère inconnu.\r\n"), 0), 0u);
+  EXPECT_EQ(f["Programme"].texte, "%1\r\n( Texte : IL )\r\n( I )\r\nN10 G59 X0 Y0\r\n");
 }
 
 TEST_F(Burinex, CollerAvantToutePolice) {
