@@ -1,7 +1,5 @@
 // The engraving window Burinex1, headless.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include "ui/sans_ecran/ecran_test.h"
 
 using soutien::c8;
+using soutien::Plus_de_canal;
 using ui::Reponse;
 
 namespace {
@@ -342,27 +341,6 @@ TEST_F(Burinex, SauvegardeImpossible) {
   EXPECT_EQ(legende("nom_fichier"), "avant");
   EXPECT_FALSE(std::filesystem::exists(sous));
 }
-
-// Every file channel taken while the object lives.
-struct Plus_de_canal {
-  rlimit avant{};
-  std::vector<int> pris;
-  Plus_de_canal() {
-    getrlimit(RLIMIT_NOFILE, &avant);
-    rlimit bas = avant;
-    bas.rlim_cur = std::min<rlim_t>(avant.rlim_cur, 256);
-    setrlimit(RLIMIT_NOFILE, &bas);
-    for (;;) {
-      int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-      if (fd < 0) break;
-      pris.push_back(fd);
-    }
-  }
-  ~Plus_de_canal() {
-    for (int fd : pris) ::close(fd);
-    setrlimit(RLIMIT_NOFILE, &avant);
-  }
-};
 
 TEST_F(Burinex, SansCanalLibre) {
 #ifdef __SANITIZE_ADDRESS__

@@ -1,9 +1,7 @@
 // The Fichier menu: New, Open, Save, Save as, Quit; their questions, the state they leave,
 // and what a failed write or read keeps.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include "ui/sans_ecran/ecran_test.h"
 
 using soutien::c8;
+using soutien::Plus_de_canal;
 using ui::Reponse;
 
 namespace {
@@ -409,26 +408,6 @@ TEST_F(Disque_plein, LeVieuxFichierResteEntierEtRienNeChange) {
 }
 
 // Every file channel taken: the program's own two messages.
-struct Plus_de_canal {
-  rlimit avant{};
-  std::vector<int> pris;
-  Plus_de_canal() {
-    getrlimit(RLIMIT_NOFILE, &avant);
-    rlimit bas = avant;
-    bas.rlim_cur = std::min<rlim_t>(avant.rlim_cur, 256);
-    setrlimit(RLIMIT_NOFILE, &bas);
-    for (;;) {
-      int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-      if (fd < 0) break;
-      pris.push_back(fd);
-    }
-  }
-  ~Plus_de_canal() {
-    for (int fd : pris) ::close(fd);
-    setrlimit(RLIMIT_NOFILE, &avant);
-  }
-};
-
 TEST_F(Fichiers, SansCanalLibreOuvertureEtSauvegardeImpossibles) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "le contrôle des sanitizers ouvre des fichiers lui aussi";

@@ -1,7 +1,10 @@
 #pragma once
 // Test support: scratch directories and the user's answers to the standard dialogs.
+#include <sys/resource.h>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/modele.h"
 
@@ -21,6 +24,17 @@ struct Repertoire_temporaire {
 
   std::string repertoire;
   std::string ancien;
+};
+
+// Every file channel of the process taken while the object lives.
+struct Plus_de_canal {
+  Plus_de_canal();
+  ~Plus_de_canal();
+  Plus_de_canal(const Plus_de_canal&) = delete;
+  Plus_de_canal& operator=(const Plus_de_canal&) = delete;
+
+  rlimit avant{};
+  std::vector<int> pris;
 };
 
 // The user's actions in a standard dialog (for Ecran_test::fenetre).
