@@ -65,11 +65,12 @@ e2e_touches Escape Escape
 e2e_touches F5
 e2e_attendre_pas "Début de programme"
 [[ "$(e2e_ligne 2)" == "N10 G0 X10 Y20"* ]] || e2e_echec "le programme à gauche en mode éditeur"
-# (Each key after the one that opens a menu waits for it: keys read in one batch all go to
-# the widget that had the focus before.)
-e2e_touches M-e
-e2e_attendre "cHercher"
-e2e_touches Right
+# The keys typed after the one that opens a menu, or after F10, go to the menus even when
+# they are read at once.
+_e2e_tmux send-keys -t "$E2E_SESSION" M-e Right
+e2e_attendre "√ Editeur"
+e2e_touches Escape Escape
+_e2e_tmux send-keys -t "$E2E_SESSION" F10 Right Right Down
 e2e_attendre "√ Editeur"
 e2e_touches Escape Escape
 e2e_touches F5

@@ -125,10 +125,16 @@ void Contexte::entre_evenements() {
   }
 }
 
-// A key delivered as the toolkit delivers it: to the focus and up its parents, then to the
+// Where the toolkit sends a key read now: the open menu, else the focus.
+static FWidget* cible_des_touches() {
+  FWidget* m = FWidget::getOpenMenu();
+  return m ? m : FWidget::getFocusWidget();
+}
+
+// A key delivered as the toolkit delivers it: to its target and up its parents, then to the
 // accelerators of the active window and of the desktop.
 static void livrer_touche(FKey k) {
-  FWidget* f = FWidget::getFocusWidget();
+  FWidget* f = cible_des_touches();
   if (!f) return;
   finalcut::FApplication::setKeyboardWidget(f);
   finalcut::FKeyEvent ev{finalcut::Event::KeyPress, k};
@@ -147,10 +153,10 @@ static void livrer_touche(FKey k) {
 }
 
 bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
+  // The toolkit picks the receiver once for all the keys of a read.
   FWidget* destinataire = finalcut::FApplication::getKeyboardWidget();
   auto& souris = finalcut::FMouseControl::getInstance();
-  bool clics = souris.hasDataInQueue();
-  if (clics) souris.processQueuedInput();
+  if (souris.hasDataInQueue()) souris.processQueuedInput();
   FKey k = ev->key();
   if (!livraison && !actions.empty()) {
     ev->accept();
@@ -162,7 +168,8 @@ bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
     });
     return true;
   }
-  if (clics && FWidget::getFocusWidget() != destinataire) {
+  // A click, a menu or the menu bar took the keys since the read began.
+  if (FWidget* c = cible_des_touches(); c && c != destinataire) {
     ev->accept();
     livrer_touche(k);
     return true;
