@@ -1,6 +1,8 @@
 #include "shell/urgence.h"
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
@@ -23,13 +25,20 @@ std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur) {
   const std::string& texte = app.Prgm_Iso().texte;
   if (texte.empty()) return "";
   std::string courant = (*app.quelmarf)["Titre_3"].legende;
-  std::string nom = courant.empty() ? "QUELMAR.SAV" : courant + ".SAV";
-  commun::Echec e = commun::ecrire_fichier(nom, texte);
-  if (!e.ok()) {
-    erreur = commun::message_ecriture(nom, e);
-    return "";
+  // Beside the file, else (no file, or its directory gone or closed to writing) in the
+  // current directory.
+  std::vector<std::string> noms;
+  if (!courant.empty()) noms.push_back(courant + ".SAV");
+  noms.push_back("QUELMAR.SAV");
+  for (const std::string& nom : noms) {
+    commun::Echec e = commun::ecrire_fichier(nom, texte);
+    if (e.ok()) {
+      erreur.clear();
+      return nom;
+    }
+    erreur += (erreur.empty() ? "" : " ") + commun::message_ecriture(nom, e);
   }
-  return nom;
+  return "";
 }
 
 void Installer_urgence(ui::Application& app) {

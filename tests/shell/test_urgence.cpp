@@ -1,5 +1,7 @@
 // The emergency file written when the terminal dies with unsaved changes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "shell/quelmarf.h"
 #include "shell/urgence.h"
@@ -47,12 +49,29 @@ TEST_F(Urgence, ABoteDuFichierCourantSansToucherLOriginal) {
   EXPECT_EQ(dir.lire("PIECE.CN.SAV"), "N10 G1\r\n");
 }
 
-TEST_F(Urgence, EcritureImpossibleDonneLaRaison) {
+TEST_F(Urgence, RepertoireDuFichierDisparuDansQUELMAR_SAV) {
   (*f)["Titre_3"].fixer_legende(dir.chemin("disparu/PIECE.CN"));
   app.Prgm_Iso().fixer_texte("N10\r\n");
   std::string erreur;
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), "");
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), "QUELMAR.SAV");
+  EXPECT_EQ(erreur, "");
+  EXPECT_EQ(dir.lire("QUELMAR.SAV"), "N10\r\n");
+}
+
+TEST_F(Urgence, NullePartOuEcrireDonneLesRaisons) {
+  (*f)["Titre_3"].fixer_legende(dir.chemin("disparu/PIECE.CN"));
+  app.Prgm_Iso().fixer_texte("N10\r\n");
+  // The current directory removed under the program.
+  std::string sous = dir.chemin("sous");
+  ASSERT_EQ(::mkdir(sous.c_str(), 0700), 0);
+  ASSERT_EQ(::chdir(sous.c_str()), 0);
+  ASSERT_EQ(::rmdir(sous.c_str()), 0);
+  std::string erreur;
+  std::string nom = shell::Sauvegarde_urgence(app, erreur);
+  ASSERT_EQ(::chdir(dir.repertoire.c_str()), 0);
+  EXPECT_EQ(nom, "");
   EXPECT_NE(erreur.find("PIECE.CN.SAV"), std::string::npos);
+  EXPECT_NE(erreur.find("QUELMAR.SAV"), std::string::npos);
 }
 
 }  // namespace
