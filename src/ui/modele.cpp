@@ -274,6 +274,18 @@ void ouvrir_menu(Fenetre& f, std::string_view n) {
   if (m.sur_ouverture) m.sur_ouverture();
 }
 
+bool presser_raccourci(Fenetre& f, Touche t) {
+  if (t == Touche::aucune) return false;
+  for (auto& m : f.menus)
+    for (auto& e : m.elements)
+      if (e.raccourci == t) {
+        if (m.sur_ouverture) m.sur_ouverture();
+        if (e.actif && e.sur_choix) e.sur_choix();
+        return true;
+      }
+  return false;
+}
+
 void choisir_menu(Fenetre& f, std::string_view n) {
   for (auto& m : f.menus)
     for (auto& e : m.elements)

@@ -163,4 +163,24 @@ TEST_F(Edition, RaccourcisDuMenu) {
   EXPECT_EQ(prgm().texte_selectionne(), "10");
 }
 
+// A key acts on the program as it stands, not as it stood when its menu was last opened.
+TEST_F(Edition, RaccourciSelonLEtatDuMoment) {
+  texte("N10 G0\r\n", 2);
+  ui::ouvrir_menu(*f, "Edition");
+  ASSERT_FALSE(f->element_menu("Copier")->actif);  // nothing selected
+  ASSERT_FALSE(f->element_menu("Coller")->actif);  // empty clipboard
+  prgm().fixer_sel_debut(4);
+  prgm().fixer_sel_longueur(2);
+  EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_c));
+  EXPECT_EQ(app.presse_papiers, "G0");
+  prgm().fixer_sel_debut(8);
+  EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_v));
+  EXPECT_EQ(prgm().texte, "N10 G0\r\nG0");
+  // With nothing selected now, Ctrl+X leaves the clipboard alone: its item is disabled.
+  prgm().fixer_sel_longueur(0);
+  EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_x));
+  EXPECT_EQ(app.presse_papiers, "G0");
+  EXPECT_FALSE(ui::presser_raccourci(*f, ui::Touche::aucune));
+}
+
 }  // namespace

@@ -245,16 +245,20 @@ TEST_F(Fichiers, RaccourcisDuMenu) {
   // Ctrl+O opens, Ctrl+S saves the changed program, Ctrl+Q quits.
   dir.ecrire("P.CN", "N10\r\n");
   ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.CN"));
-  f->element_raccourci(ui::Touche::ctrl_o)->sur_choix();
+  EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_o));
   EXPECT_EQ(prgm().texte, "N10\r\n");
+  // The menu opened while the program was unchanged left Sauvegarder disabled; Ctrl+S
+  // saves all the same once the program has changed.
+  ui::ouvrir_menu(*f, "Fichier");
+  ASSERT_FALSE(f->element_menu("Sauvegarder")->actif);
   prgm().fixer_sel_debut(5);
   prgm().remplacer_selection("N20\r\n");
   EXPECT_EQ(app.Prgm_Sauve, 0);
-  ui::choisir_menu(*f, "Sauvegarder");
+  EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_s));
   EXPECT_EQ(dir.lire("P.CN"), "N10\r\nN20\r\n");
   EXPECT_EQ(app.Prgm_Sauve, 1);
   ecran.repondre("Sortie de Quelmar", Reponse::oui).fenetre(dialogs::FENETRE_A_PROPOS, soutien::fermer_a_propos());
-  f->element_raccourci(ui::Touche::ctrl_q)->sur_choix();
+  EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_q));
   EXPECT_TRUE(f->dechargee);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
 }

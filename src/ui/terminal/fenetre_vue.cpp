@@ -695,16 +695,10 @@ void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
     Touche t = touche_de(k);
     if (t != Touche::aucune) {
       ev->accept();
-      if (ctx_.modaux > 0) return;
-      for (size_t i = 0; i < f_.menus.size(); ++i)
-        for (size_t j = 0; j < f_.menus[i].elements.size(); ++j)
-          if (f_.menus[i].elements[j].raccourci == t) {
-            agir([this, i, j] {
-              Element_menu& e = f_.menus[i].elements[j];
-              if (e.actif && e.sur_choix && ctx_.modaux == 0) e.sur_choix();
-            });
-            return;
-          }
+      if (ctx_.modaux > 0 || !f_.element_raccourci(t)) return;
+      agir([this, t] {
+        if (ctx_.modaux == 0 && presser_raccourci(f_, t)) synchroniser_menus();
+      });
       return;
     }
   }
