@@ -80,5 +80,23 @@ e2e_attendre_pas "Problème !"
 e2e_attendre "N40 G77 N99"
 verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "N40 G77 N99" "N50 G77 N30" ""
 
+# A program longer than the box, scrolled down with the scroll bar while the caret stays at
+# the start: the renumbered text is shown from its first line.
+e2e_touches C-End
+for i in $(seq 1 30); do taper_lignes "N$((100 + i)) X$i"; done
+e2e_attendre "N130 X30"
+e2e_touches C-Home
+e2e_attendre_ligne 2 "N10 G0 X0"
+e2e_clic 78 22
+e2e_attendre_ligne 2 "N20 G1 X5"
+e2e_touches F4
+confirmation
+e2e_touches o
+e2e_attendre "Problème !"
+e2e_touches Enter
+e2e_attendre_pas "Problème !"
+e2e_attendre_ligne 2 "N10 G0 X0"
+verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "N40 G77 N99" "N50 G77 N30" "N60 X1"
+
 e2e_fin
 echo "ok"

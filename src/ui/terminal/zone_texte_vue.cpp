@@ -138,6 +138,11 @@ void Zone_texte_vue::synchroniser() {
 
 void Zone_texte_vue::texte_modifie(size_t position, size_t retire, size_t insere) {
   mise_.modifier(c_.texte, position, retire, insere);
+  // A whole new text is shown from its start, wherever the old one was scrolled to.
+  if (position == 0 && insere == c_.texte.size()) {
+    yoffset_ = xoffset_ = 0;
+    curseur_vu_ = ancre_vu_ = std::string::npos;
+  }
   montrer_curseur();
   regler_barres();
   redraw();
