@@ -37,6 +37,23 @@ e2e_touches Escape
 e2e_attendre_pas "Etes-vous sûr"
 e2e_attendre "Choix d'une fonction"
 
+# A box over a modal window stays in front: a click on the window below neither raises it
+# nor gives it the keys.
+e2e_touches C-o
+e2e_attendre "Nom du fichier :"
+e2e_texte "zzz.cn"
+e2e_touches Enter
+e2e_attendre "Fichier introuvable"
+e2e_clic 44 3
+e2e_texte "abc"
+sleep 0.3
+e2e_attendre "Fichier introuvable"
+e2e_ecran | grep -qF "zzz.cnabc" && e2e_echec "les touches sont allées à la fenêtre sous la boîte"
+e2e_touches Enter
+e2e_attendre_pas "Fichier introuvable"
+e2e_touches Escape
+e2e_attendre_pas "Nom du fichier :"
+
 # Verif1: its warning box, Escape = OK; Tab goes Lancer, Sortir, Montrer les règles.
 e2e_touches F6
 e2e_attendre "Avertissement !"

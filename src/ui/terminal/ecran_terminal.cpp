@@ -177,6 +177,20 @@ bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
   return false;
 }
 
+void Contexte::entrer_modal(finalcut::FDialog* d) {
+  if (!modales.empty()) modales.back()->unsetModal();
+  modales.push_back(d);
+  d->setModal();
+  debut_modal();
+}
+
+void Contexte::sortir_modal(finalcut::FDialog* d) {
+  d->unsetModal();
+  modales.erase(std::remove(modales.begin(), modales.end(), d), modales.end());
+  if (!modales.empty()) modales.back()->setModal();
+  fin_modal();
+}
+
 void Contexte::boucle(const std::function<bool()>& fini) {
   boucles.push_back(fini);
   while (!fini() && !finalcut::FApplication::isQuit()) app->enterLoop();
@@ -437,16 +451,14 @@ void Boite::show() { FWindow::show(); }
 void Boite::hide() { FWindow::hide(); }
 
 int Boite::executer() {
-  setModal();
-  ctx_.debut_modal();
+  ctx_.entrer_modal(this);
   show();
   FWidget* premier = champ_ ? static_cast<FWidget*>(champ_) : boutons_.front();
   focaliser(premier);
   redraw();
   ctx_.boucle([this] { return reponse_ != -2; });
-  ctx_.fin_modal();
   hide();
-  unsetModal();
+  ctx_.sortir_modal(this);
   ctx_.reprendre();
   return reponse_;
 }
@@ -559,14 +571,12 @@ void Ecran_terminal::modal(Fenetre& f) {
   if (!charger(f)) return;
   if (!ctx_->app) return;
   auto vue = std::make_unique<terminal::Fenetre_vue>(ctx_->bureau, *ctx_, f, false);
-  vue->setModal();
-  ctx_->debut_modal();
+  ctx_->entrer_modal(vue.get());
   vue->montrer();
   ctx_->boucle([&f] { return f.dechargee; });
-  ctx_->fin_modal();
   vue->detacher();
   vue->hide();
-  vue->unsetModal();
+  ctx_->sortir_modal(vue.get());
   vue.reset();
   ctx_->reprendre();
 }

@@ -90,6 +90,11 @@ struct Contexte {
   void fin_modal() {
     if (--modaux == 0 && modaux_change) modaux_change();
   }
+  // A modal window or box opened, or closed. Only the innermost stays modal for the toolkit,
+  // which would otherwise let a click raise one below it over the box that waits.
+  void entrer_modal(finalcut::FDialog* d);
+  void sortir_modal(finalcut::FDialog* d);
+  std::vector<finalcut::FDialog*> modales;
   void entre_evenements();
   // Runs the events until fini() holds.
   void boucle(const std::function<bool()>& fini);
