@@ -92,8 +92,10 @@ size_t Mise_en_page::fin_ligne(std::string_view t, size_t l) const {
 
 size_t coupure(std::string_view t, size_t debut, size_t fin, size_t largeur) {
   if (largeur == 0 || fin - debut <= largeur) return fin;
-  // The last blank within the row ends it; a word longer than the row is cut.
-  for (size_t j = debut + largeur; j > debut; --j)
+  // The last blank within the row ends it, unless it leaves the row less than half full: a
+  // long word (a font line under its ruler, a path) is cut at the width, so what comes
+  // before it keeps its columns.
+  for (size_t j = debut + largeur; j > debut + largeur / 2; --j)
     if (t[j - 1] == ' ' || t[j - 1] == '\t') return j;
   return debut + largeur;
 }

@@ -142,6 +142,8 @@ TEST(Mise_en_page, RetourAuxBlancsEtMotsTropLongsCoupes) {
       {"G0 X10 Y20", 20, {"G0 X10 Y20"}},
       {"ABCDEFGHIJ", 4, {"ABCD", "EFGH", "IJ"}},
       {"AB CDEFGHIJ", 4, {"AB ", "CDEF", "GHIJ"}},
+      {"A BCDEFGHIJ", 4, {"A BC", "DEFG", "HIJ"}},  // a blank that would leave the row half empty
+      {"  \"M X0Y0-X1Y1\"", 12, {"  \"M X0Y0-X1", "Y1\""}},
       {"A B C D E F", 4, {"A B ", "C D ", "E F"}},  // the last blank within the row
       {"AB\tCDEF", 4, {"AB\t", "CDEF"}},            // a tab is a blank
       {"AB CD\r\nEFGHIJ\nK", 3, {"AB ", "CD", "EFG", "HIJ", "K"}},
