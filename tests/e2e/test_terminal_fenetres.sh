@@ -16,7 +16,16 @@ e2e_attendre "Système de"
 e2e_touches Enter
 e2e_attendre "Choix d'une Machine"
 e2e_attendre "Fraiseuse 3 axes"
-e2e_touches Down Enter
+# The machine under the highlight is drawn in colours of its own.
+couleurs_avant() {  # TEXT: the colour codes that start the row's entry TEXT
+  _e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | grep -F -- "$1" | head -n 1 \
+    | sed "s/ $1.*//" | grep -o $'\e\\[[0-9;]*m' | tail -n 2 | tr -d '\n' | od -An -c
+}
+e2e_touches Down
+sleep 0.3
+[ "$(couleurs_avant "Fraiseuse 3 axes")" != "$(couleurs_avant "Tour 2 axes")" ] \
+  || e2e_echec "la machine choisie n'est pas mise en évidence"
+e2e_touches Enter
 e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
 ecran=$(e2e_ecran)
 # The menu bar on row 0, the title on row 1, the catalogue column below.

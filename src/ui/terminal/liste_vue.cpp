@@ -229,8 +229,12 @@ void Liste_vue::draw() {
       for (size_t k = 0; k < t.size() && k < w; ++k) l[k] = t[k];
     }
     if (static_cast<int>(e) == c_.index && e < c_.entrees.size()) {
-      if (hasFocus()) setColor(th->current_element_focus_fg, th->current_element_focus_bg);
-      else setColor(fond, encre);
+      // The toolkit's highlight, unless it is the list's own colours (white on blue):
+      // then the list's colours reversed, as without the focus.
+      if (hasFocus() && th->current_element_focus_bg != fond)
+        setColor(th->current_element_focus_fg, th->current_element_focus_bg);
+      else
+        setColor(fond, encre);
     } else {
       setColor(encre, fond);
     }
