@@ -69,6 +69,12 @@ attendre_texte 2 "x"
 # Delete at the start of the text.
 e2e_touches C-Home DC
 attendre_texte 0 "34567#89"
+# Ctrl+Right goes to the next word, past the line end; Ctrl+Left back to the word's start.
+e2e_touches C-Right
+e2e_texte "W"
+attendre_texte 1 "Wabc!"
+e2e_touches C-Right C-Left DC
+attendre_texte 1 "abc!"
 
 # A line longer than the box scrolls sideways with the caret, and back with Home.
 e2e_touches C-End Enter

@@ -33,6 +33,23 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_vue& f, bool une_ligne)
     size_t r = mise_.rangee_de(c_.texte, c_.curseur);
     return mise_.position_de(c_.texte, r, SIZE_MAX);
   };
+  // By words, as in every text box: a blank or a line end separates them.
+  auto blanc = [this](size_t p) {
+    char c = c_.texte[p];
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  };
+  auto mot_suivant = [this, blanc] {
+    size_t p = c_.curseur, n = c_.texte.size();
+    while (p < n && !blanc(p)) ++p;
+    while (p < n && blanc(p)) ++p;
+    return p;
+  };
+  auto mot_precedent = [this, blanc] {
+    size_t p = c_.curseur;
+    while (p > 0 && blanc(p - 1)) --p;
+    while (p > 0 && !blanc(p - 1)) --p;
+    return p;
+  };
   auto debut_texte = [] { return size_t{0}; };
   auto fin_texte = [this] { return c_.texte.size(); };
   for (bool e : {false, true}) {
@@ -40,6 +57,8 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_vue& f, bool une_ligne)
     touches_[e ? FKey::Shift_right : FKey::Right] = bouger(a_droite, e);
     touches_[e ? FKey::Shift_home : FKey::Home] = bouger(debut_rangee, e);
     touches_[e ? FKey::Shift_end : FKey::End] = bouger(fin_rangee, e);
+    touches_[e ? FKey::Shift_Ctrl_left : FKey::Ctrl_left] = bouger(mot_precedent, e);
+    touches_[e ? FKey::Shift_Ctrl_right : FKey::Ctrl_right] = bouger(mot_suivant, e);
     touches_[e ? FKey::Shift_Ctrl_home : FKey::Ctrl_home] = bouger(debut_texte, e);
     touches_[e ? FKey::Shift_Ctrl_end : FKey::Ctrl_end] = bouger(fin_texte, e);
     touches_[e ? FKey::Shift_up : FKey::Up] = [this, e] { deplacer_rangee(-1, e); };
