@@ -181,14 +181,14 @@ void Contexte::entrer_modal(finalcut::FDialog* d) {
   if (!modales.empty()) modales.back()->unsetModal();
   modales.push_back(d);
   d->setModal();
-  debut_modal();
+  if (modales.size() == 1 && modaux_change) modaux_change();
 }
 
 void Contexte::sortir_modal(finalcut::FDialog* d) {
   d->unsetModal();
   modales.erase(std::remove(modales.begin(), modales.end(), d), modales.end());
   if (!modales.empty()) modales.back()->setModal();
-  fin_modal();
+  else if (modaux_change) modaux_change();
 }
 
 void Contexte::boucle(const std::function<bool()>& fini) {

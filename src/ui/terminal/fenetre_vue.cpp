@@ -433,7 +433,7 @@ void Fenetre_vue::construire_menu(size_t i) {
     it->addCallback("clicked", [this, i, j] {
       agir([this, i, j] {
         Element_menu& el = f_.menus[i].elements[j];
-        if (el.actif && el.sur_choix && ctx_.modaux == 0) el.sur_choix();
+        if (el.actif && el.sur_choix && !ctx_.modal_ouvert()) el.sur_choix();
         synchroniser_menus();  // a check item toggled itself: the model says
       });
     });
@@ -472,7 +472,7 @@ void Fenetre_vue::synchroniser_menus() {
   // Under a modal window the bar is greyed. Its items' flag is set directly: the toolkit's
   // setEnable on a menu's bar item calls itself back without end.
   if (!principale_ || !ctx_.barre) return;
-  bool libre = ctx_.modaux == 0;
+  bool libre = !ctx_.modal_ouvert();
   bool change = false;
   for (auto* it : ctx_.barre->getItemList())
     if (it->isEnabled() != libre) {
@@ -483,7 +483,7 @@ void Fenetre_vue::synchroniser_menus() {
 }
 
 void Fenetre_vue::ouverture_menu(size_t i) {
-  if (i < f_.menus.size() && f_.menus[i].sur_ouverture && ctx_.modaux == 0)
+  if (i < f_.menus.size() && f_.menus[i].sur_ouverture && !ctx_.modal_ouvert())
     f_.menus[i].sur_ouverture();
   synchroniser_menus();
 }
@@ -695,9 +695,9 @@ void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
     Touche t = touche_de(k);
     if (t != Touche::aucune) {
       ev->accept();
-      if (ctx_.modaux > 0 || !f_.element_raccourci(t)) return;
+      if (ctx_.modal_ouvert() || !f_.element_raccourci(t)) return;
       agir([this, t] {
-        if (ctx_.modaux == 0 && presser_raccourci(f_, t)) synchroniser_menus();
+        if (!ctx_.modal_ouvert() && presser_raccourci(f_, t)) synchroniser_menus();
       });
       return;
     }

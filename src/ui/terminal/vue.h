@@ -57,7 +57,6 @@ struct Contexte {
   Bureau* bureau = nullptr;           // owned by app
   finalcut::FMenuBar* barre = nullptr;  // owned by the desktop
   Trop_petit* trop_petit = nullptr;
-  int modaux = 0;                     // modal windows and boxes up
   std::array<int, 18> couleurs{15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15};
   std::vector<std::function<bool()>> boucles;  // end conditions of the running loops
   std::vector<Fenetre_vue*> fenetres;          // the windows shown, the active one last
@@ -84,17 +83,12 @@ struct Contexte {
   // after the read. Called first by every view's key handler; true when it took the key,
   // to be delivered where the focus is once they have run.
   bool touche_en_ordre(finalcut::FKeyEvent* ev);
-  void debut_modal() {
-    if (++modaux == 1 && modaux_change) modaux_change();
-  }
-  void fin_modal() {
-    if (--modaux == 0 && modaux_change) modaux_change();
-  }
   // A modal window or box opened, or closed. Only the innermost stays modal for the toolkit,
   // which would otherwise let a click raise one below it over the box that waits.
   void entrer_modal(finalcut::FDialog* d);
   void sortir_modal(finalcut::FDialog* d);
-  std::vector<finalcut::FDialog*> modales;
+  std::vector<finalcut::FDialog*> modales;  // the modal windows and boxes up, innermost last
+  bool modal_ouvert() const { return !modales.empty(); }
   void entre_evenements();
   // Runs the events until fini() holds.
   void boucle(const std::function<bool()>& fini);
