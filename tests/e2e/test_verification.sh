@@ -92,6 +92,13 @@ regles=$(tr -s ' ' <<<"$regles" | sed 's/ $//')
 [ "$(mots 8 24)" = "$regles" ] || e2e_echec "règles montrées : « $(mots 8 24) », attendu « $regles »"
 [[ "$(e2e_ligne 8)" == "SI M06 (changement d'outil)"* ]] || e2e_echec "première règle"
 [[ "$(e2e_ligne 11)" == "-"* ]] || e2e_echec "fin de la première règle"
+# Tab does not reach the box, but the page keys scroll it from the button that has the focus.
+e2e_touches PPage
+e2e_touches NPage
+sleep 0.3
+[[ "$(e2e_ligne 8)" == "SI M06 (changement d'outil)"* ]] && e2e_echec "Page suivante n'a pas fait défiler les règles"
+e2e_touches C-Home
+e2e_attendre_ligne 8 "SI M06 (changement d'outil)"
 
 # Sortir, by the mouse: back to the main window, which takes the keys again.
 cliquer_sur "Sortir"

@@ -691,6 +691,18 @@ void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
     ev->accept();
     return;
   }
+  // A report box that Tab does not reach (Verif1's) still scrolls from the keyboard: the page
+  // keys that the focused control leaves go to it.
+  if (k == FKey::Page_up || k == FKey::Page_down || k == FKey::Ctrl_home || k == FKey::Ctrl_end)
+    for (auto* v : vues_) {
+      auto* z = dynamic_cast<Zone_texte_vue*>(&v->widget());
+      const Controle& c = v->controle();
+      if (!z || z->une_ligne() || c.arret_tab || !c.visible) continue;
+      finalcut::FKeyEvent page{finalcut::Event::KeyPress, k};
+      z->onKeyPress(&page);
+      ev->accept();
+      return;
+    }
   if (principale_) {
     Touche t = touche_de(k);
     if (t != Touche::aucune) {

@@ -312,6 +312,7 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   void onFocusOut(finalcut::FFocusEvent* ev) override;
 
   const Mise_en_page& mise_en_page() const { return mise_; }
+  bool une_ligne() const { return une_ligne_; }
 
  protected:
   void draw() override;
@@ -328,6 +329,7 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   void remplacer(std::string_view s);
   void effacer(bool avant);
   void deplacer_rangee(long n, bool etendre);
+  void page(int sens, bool etendre);
   size_t gauche(size_t p) const;
   size_t droite(size_t p) const;
   size_t position_souris(const finalcut::FPoint& p) const;

@@ -63,12 +63,8 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_vue& f, bool une_ligne)
     touches_[e ? FKey::Shift_Ctrl_end : FKey::Ctrl_end] = bouger(fin_texte, e);
     touches_[e ? FKey::Shift_up : FKey::Up] = [this, e] { deplacer_rangee(-1, e); };
     touches_[e ? FKey::Shift_down : FKey::Down] = [this, e] { deplacer_rangee(1, e); };
-    touches_[e ? FKey::Shift_page_up : FKey::Page_up] = [this, e] {
-      deplacer_rangee(-static_cast<long>(std::max<size_t>(1, hauteur_texte() - 1)), e);
-    };
-    touches_[e ? FKey::Shift_page_down : FKey::Page_down] = [this, e] {
-      deplacer_rangee(static_cast<long>(std::max<size_t>(1, hauteur_texte() - 1)), e);
-    };
+    touches_[e ? FKey::Shift_page_up : FKey::Page_up] = [this, e] { page(-1, e); };
+    touches_[e ? FKey::Shift_page_down : FKey::Page_down] = [this, e] { page(1, e); };
   }
   touches_[FKey::Backspace] = [this] { effacer(true); };
   touches_[FKey::Erase] = [this] { effacer(true); };
@@ -271,6 +267,16 @@ void Zone_texte_vue::deplacer_rangee(long n, bool etendre) {
   size_t colonne = colonne_voulue_;
   aller(mise_.position_de(t, static_cast<size_t>(r), colonne), etendre);
   colonne_voulue_ = colonne;
+}
+
+void Zone_texte_vue::page(int sens, bool etendre) {
+  size_t pas = std::max<size_t>(1, hauteur_texte() - 1);
+  // The view turns a page with the caret, which keeps its row on the screen.
+  yoffset_ = sens > 0 ? yoffset_ + pas : (yoffset_ > pas ? yoffset_ - pas : 0);
+  deplacer_rangee(sens * static_cast<long>(pas), etendre);
+  montrer_curseur();
+  regler_barres();
+  redraw();
 }
 
 void Zone_texte_vue::remplacer(std::string_view s) {
