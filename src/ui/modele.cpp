@@ -279,7 +279,7 @@ bool presser_raccourci(Fenetre& f, Touche t) {
   for (auto& m : f.menus)
     for (auto& e : m.elements)
       if (e.raccourci == t) {
-        if (m.sur_ouverture) m.sur_ouverture();
+        if (!e.actif && m.sur_ouverture) m.sur_ouverture();
         if (e.actif && e.sur_choix) e.sur_choix();
         return true;
       }

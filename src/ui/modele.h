@@ -163,8 +163,8 @@ void choisir(Fenetre& f, std::string_view nom, int index);          // selects, 
 void double_cliquer(Fenetre& f, std::string_view nom, int index);
 void choisir_menu(Fenetre& f, std::string_view element);            // opens its menu, then chooses
 void ouvrir_menu(Fenetre& f, std::string_view menu);
-// A shortcut key: its menu's opening event first, so that the item is enabled or not as the
-// program stands now, not as it stood when the menu was last opened; then the item if enabled.
+// A shortcut key: its item, if enabled. An item that the last opening of its menu disabled
+// is first enabled or not anew by the menu's opening event, as the program stands now.
 // False when no item has that key.
 bool presser_raccourci(Fenetre& f, Touche t);
 

@@ -247,6 +247,10 @@ TEST_F(Fichiers, RaccourcisDuMenu) {
   ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.CN"));
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_o));
   EXPECT_EQ(prgm().texte, "N10\r\n");
+  // Menu never opened: Sauvegarder is enabled as designed, and saves the unchanged program.
+  dir.ecrire("P.CN", "AUTRE\r\n");
+  EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_s));
+  EXPECT_EQ(dir.lire("P.CN"), "N10\r\n");
   // The menu opened while the program was unchanged left Sauvegarder disabled; Ctrl+S
   // saves all the same once the program has changed.
   ui::ouvrir_menu(*f, "Fichier");
