@@ -91,12 +91,15 @@ e2e_attendre "Choix d'une fonction"
 
 # A terminal below 80 x 25: a message instead of the windows, the keys ignored; back to
 # 80 x 25, the window as it was.
-_e2e_tmux resize-window -t "$E2E_SESSION" -x 60 -y 20
-e2e_attendre "au moins 80 x 25"
+_e2e_tmux resize-window -t "$E2E_SESSION" -x 70 -y 20
+e2e_attendre "caractères (il a"
+# Each size stays on one row (no-break spaces).
+e2e_ecran | grep -q "au moins 80.x.25 " || e2e_echec "80 x 25 coupé"
+e2e_ecran | grep -q "70.x.20)" || e2e_echec "70 x 20 coupé"
 e2e_texte "perdu"
 _e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_attendre "Choix d'une fonction"
-e2e_attendre_pas "au moins 80 x 25"
+e2e_attendre_pas "caractères (il a"
 e2e_texte "N10"
 e2e_attendre_ligne 2 "N10"
 grep -qF "perdu" <<<"$(e2e_ecran)" && e2e_echec "des touches tapées sous le message ont été prises"

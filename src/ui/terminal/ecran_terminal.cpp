@@ -280,8 +280,9 @@ void Trop_petit::draw() {
   size_t l = getWidth(), h = getHeight();
   std::wstring vide(l, L' ');
   for (int y = 1; y <= static_cast<int>(h); ++y) print() << FPoint{1, y} << vide;
-  std::wstring texte = L"Quelmar a besoin d'un terminal d'au moins 80 x 25 caractères (il a " +
-                       std::to_wstring(l) + L" x " + std::to_wstring(h) +
+  // No-break spaces keep each size on one row.
+  std::wstring texte = L"Quelmar a besoin d'un terminal d'au moins 80\u00a0x\u00a025 caractères (il a " +
+                       std::to_wstring(l) + L"\u00a0x\u00a0" + std::to_wstring(h) +
                        L"). Agrandissez la fenêtre du terminal.";
   // Cut at blanks to the width.
   std::vector<std::wstring> lignes;
