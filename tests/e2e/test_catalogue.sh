@@ -95,6 +95,13 @@ e2e_attendre_pas "Correction à gauche G41"
 _e2e_tmux send-keys -t "$E2E_SESSION" Home Down Down Enter Down Down Down Enter Down Enter
 e2e_attendre "│Arc horaire par centre I J"
 e2e_attendre_ligne 6 "Sens horaire G2"
+e2e_clic 5 23  # Annuler
+e2e_attendre "│Début de programme"
+
+# Two input boxes answered in one write: the second answer goes to the second box.
+r=$(rang_de "│Début de programme")
+_e2e_tmux send-keys -t "$E2E_SESSION" -l $'\e'"[<0;6;$((r + 1))M"$'\e'"[<0;6;$((r + 1))m7"$'\r'"pie"$'\r'
+e2e_attendre "O7 (PIE)"
 
 e2e_fin
 echo "ok"

@@ -104,15 +104,27 @@ e2e_texte "N10"
 e2e_attendre_ligne 2 "N10"
 grep -qF "perdu" <<<"$(e2e_ecran)" && e2e_echec "des touches tapées sous le message ont été prises"
 
-# Quit: the question answered by its access key, then the farewell box.
-e2e_touches BSpace BSpace BSpace
-e2e_touches C-q
-e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
-e2e_touches o
-e2e_attendre_pas "Etes-vous sûr"
-if e2e_ecran | grep -qF "Quelmar Ouvrir"; then e2e_touches n; fi
-e2e_attendre "A propos de"
+# Choisir with no machine selected: the box comes over the machine window, which stays in
+# front of the main window (whose caption changes meanwhile) and keeps the keys after it.
+e2e_touches F12
+e2e_attendre "Choix d'une Machine"
+e2e_touches Tab Enter
+e2e_attendre "Il faut choisir !"
+e2e_attendre "Quelmar : Choix d'une Machine"
 e2e_touches Enter
+e2e_attendre_pas "Il faut choisir !"
+e2e_attendre "Quelmar : Choix d'une Machine"
+e2e_touches Escape
+e2e_attendre_pas "Choix d'une Machine"
+
+# Typed ahead in one write: the keys after the one that closes a window go to the window
+# below (the machine chosen, then "xy" in the program).
+e2e_touches BSpace BSpace BSpace
+_e2e_tmux send-keys -t "$E2E_SESSION" F12 Down Enter x y
+e2e_attendre_ligne 2 "xy"
+# And through a chain of boxes: the quit question (Oui), the save question (Non), the
+# farewell box (Enter), each key to the box that the one before opened.
+_e2e_tmux send-keys -t "$E2E_SESSION" C-q o n Enter
 e2e_termine
 [ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
 echo "ok"

@@ -118,7 +118,9 @@ void Contexte::entre_evenements() {
       ecran->veille();
     }
   }
-  while (!actions.empty()) {
+  // A loop that is over (its box answered, its window closed) leaves what is still waiting,
+  // the keys typed after the answer among them, to the loop it returns to.
+  while (!actions.empty() && !boucle_finie()) {
     std::function<void()> a = std::move(actions.front());
     actions.pop_front();
     a();
@@ -158,7 +160,7 @@ bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
   auto& souris = finalcut::FMouseControl::getInstance();
   if (souris.hasDataInQueue()) souris.processQueuedInput();
   FKey k = ev->key();
-  if (!livraison && !actions.empty()) {
+  if (!livraison && (!actions.empty() || boucle_finie())) {
     ev->accept();
     poster([this, k] {
       livraison = true;
@@ -214,6 +216,13 @@ void Contexte::sonner() const {
 void Contexte::verifier_taille() {
   if (!trop_petit || !bureau) return;
   trop_petit->montrer_si(bureau->getDesktopWidth() < 80 || bureau->getDesktopHeight() < 25);
+}
+
+// ---- menu bar: its keys, like every view's, keep their order
+
+void Barre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
+  if (ctx_.touche_en_ordre(ev)) return;
+  FMenuBar::onKeyPress(ev);
 }
 
 // ---- desktop
@@ -545,7 +554,7 @@ bool Ecran_terminal::ouvrir() {
                                       std::max<size_t>(bureau->getDesktopHeight(), 2) - 1});
   finalcut::FWidget::setMainWidget(bureau);
   ctx_->bureau = bureau;
-  ctx_->barre = new finalcut::FMenuBar(bureau);
+  ctx_->barre = new terminal::Barre_vue(bureau, *ctx_);
   ctx_->trop_petit = new terminal::Trop_petit(bureau);
   couleurs_interface(ctx_->couleurs);
   bureau->show();

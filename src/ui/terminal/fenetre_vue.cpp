@@ -254,6 +254,7 @@ class Menu_vue : public finalcut::FMenu {
     FMenu::show();
   }
   void onKeyPress(finalcut::FKeyEvent* ev) override {
+    if (fen_.contexte().touche_en_ordre(ev)) return;
     if (fen_.menu_suivant(i_, ev->key())) {
       ev->accept();
       return;
@@ -597,6 +598,12 @@ Vue_controle* Fenetre_vue::vue_de(std::string_view nom) {
 // The toolkit's focus on w, even when w still believes it has it.
 void focaliser(FWidget* w) {
   if (FWidget::getFocusWidget() == w && w->hasFocus()) return;
+  // A window under the modal one in front keeps its focus for later: taking it now would
+  // bring that window over the modal one.
+  auto* fenetre = finalcut::FWindow::getWindowWidget(w);
+  if (Application_terminal::modales() > 0 && fenetre && !fenetre->getFlags().modal &&
+      !fenetre->isAlwaysOnTop())
+    return;
   if (w->hasFocus()) w->setFlags().focus = false;
   finalcut::setWidgetFocus(w);
   // Keys already read in the same batch go to the new focus too (the toolkit picks the

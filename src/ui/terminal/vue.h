@@ -43,6 +43,7 @@ class Application_terminal : public finalcut::FApplication {
  public:
   using finalcut::FApplication::FApplication;
   std::function<void()> entre_evenements;  // run by the loop between two events
+  static uInt modales() { return getModalDialogCounter(); }  // windows modal for the toolkit
 
  protected:
   void processExternalUserEvent() override;
@@ -94,11 +95,21 @@ struct Contexte {
   void boucle(const std::function<bool()>& fini);
   // A loop may be over: the innermost returns to check.
   void reveiller();
+  bool boucle_finie() const { return !boucles.empty() && boucles.back()(); }
   // After a modal box or window: the window below takes the input again, its focus as the
   // model names it.
   void reprendre();
   void sonner() const;
   void verifier_taille();
+};
+
+class Barre_vue : public finalcut::FMenuBar {
+ public:
+  Barre_vue(finalcut::FWidget* parent, Contexte& ctx) : FMenuBar(parent), ctx_(ctx) {}
+  void onKeyPress(finalcut::FKeyEvent* ev) override;
+
+ private:
+  Contexte& ctx_;
 };
 
 // The desktop: the toolkit's main widget, parent of every window and of the menu bar.
