@@ -51,6 +51,14 @@ e2e_attendre "Fichier introuvable"
 e2e_ecran | grep -qF "zzz.cnabc" && e2e_echec "les touches sont allées à la fenêtre sous la boîte"
 e2e_touches Enter
 e2e_attendre_pas "Fichier introuvable"
+# In the empty list of files, a letter presses no button and Enter chooses nothing: the
+# dialog and the name typed stay.
+e2e_touches Tab
+e2e_texte "a"
+e2e_touches Enter
+sleep 0.3
+e2e_attendre "Nom du fichier :"
+e2e_attendre "zzz.cn"
 e2e_touches Escape
 e2e_attendre_pas "Nom du fichier :"
 

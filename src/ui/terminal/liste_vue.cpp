@@ -81,7 +81,8 @@ void Liste_vue::surligner(int i) {
 }
 
 void Liste_vue::choisir(bool double_clic) {
-  if (!c_.visible || !c_.actif) return;
+  // An empty list has nothing to choose.
+  if (!c_.visible || !c_.actif || c_.entrees.empty()) return;
   if (c_.index < 0 && !c_.entrees.empty()) c_.index = 0;
   int i = c_.index;
   redraw();
@@ -117,7 +118,9 @@ void Liste_vue::onKeyPress(finalcut::FKeyEvent* ev) {
       // A letter goes to the next entry that starts with it (blanks before it skipped).
       bool manque = false;
       int o = octet_tape(k, manque);
-      if (o <= ' ' || n == 0) return;  // not accepted: the window's
+      if (o <= ' ') return;  // not accepted: the window's
+      // A letter is the list's even when no entry starts with it, or there is none: it
+      // must not press the button that has it as access key.
       unsigned char lettre = commun::majuscule(static_cast<unsigned char>(o));
       for (int d = 1; d <= n; ++d) {
         int j = ((i < 0 ? -1 : i) + d + n) % n;
