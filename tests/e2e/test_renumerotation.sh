@@ -47,11 +47,13 @@ taper_lignes "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10"
 e2e_attendre "N15 G77 N5 N10"
 verifier_programme "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10" ""
 
-# Non: nothing changes.
+# Non: nothing changes, and the caret shows again in the program.
 e2e_touches F4
 confirmation
 e2e_touches n
 e2e_attendre_pas "Renumérotation des blocs"
+sleep 0.2
+[ "$(_e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_flag}')" = 1 ] || e2e_echec "curseur caché après la boîte"
 verifier_programme "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10" ""
 
 # Oui: blocks by 10, the references follow them.

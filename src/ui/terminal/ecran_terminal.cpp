@@ -469,7 +469,6 @@ int Boite::executer() {
   ctx_.boucle([this] { return reponse_ != -2; });
   hide();
   ctx_.sortir_modal(this);
-  ctx_.reprendre();
   return reponse_;
 }
 
@@ -564,17 +563,26 @@ bool Ecran_terminal::ouvrir() {
 
 Reponse Ecran_terminal::message(std::string_view titre, std::string_view texte, Boutons boutons) {
   if (!ctx_->app) return boutons == Boutons::ok ? Reponse::ok : Reponse::non;
-  terminal::Boite b(ctx_->bureau, *ctx_, titre, texte, false, boutons);
-  int r = b.executer();
+  int r;
+  {
+    terminal::Boite b(ctx_->bureau, *ctx_, titre, texte, false, boutons);
+    r = b.executer();
+  }
+  // Once the box is gone: its end leaves no window active.
+  ctx_->reprendre();
   if (boutons == Boutons::ok) return Reponse::ok;
   return r == 0 ? Reponse::oui : Reponse::non;
 }
 
 std::string Ecran_terminal::saisie(std::string_view titre, std::string_view invite) {
   if (!ctx_->app) return "";
-  terminal::Boite b(ctx_->bureau, *ctx_, titre, invite, true, Boutons::ok);
-  int r = b.executer();
-  return r == 0 ? b.texte_saisi() : std::string();
+  std::string texte;
+  {
+    terminal::Boite b(ctx_->bureau, *ctx_, titre, invite, true, Boutons::ok);
+    if (b.executer() == 0) texte = b.texte_saisi();
+  }
+  ctx_->reprendre();
+  return texte;
 }
 
 void Ecran_terminal::modal(Fenetre& f) {
