@@ -122,8 +122,13 @@ e2e_attendre "Quelmar : Choix d'une Machine"
 e2e_touches Enter
 e2e_attendre_pas "Il faut choisir !"
 e2e_attendre "Quelmar : Choix d'une Machine"
-e2e_touches Escape
+# Again, and the keys typed with the one that closes the box go on in the machine window:
+# back to the list, the first machine, chosen.
+e2e_touches Enter
+e2e_attendre "Il faut choisir !"
+_e2e_tmux send-keys -t "$E2E_SESSION" Enter BTab Down Enter
 e2e_attendre_pas "Choix d'une Machine"
+e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
 
 # Typed ahead in one write: the keys after the one that closes a window go to the window
 # below (the machine chosen, then "xy" in the program).

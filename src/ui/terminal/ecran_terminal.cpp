@@ -125,6 +125,12 @@ void Contexte::entre_evenements() {
     actions.pop_front();
     a();
   }
+  // Only now, the keys of the read all handed over: the toolkit drops those left in a read
+  // once its loop is told to end.
+  if (reveil) {
+    reveil = false;
+    if (app && !boucles.empty()) app->exitLoop();
+  }
 }
 
 // Where the toolkit sends a key read now: the open menu, else the focus.
@@ -179,8 +185,10 @@ bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
   return false;
 }
 
+// The one below loses and gets back its flag only: the toolkit still counts it, and setModal
+// would empty the keyboard's buffer, the keys typed ahead with it.
 void Contexte::entrer_modal(finalcut::FDialog* d) {
-  if (!modales.empty()) modales.back()->unsetModal();
+  if (!modales.empty()) modales.back()->setFlags().modal = false;
   modales.push_back(d);
   d->setModal();
   if (modales.size() == 1 && modaux_change) modaux_change();
@@ -189,7 +197,7 @@ void Contexte::entrer_modal(finalcut::FDialog* d) {
 void Contexte::sortir_modal(finalcut::FDialog* d) {
   d->unsetModal();
   modales.erase(std::remove(modales.begin(), modales.end(), d), modales.end());
-  if (!modales.empty()) modales.back()->setModal();
+  if (!modales.empty()) modales.back()->setFlags().modal = true;
   else if (modaux_change) modaux_change();
 }
 
@@ -201,9 +209,7 @@ void Contexte::boucle(const std::function<bool()>& fini) {
   if (!boucles.empty() && boucles.back()()) app->exitLoop();
 }
 
-void Contexte::reveiller() {
-  if (app && !boucles.empty()) app->exitLoop();
-}
+void Contexte::reveiller() { reveil = true; }
 
 void Contexte::reprendre() {
   if (!fenetres.empty()) fenetres.back()->reprendre();
@@ -364,6 +370,20 @@ class Texte_boite : public FWidget {
   std::vector<std::wstring> lignes_;
 };
 
+// A box's button: its keys (Enter, the arrows) keep their order like every view's.
+class Bouton_boite : public finalcut::FButton {
+ public:
+  Bouton_boite(FString&& texte, FWidget* parent, Contexte& ctx)
+      : FButton(std::move(texte), parent), ctx_(ctx) {}
+  void onKeyPress(finalcut::FKeyEvent* ev) override {
+    if (ctx_.touche_en_ordre(ev)) return;
+    FButton::onKeyPress(ev);
+  }
+
+ private:
+  Contexte& ctx_;
+};
+
 // A one-line field that refuses the characters code page 850 lacks.
 class Champ_boite : public finalcut::FLineEdit {
  public:
@@ -443,7 +463,7 @@ Boite::Boite(FWidget* parent, Contexte& ctx, std::string_view titre, std::string
   }
   int bx = 3 + static_cast<int>((interieur - large_boutons) / 2);
   for (size_t i = 0; i < noms.size(); ++i) {
-    auto* b = new finalcut::FButton(FString(noms[i]), this);
+    auto* b = new Bouton_boite(FString(noms[i]), this, ctx);
     b->setGeometry(FPoint{bx + static_cast<int>(i * (large_bouton + ecart)), ligne_boutons},
                    FSize{large_bouton, 1});
     b->setShadow(ctx.couleurs[15] != 0);

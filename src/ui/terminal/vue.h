@@ -93,8 +93,9 @@ struct Contexte {
   void entre_evenements();
   // Runs the events until fini() holds.
   void boucle(const std::function<bool()>& fini);
-  // A loop may be over: the innermost returns to check.
+  // A loop may be over: the innermost returns to check, between two events.
   void reveiller();
+  bool reveil = false;
   bool boucle_finie() const { return !boucles.empty() && boucles.back()(); }
   // After a modal box or window: the window below takes the input again, its focus as the
   // model names it.
