@@ -130,6 +130,11 @@ _e2e_tmux send-keys -t "$E2E_SESSION" Enter BTab Down Enter
 e2e_attendre_pas "Choix d'une Machine"
 e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
 
+# An Escape read with the key that opens a window closes it all the same.
+_e2e_tmux send-keys -t "$E2E_SESSION" F3 q Escape
+sleep 0.5
+e2e_attendre_pas "Rechercher"
+
 # Typed ahead in one write: the keys after the one that closes a window go to the window
 # below (the machine chosen, then "xy" in the program).
 e2e_touches BSpace BSpace BSpace

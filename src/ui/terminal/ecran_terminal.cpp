@@ -185,17 +185,20 @@ bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
   return false;
 }
 
-// The one below loses and gets back its flag only: the toolkit still counts it, and setModal
-// would empty the keyboard's buffer, the keys typed ahead with it.
+// The flag and the toolkit's count are set here, not by setModal, which empties the
+// keyboard's buffer: an Escape typed ahead with the key that opens the window was lost. The
+// one below loses its flag meanwhile but stays counted.
 void Contexte::entrer_modal(finalcut::FDialog* d) {
   if (!modales.empty()) modales.back()->setFlags().modal = false;
   modales.push_back(d);
-  d->setModal();
+  d->setFlags().modal = true;
+  ++Application_terminal::compte_modal();
   if (modales.size() == 1 && modaux_change) modaux_change();
 }
 
 void Contexte::sortir_modal(finalcut::FDialog* d) {
-  d->unsetModal();
+  d->setFlags().modal = false;
+  --Application_terminal::compte_modal();
   modales.erase(std::remove(modales.begin(), modales.end(), d), modales.end());
   if (!modales.empty()) modales.back()->setFlags().modal = true;
   else if (modaux_change) modaux_change();

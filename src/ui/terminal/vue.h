@@ -44,6 +44,7 @@ class Application_terminal : public finalcut::FApplication {
   using finalcut::FApplication::FApplication;
   std::function<void()> entre_evenements;  // run by the loop between two events
   static uInt modales() { return getModalDialogCounter(); }  // windows modal for the toolkit
+  static uInt& compte_modal() { return setModalDialogCounter(); }
 
  protected:
   void processExternalUserEvent() override;
