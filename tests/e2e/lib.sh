@@ -66,6 +66,17 @@ e2e_demarrer() {
   E2E_DIR_SESSION=$dir
 }
 
+# e2e_demarrer_fraiseuse NAME BINARY DIR: started, the About box passed and the first machine
+# of the list (the bundled mill) taken, until the main window shows it.
+e2e_demarrer_fraiseuse() {
+  e2e_demarrer "$@"
+  e2e_attendre "A propos de"
+  e2e_touches Enter
+  e2e_attendre "Choix d'une Machine"
+  e2e_touches Enter
+  e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+}
+
 # The screen as text.
 e2e_ecran() { _e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 

@@ -18,12 +18,7 @@ EOF
 chmod 755 "$E2E_SCRATCH/bin/lp"
 export PATH="$E2E_SCRATCH/bin:$PATH"
 
-e2e_demarrer fichiers "$QUELMAR" "$E2E_SCRATCH"
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_attendre "Choix d'une Machine"
-e2e_touches Enter
-e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+e2e_demarrer_fraiseuse fichiers "$QUELMAR" "$E2E_SCRATCH"
 
 # Type a program and save it under a name without extension.
 e2e_texte "N10 G0 X5"

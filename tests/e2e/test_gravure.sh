@@ -18,12 +18,7 @@ GRAVER="62 14"
 SAUVER="62 17"
 
 
-e2e_demarrer gravure "$QUELMAR" "$E2E_SCRATCH"
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_attendre "Choix d'une Machine"
-e2e_touches Enter
-e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+e2e_demarrer_fraiseuse gravure "$QUELMAR" "$E2E_SCRATCH"
 
 e2e_touches F2
 e2e_attendre "Burinex : Gravure en commande numérique"

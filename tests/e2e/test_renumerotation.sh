@@ -35,12 +35,7 @@ confirmation() {
 
 e2e_scratch
 cp "$EXEMPLES"/QUEL_01.DAT "$E2E_SCRATCH"/
-e2e_demarrer renumerotation "$QUELMAR" "$E2E_SCRATCH"
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_attendre "Choix d'une Machine"
-e2e_touches Enter
-e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+e2e_demarrer_fraiseuse renumerotation "$QUELMAR" "$E2E_SCRATCH"
 e2e_attendre "Choix d'une fonction"
 
 taper_lignes "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10"

@@ -22,12 +22,7 @@ e2e_termine
 [ "$E2E_STATUT" = 1 ] || e2e_echec "sans machine : statut $E2E_STATUT"
 
 # ---- The main window.
-e2e_demarrer boites "$QUELMAR" "$E2E_SCRATCH"
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_attendre "Choix d'une Machine"
-e2e_touches Enter
-e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+e2e_demarrer_fraiseuse boites "$QUELMAR" "$E2E_SCRATCH"
 
 # Escape in the main window does nothing; in the quit question it answers Non.
 e2e_touches Escape

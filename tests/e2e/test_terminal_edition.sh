@@ -10,12 +10,7 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_scratch
 cp "$EXEMPLES"/QUEL_01.DAT "$E2E_SCRATCH"/
-e2e_demarrer edition "$QUELMAR" "$E2E_SCRATCH"
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_attendre "Choix d'une Machine"
-e2e_touches Enter
-e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+e2e_demarrer_fraiseuse edition "$QUELMAR" "$E2E_SCRATCH"
 
 # The program box starts at screen row 2, column 42.
 attendre_texte() {  # ROW TEXT: until row ROW of the box is exactly TEXT

@@ -35,12 +35,7 @@ demarrer() {
   cp "$EXEMPLES"/QUEL_01.DAT "$dir"/
   printf '#!/bin/sh\nexec %s "%s" 2>"%s/erreur.txt"\n' "$prefixe" "$QUELMAR" "$dir" > "$dir/.lancer"
   chmod +x "$dir/.lancer"
-  e2e_demarrer "$1" "$dir/.lancer" "$dir"
-  e2e_attendre "A propos de"
-  e2e_touches Enter
-  e2e_attendre "Choix d'une Machine"
-  e2e_touches Enter
-  e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+  e2e_demarrer_fraiseuse "$1" "$dir/.lancer" "$dir"
   e2e_attendre "Choix d'une fonction"
 }
 

@@ -46,12 +46,7 @@ avertissement() {
 
 e2e_scratch
 cp "$EXEMPLES"/QUEL_01.DAT "$EXEMPLES"/QUEL_01.VER "$E2E_SCRATCH"/
-e2e_demarrer verification "$QUELMAR" "$E2E_SCRATCH"
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_attendre "Choix d'une Machine"
-e2e_touches Enter
-e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+e2e_demarrer_fraiseuse verification "$QUELMAR" "$E2E_SCRATCH"
 e2e_attendre "Choix d'une fonction"
 
 for l in "N10 G0 X0 Y0" "N20 M06" "N30 T1 M06" "N40 G1 X10 F200" "N50 M30"; do

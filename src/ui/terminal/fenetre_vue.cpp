@@ -601,7 +601,7 @@ void focaliser(FWidget* w) {
   // A window under the modal one in front keeps its focus for later: taking it now would
   // bring that window over the modal one.
   auto* fenetre = finalcut::FWindow::getWindowWidget(w);
-  if (Application_terminal::modales() > 0 && fenetre && !fenetre->getFlags().modal &&
+  if (Application_terminal::compte_modal() > 0 && fenetre && !fenetre->getFlags().modal &&
       !fenetre->isAlwaysOnTop())
     return;
   if (w->hasFocus()) w->setFlags().focus = false;

@@ -43,8 +43,7 @@ class Application_terminal : public finalcut::FApplication {
  public:
   using finalcut::FApplication::FApplication;
   std::function<void()> entre_evenements;  // run by the loop between two events
-  static uInt modales() { return getModalDialogCounter(); }  // windows modal for the toolkit
-  static uInt& compte_modal() { return setModalDialogCounter(); }
+  static uInt& compte_modal() { return setModalDialogCounter(); }  // windows modal for the toolkit
 
  protected:
   void processExternalUserEvent() override;
