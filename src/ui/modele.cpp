@@ -17,6 +17,12 @@ std::string nom_touche(Touche t) {
     case Touche::ctrl_x: return "Ctrl+X";
     case Touche::ctrl_c: return "Ctrl+C";
     case Touche::ctrl_v: return "Ctrl+V";
+    case Touche::ctrl_z: return "Ctrl+Z";
+    case Touche::ctrl_y: return "Ctrl+Y";
+    case Touche::ctrl_g: return "Ctrl+G";
+    case Touche::ctrl_h: return "Ctrl+H";
+    case Touche::maj_f3: return "Maj+F3";
+    case Touche::maj_f4: return "Maj+F4";
     case Touche::f2: return "F2";
     case Touche::f3: return "F3";
     case Touche::f4: return "F4";
@@ -65,6 +71,12 @@ void Controle::fixer_legende(std::string_view s) {
 void Controle::fixer_couleurs(int f, int e) {
   fond = f;
   encre = e;
+  notifier();
+}
+
+void Controle::cocher(bool c) {
+  if (coche == c) return;
+  coche = c;
   notifier();
 }
 
@@ -254,6 +266,7 @@ void Fenetre::fermer_par_boite() {
 
 void cliquer(Fenetre& f, std::string_view n) {
   Controle& c = f[n];
+  if (c.genre == Genre::case_a_cocher) c.cocher(!c.coche);
   if (c.sur_clic) c.sur_clic();
 }
 

@@ -14,12 +14,15 @@ namespace ui {
 // The longest program text a box holds.
 inline constexpr size_t LONGUEUR_MAX_TEXTE = 32767;
 
-enum class Genre { etiquette, bouton, liste, zone_texte, ligne_texte };
+// A check box is a button whose click turns its mark on or off, then runs its Click.
+enum class Genre { etiquette, bouton, liste, zone_texte, ligne_texte, case_a_cocher };
 
 enum class Touche {
   aucune,
   ctrl_o, ctrl_s, ctrl_p, ctrl_q, ctrl_x, ctrl_c, ctrl_v,
+  ctrl_z, ctrl_y, ctrl_g, ctrl_h,
   f2, f3, f4, f5, f6, f7, f8, f9, f11, f12,
+  maj_f3, maj_f4,   // terminals send Shift+F3 as F13 or F15, Shift+F4 as F14 or F16
 };
 // "Ctrl+O", "F12", as shown after a menu caption.
 std::string nom_touche(Touche t);
@@ -47,6 +50,7 @@ struct Controle {
   // Label and button: the caption ('&' marks the access key of a button);
   // a label's caption may hold line breaks (CR LF or CR).
   std::string legende;
+  bool coche = false;                        // check box
 
   // List box.
   std::vector<std::string> entrees;
@@ -73,6 +77,7 @@ struct Controle {
   void placer(int h, int g, int ht, int l);
   void fixer_legende(std::string_view s);
   void fixer_couleurs(int f, int e);
+  void cocher(bool c);
 
   // List box.
   void ajouter(std::string_view entree);

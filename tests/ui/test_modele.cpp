@@ -123,3 +123,19 @@ TEST(Ecran_test, LaFenetreModaleEstChargeeAvantLeScript) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Case_a_cocher, UnClicInverseLaMarqueAvantLeClic) {
+  ui::Fenetre f;
+  ui::Controle& c = f.ajouter(ui::Genre::case_a_cocher, "Casse", 1, 1, 1, 20, 7, 0);
+  c.legende = "Respecter la casse";
+  std::vector<bool> vues;
+  c.sur_clic = [&] { vues.push_back(c.coche); };
+  ui::cliquer(f, "Casse");
+  ui::cliquer(f, "Casse");
+  EXPECT_EQ(vues, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(c.arret_tab);
+}
+
+}  // namespace

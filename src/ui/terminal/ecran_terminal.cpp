@@ -75,6 +75,14 @@ Touche touche_de(FKey k) {
     case FKey::Ctrl_x: return Touche::ctrl_x;
     case FKey::Ctrl_c: return Touche::ctrl_c;
     case FKey::Ctrl_v: return Touche::ctrl_v;
+    case FKey::Ctrl_z: return Touche::ctrl_z;
+    case FKey::Ctrl_y: return Touche::ctrl_y;
+    case FKey::Ctrl_g: return Touche::ctrl_g;
+    case FKey::Ctrl_h: return Touche::ctrl_h;
+    case FKey::F13:
+    case FKey::F15: return Touche::maj_f3;
+    case FKey::F14:
+    case FKey::F16: return Touche::maj_f4;
     case FKey::F2: return Touche::f2;
     case FKey::F3: return Touche::f3;
     case FKey::F4: return Touche::f4;

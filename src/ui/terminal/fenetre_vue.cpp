@@ -21,6 +21,12 @@ FKey fkey_de(Touche t) {
     case Touche::ctrl_x: return FKey::Ctrl_x;
     case Touche::ctrl_c: return FKey::Ctrl_c;
     case Touche::ctrl_v: return FKey::Ctrl_v;
+    case Touche::ctrl_z: return FKey::Ctrl_z;
+    case Touche::ctrl_y: return FKey::Ctrl_y;
+    case Touche::ctrl_g: return FKey::Ctrl_g;
+    case Touche::ctrl_h: return FKey::Ctrl_h;
+    case Touche::maj_f3: return FKey::F15;
+    case Touche::maj_f4: return FKey::F16;
     case Touche::f2: return FKey::F2;
     case Touche::f3: return FKey::F3;
     case Touche::f4: return FKey::F4;
@@ -87,9 +93,11 @@ class Bouton_vue : public FWidget, public Vue_controle {
   ~Bouton_vue() override { delAccelerator(this); }
   FWidget& widget() override { return *this; }
   void synchroniser() override {
-    if (c_.legende != legende_) {
-      legende_ = c_.legende;
-      std::wstring w = en_unicode(lignes_lf(c_.legende));
+    std::string legende = c_.legende;
+    if (c_.genre == Genre::case_a_cocher) legende = (c_.coche ? "[X] " : "[ ] ") + legende;
+    if (legende != legende_) {
+      legende_ = legende;
+      std::wstring w = en_unicode(lignes_lf(legende));
       texte_.clear();
       lettre_ = 0;
       position_lettre_ = std::wstring::npos;
@@ -232,7 +240,9 @@ class Bouton_vue : public FWidget, public Vue_controle {
     if (!c_.visible || !c_.actif) return;
     Controle* c = &c_;
     fen_.agir([c] {
-      if (c->visible && c->actif && c->sur_clic) c->sur_clic();
+      if (!c->visible || !c->actif) return;
+      if (c->genre == Genre::case_a_cocher) c->cocher(!c->coche);
+      if (c->sur_clic) c->sur_clic();
     });
   }
 
@@ -341,7 +351,8 @@ void Fenetre_vue::creer_controles() {
     Vue_controle* v = nullptr;
     switch (c.genre) {
       case Genre::etiquette: v = new Etiquette_vue(c, *this); break;
-      case Genre::bouton: v = new Bouton_vue(c, *this); break;
+      case Genre::bouton:
+      case Genre::case_a_cocher: v = new Bouton_vue(c, *this); break;
       case Genre::liste: v = new Liste_vue(c, *this); break;
       case Genre::ligne_texte: v = new Zone_texte_vue(c, *this, true); break;
       case Genre::zone_texte: v = new Zone_texte_vue(c, *this); break;
