@@ -35,7 +35,7 @@ std::string duree(double minutes) {
   if (s < 60) return commun::entier(s) + " s";
   if (s < 3600) return commun::entier(s / 60) + " min " + commun::entier(s % 60) + " s";
   long m = (s + 30) / 60;
-  return commun::entier(m / 60) + " h " + commun::entier(m % 60) + " min";
+  return commun::entier(m / 60) + " h " + (m % 60 < 10 ? "0" : "") + commun::entier(m % 60) + " min";
 }
 
 std::string compte(const std::string& nom, const Compte& c) {
