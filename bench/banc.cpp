@@ -1,4 +1,4 @@
-#include "ui/terminal/banc.h"
+#include "banc.h"
 
 #include <fcntl.h>
 #include <poll.h>
