@@ -12,6 +12,7 @@ namespace apercu {
 namespace {
 
 constexpr double PI = std::numbers::pi;
+constexpr double VALEUR_MAX = 1e9;
 
 // The letters of a block: the last value of each, and every G code (tenths: G59.1 is 591).
 struct Bloc {
@@ -47,7 +48,9 @@ bool lire_nombre(std::string_view l, size_t& i, double& v) {
     }
   }
   v = negatif ? -(entier + fraction) : entier + fraction;
-  return chiffres;
+  // No control takes more than nine digits before the point; beyond, the drawing's sums
+  // would lose their meaning.
+  return chiffres && std::fabs(v) < VALEUR_MAX;
 }
 
 // A block's words; false when a part of it reads as no word (nothing of it is then done).

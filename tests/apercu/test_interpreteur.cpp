@@ -181,6 +181,7 @@ TEST(Interpreteur, BlocsSautesDouteuxEtNonSuivis) {
       {"G1 X10 F100\r\nG1 X\r\n#1=5\r\nG1 X20", 2, 2, 0, 0, 0, 0},
       {"G1 X10 F100\r\nG1 X-.\r\n", 1, 2, 0, 0, 0, 0},
       {"G1 X10 F100 é", 1, 1, 0, 0, 0, 0},
+      {"G1 X1234567890 F100\r\nG1 X999999999", 1, 1, 0, 0, 0, 0},  // ten digits: no control's
       {"G92 X0 Y0\r\nG54\r\nG1 G41 D1 X10 F100\r\nG43 H1 Z5\r\nG20\r\nM98 P100\r\nG1 A90", 0, 0, 0, 0,
        7, 1},
       {"G1 X10 F100\r\nG2 X20 Y0 R3\r\nG2 X20 Y0 R3\r\nG3 Y5 R2", 0, 0, 3, 2, 0, 0},
