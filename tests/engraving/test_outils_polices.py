@@ -74,6 +74,27 @@ class Convertisseur(unittest.TestCase):
             self.assertEqual(lire(a), lire(b))
             self.assertEqual(lire(a), lire(os.path.join(EXEMPLES, "HERSHEY.GRV")))
 
+    def test_un_glyphe_trop_grand_est_reduit(self):
+        sys.path.insert(0, os.path.dirname(CONVERTISSEUR))
+        import convertir_hershey as c
+        largeur, y_bas = 22, 16
+        cas = [
+            ([[(0, 9), (44, -12)]], 0.5),            # twice the width
+            ([[(-3, 9), (5, -12), (5, 23)]], 0.5),  # 14 below the base line, 7 allowed
+            ([[(0, 9), (10, -12)]], 1.0),            # fits: untouched
+        ]
+        for traits, k in cas:
+            with self.subTest(traits):
+                r = c.ajuster(traits, largeur, y_bas)
+                x0, _, x1, y1 = c.boite(r)
+                self.assertLessEqual(x1 - x0, largeur)
+                self.assertLessEqual(y1, y_bas)
+                # Scaled about its left end on the base line, by k.
+                gauche = traits[0][0][0]
+                for (x, y), (xr, yr) in zip(traits[0], r[0]):
+                    self.assertAlmostEqual(xr, gauche + (x - gauche) * k)
+                    self.assertAlmostEqual(yr, c.LIGNE_DE_BASE + (y - c.LIGNE_DE_BASE) * k)
+
     def test_mauvais_usage(self):
         r = subprocess.run([sys.executable, CONVERTISSEUR], capture_output=True, text=True)
         self.assertEqual(r.returncode, 2)
