@@ -65,7 +65,8 @@ TEST(RangeesEtiquette, LaListeDesCaracteresTientSurQuatreRangees) {
     // Every character shows; at most the blank where a row ends is not drawn.
     EXPECT_GE(tout.size() + 1, liste.size());
     for (unsigned char c : liste) {
-      if (c != ' ') EXPECT_NE(tout.find(static_cast<char>(c)), std::string::npos) << int(c);
+      if (c == ' ') continue;
+      EXPECT_NE(tout.find(static_cast<char>(c)), std::string::npos) << int(c);
     }
   }
 }
