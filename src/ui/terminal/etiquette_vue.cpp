@@ -1,0 +1,42 @@
+#include "ui/terminal/etiquette_vue.h"
+
+#include "ui/terminal/boucle.h"
+#include "ui/terminal/couleurs.h"
+#include "ui/terminal/textes_touches.h"
+
+namespace ui::terminal {
+
+using finalcut::FPoint;
+
+Etiquette_vue::Etiquette_vue(Controle& c, Fenetre_hote& f)
+    : FWidget(&f.dialogue()), Vue_controle(c, f) {
+  setFocusable(false);
+  synchroniser();
+}
+
+void Etiquette_vue::synchroniser() {
+  lignes_.clear();
+  std::wstring w = en_unicode(lignes_lf(c_.legende));
+  size_t s = 0;
+  while (true) {
+    size_t e = w.find(L'\n', s);
+    lignes_.push_back(w.substr(s, e == std::wstring::npos ? std::wstring::npos : e - s));
+    if (e == std::wstring::npos) break;
+    s = e + 1;
+  }
+  synchroniser_commun();
+  redraw();
+  fen_.redessiner_dessus(c_);
+}
+
+void Etiquette_vue::draw() {
+  FColor encre = c_.actif ? couleur(c_.encre) : couleur(fen_.contexte().couleurs[8]);
+  setColor(encre, couleur(c_.fond));
+  for (size_t y = 0; y < getHeight(); ++y) {
+    std::wstring l = y < lignes_.size() ? lignes_[y] : L"";
+    l.resize(getWidth(), L' ');
+    print() << FPoint{1, static_cast<int>(y) + 1} << l;
+  }
+}
+
+}  // namespace ui::terminal
