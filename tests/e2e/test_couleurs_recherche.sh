@@ -21,7 +21,7 @@ attendre_texte() {  # ROW TEXT: until row ROW of the program box is exactly TEXT
 }
 # Row N of the screen with its colour codes.
 ligne_e() { _e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | sed -n "$(($1 + 1))p"; }
-# The last colour code before TEXT on row N: the one TEXT is drawn in.
+# The last colour code before the word TEXT on row N: the one it is drawn in.
 code_avant() { ligne_e "$1" | sed "s/$2.*//" | grep -o $'\e\\[[0-9;]*m' | tail -n 1 | od -An -c | tr -d ' \n'; }
 
 e2e_texte "N10 G1 X20 F300 (FACE)"
@@ -33,8 +33,8 @@ attendre_texte 2 "N30 G0 Z5"
 sleep 0.2
 
 # A G word and an axis word of the same block, in two colours; the comment in a third.
-g=$(code_avant 2 "G1 X20")
-x=$(code_avant 2 "X20 F300")
+g=$(code_avant 2 "G1")
+x=$(code_avant 2 "X20")
 c=$(code_avant 2 "(FACE)")
 [ -n "$g" ] && [ -n "$x" ] || e2e_echec "pas de couleur : $(ligne_e 2 | od -c | head)"
 [ "$g" != "$x" ] || e2e_echec "G1 et X20 de la même couleur ($g)"
@@ -52,7 +52,7 @@ e2e_touches M-f M-f
 e2e_attendre "Couleurs"
 e2e_touches c
 sleep 0.3
-[ "$(code_avant 2 "G1 X20")" != "$(code_avant 2 "X20 F300")" ] || e2e_echec "les couleurs ne sont pas revenues"
+[ "$(code_avant 2 "G1")" != "$(code_avant 2 "X20")" ] || e2e_echec "les couleurs ne sont pas revenues"
 
 # The caret's line and column, at every move and change.
 e2e_attendre_ligne 24 "L 3 C 10   45 / 32 767"
