@@ -77,6 +77,32 @@ e2e_attendre "%1(GRAVURE DE TEXTE) M30"
 e2e_touches Escape
 e2e_attendre_pas "Burinex : Gravure"
 
+# Undo brings the caret into view: a change on the first line of a long program, undone
+# from its end. A program just opened has nothing to undo.
+for i in $(seq 1 60); do printf 'N%d G1 X%d\r\n' $((i * 10)) "$i"; done > "$E2E_SCRATCH/LONG.CN"
+e2e_touches C-o
+e2e_attendre "Désirez-vous sauvegarder"
+e2e_touches n
+e2e_attendre "Nom du fichier :"
+e2e_texte "LONG.CN"
+e2e_touches Enter
+e2e_attendre "$E2E_SCRATCH/LONG.CN"
+attendre_texte 0 "N10 G1 X1"
+e2e_touches C-z
+e2e_attendre_ligne 24 "L 1 C 1   "
+attendre_texte 0 "N10 G1 X1"
+# The catalogue list took the focus at the insertion: a click gives it back to the program.
+e2e_clic 50 2
+e2e_touches End
+e2e_texte " F200"
+attendre_texte 0 "N10 G1 X1 F200"
+e2e_touches C-End
+e2e_attendre_ligne 24 "L 61 C 1"
+attendre_texte 19 "N600 G1 X60"
+e2e_touches C-z
+e2e_attendre_ligne 24 "L 1 C 10"
+attendre_texte 0 "N10 G1 X1"
+
 e2e_touches C-q
 e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
 e2e_touches o

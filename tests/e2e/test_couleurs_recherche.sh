@@ -80,6 +80,14 @@ e2e_attendre "Continuer depuis le début ?"
 e2e_touches o
 e2e_attendre_ligne 24 "L 1 C 7"
 
+# The Edition menu shows Ctrl+H as the key of Remplacer (the toolkit would call it Backspace).
+e2e_touches M-e
+e2e_attendre "Remplacer..."
+e2e_ecran | grep "Remplacer\.\.\." | grep -qF "Ctrl+H" || e2e_echec "Remplacer sans Ctrl+H"
+e2e_ecran | grep -qF "Backspace" && e2e_echec "une touche nommée Backspace dans le menu"
+e2e_touches Escape
+e2e_attendre_pas "Remplacer..."
+
 # Replace all: every G1 becomes G01, the count is told, one Ctrl+Z brings them back.
 e2e_touches C-h
 e2e_attendre "Remplacer par :"
