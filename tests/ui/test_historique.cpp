@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 
 #include "ui/modele.h"
 
@@ -218,6 +219,43 @@ TEST(Historique, ArreteRienNEstGarde) {
   EXPECT_FALSE(c.historique.peut_annuler());
   EXPECT_FALSE(c.annuler());
   EXPECT_EQ(c.texte, "N20");
+}
+
+// Any mix of keystrokes, pastes, moves and pauses: undoing everything gives back the first
+// text, redoing everything the last, and every state between comes back in order.
+TEST(Historique, ToutAnnulerPuisToutRetablirSurDesEditionsAuHasard) {
+  for (unsigned graine = 1; graine <= 20; ++graine) {
+    SCOPED_TRACE(graine);
+    std::mt19937 hasard(graine);
+    Boite b("N10 G0 X0\r\nN20 G1 X5\r\n");
+    const std::string depart = b.c.texte;
+    std::vector<std::string> etats{depart};
+    for (int i = 0; i < 300; ++i) {
+      size_t n = b.c.texte.size();
+      switch (hasard() % 8) {
+        case 0: b.jouer("~"); break;
+        case 1: b.c.fixer_sel_debut(hasard() % (n + 1)); break;
+        case 2: b.c.fixer_selection(hasard() % (n + 1), hasard() % (n + 1)); break;
+        case 3: b.jouer("<"); break;
+        case 4: b.jouer(">"); break;
+        case 5: b.c.remplacer_selection("\r\nN30 M3", ui::Nature::autre); break;
+        default: b.jouer(std::string(1, "GXY0123 "[hasard() % 8])); break;
+      }
+      if (b.c.texte != etats.back()) etats.push_back(b.c.texte);
+    }
+    const std::string fin = b.c.texte;
+    // The texts undo goes through are states seen, in reverse order.
+    std::vector<std::string> vus = b.annuler_tout();
+    EXPECT_EQ(b.c.texte, depart);
+    size_t k = etats.size() - 1;
+    for (const std::string& v : vus) {
+      while (k > 0 && etats[k] != v) --k;
+      ASSERT_EQ(etats[k], v) << "un état qui n'a jamais été";
+    }
+    while (b.c.retablir()) {
+    }
+    EXPECT_EQ(b.c.texte, fin);
+  }
 }
 
 TEST(Zone_texte, LigneEtColonneDuCurseur) {
