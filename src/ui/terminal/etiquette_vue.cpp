@@ -1,5 +1,8 @@
 #include "ui/terminal/etiquette_vue.h"
 
+#include <algorithm>
+
+#include "ui/rangees_etiquette.h"
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/textes_touches.h"
@@ -15,15 +18,10 @@ Etiquette_vue::Etiquette_vue(Controle& c, Fenetre_hote& f)
 }
 
 void Etiquette_vue::synchroniser() {
+  // The caption wrapped within the label's width; draw() shows the rows its height holds.
   lignes_.clear();
-  std::wstring w = en_unicode(lignes_lf(c_.legende));
-  size_t s = 0;
-  while (true) {
-    size_t e = w.find(L'\n', s);
-    lignes_.push_back(w.substr(s, e == std::wstring::npos ? std::wstring::npos : e - s));
-    if (e == std::wstring::npos) break;
-    s = e + 1;
-  }
+  for (std::string_view rangee : Rangees_etiquette(c_.legende, static_cast<size_t>(std::max(c_.largeur, 0))))
+    lignes_.push_back(en_unicode(rangee));
   synchroniser_commun();
   redraw();
   fen_.redessiner_dessus(c_);
