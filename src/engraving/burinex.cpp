@@ -197,6 +197,7 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& programme = f.ajouter(ui::Genre::zone_texte, "Programme", 13, 16, 9, 39, 3, 9);
   programme.ordre_tab = 4;
   programme.barre_verticale = true;
+  programme.historique.actif = true;  // while the window is open
   programme.texte = "%1(GRAVURE DE TEXTE)";
   ui::Controle& sauver = bouton("Sauver", "Sauver le programme", 14, 5);
   ui::Controle& quitter = bouton("Quitter", "Quitter", 20, 6);
