@@ -58,15 +58,16 @@ void BM_frappe_rangees(benchmark::State& state) {
   mise.refaire(c.texte);
   std::wstring cellules;
   std::vector<ui::Segment_iso> mots;
+  std::string tampon;
   size_t dessinees = 0;
   c.vue.texte = [&](ui::Controle& x, size_t p, size_t r, size_t i) {
     mise.modifier(x.texte, p, r, i);
     size_t premiere = mise.rangee_de(x.texte, x.curseur);
     benchmark::DoNotOptimize(mise.plus_longue_ligne(x.texte));
-    for (size_t k = 0; k < 22 && premiere + k < mise.nombre_rangees(); ++k) {
+    for (size_t k = 0; k < 22 && premiere + k < mise.nombre_rangees(x.texte); ++k) {
       ui::terminal::Rangee g = mise.rangee(x.texte, premiere + k);
       ui::terminal::cellules(x.texte, g, 0, 36, cellules);
-      ui::colorer_rangee(std::string_view(x.texte).substr(g.debut, g.fin - g.debut), mots);
+      ui::colorer_rangee(x.texte.vue(g.debut, g.fin - g.debut, tampon), mots);
       dessinees += cellules.size() + mots.size();
     }
   };

@@ -75,7 +75,7 @@ void BM_Verifier_programme_plein(benchmark::State& state) {
   ui::Controle texte, action;
   for (auto _ : state) {
     verification::Verifier_programme(ecran, table, programme, texte, action);
-    benchmark::DoNotOptimize(texte.texte.data());
+    benchmark::DoNotOptimize(texte.texte.size());
   }
   size_t erreurs = 0;
   for (size_t k = texte.texte.find(" au bloc "); k != std::string::npos;

@@ -145,7 +145,7 @@ std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application&, std::string_view pr
 }
 
 void Montrer_Apercu1(ui::Application& app, const ui::Controle& source) {
-  auto f = creer_Apercu1(app, source.texte, source.curseur);
+  auto f = creer_Apercu1(app, source.texte.chaine(), source.curseur);
   app.ecran.modal(*f);
 }
 

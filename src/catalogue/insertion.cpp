@@ -144,7 +144,7 @@ long long Prochain_numero(const std::string& programme) {
 void Inserer_blocs(ui::Application& app, std::string p) {
   ui::Controle& prgm = app.Prgm_Iso();
   if (!p.empty() && p[0] == 'N') {
-    long long q = Prochain_numero(prgm.texte);
+    long long q = Prochain_numero(prgm.texte.chaine());
     int blocs = 0;
     size_t r = 0;
     do {
@@ -153,15 +153,13 @@ void Inserer_blocs(ui::Application& app, std::string p) {
       ++blocs;
       r = p.find("N ", r);
     } while (r != std::string::npos);
-    if (blocs == 1) effacer_G_repete(p, prgm.texte);
+    if (blocs == 1) effacer_G_repete(p, prgm.texte.chaine());
   }
   std::string bloc = commun::majuscules(p);
-  // The program box holds at most 32 767 characters: never cut a block short.
+  // The program box holds at most its limit: never cut a block short.
   if (prgm.texte.size() + bloc.size() + commun::FIN_LIGNE.size() > ui::LONGUEUR_MAX_TEXTE ||
       !prgm.ajouter_a_la_fin(bloc)) {
-    app.ecran.message("Quelmar",
-                      cp850("Le programme dépasserait 32 767 caractères.\r\n"
-                            "Les blocs n'ont pas été ajoutés."),
+    app.ecran.message("Quelmar", ui::Message_trop_long() + cp850("\r\nLes blocs n'ont pas été ajoutés."),
                       ui::Boutons::ok);
   }
 }

@@ -130,7 +130,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
   };
   dossiers.sur_double_clic = dossiers.sur_clic;
   ok.sur_clic = [&] {
-    std::string saisi(commun::sans_blancs(nom.texte));
+    std::string saisi(commun::sans_blancs(nom.texte.chaine()));
     if (saisi.empty()) return;
     std::string chemin = resoudre(repertoire, saisi);
     if (commun::est_repertoire(chemin)) {

@@ -137,7 +137,7 @@ void Question_sortie(ui::Application& app, ui::Fenetre& f) {
 void coller(ui::Application& app, ui::Fenetre& f) {
   if (!app.quelmarf) return;
   ui::Controle& Prgm_Iso = app.Prgm_Iso();
-  const std::string& programme = f["Programme"].texte;
+  const std::string programme = f["Programme"].texte;
   const bool tient = Prgm_Iso.texte.size() + programme.size() + 2 <= ui::LONGUEUR_MAX_TEXTE;
   if (!tient || !Prgm_Iso.ajouter_a_la_fin(programme)) {
     app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), programme.size()),
@@ -176,7 +176,7 @@ std::string Message_collage_refuse(size_t longueur_principal, size_t longueur_pr
   return commun::cp850("Le programme de gravure (") + commun::entier(static_cast<long long>(longueur_programme)) +
          commun::cp850(" caractères) ne peut pas être collé : le programme principal (") +
          commun::entier(static_cast<long long>(longueur_principal)) +
-         commun::cp850(" caractères) dépasserait 32767 caractères.");
+         commun::cp850(" caractères) dépasserait ") + ui::Longueur_max_en_clair() + commun::cp850(" caractères.");
 }
 
 void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {

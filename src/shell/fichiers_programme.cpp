@@ -128,7 +128,7 @@ void Ouvrir_Click(ui::Application& app) {
       texte = "Ouverture impossible!";
     else if (e.code == EFBIG)
       texte = cp850("Le fichier ") + nom + cp850(" est trop grand pour être ouvert : un programme tient en ") +
-              std::to_string(ui::LONGUEUR_MAX_TEXTE) + cp850(" caractères au plus.");
+              ui::Longueur_max_en_clair() + cp850(" caractères au plus.");
     else
       texte = commun::message_lecture(nom, e);
     app.ecran.message(TITRE_ERREUR, texte, Boutons::ok);

@@ -22,7 +22,7 @@ void erreur(ui::Application& app, const std::string& texte) {
 std::string texte_programme(ui::Application& app) {
   if (!app.quelmarf) return "";
   ui::Controle* c = app.quelmarf->chercher("PRGM_ISO");
-  return c ? c->texte : std::string();
+  return c ? c->texte.chaine() : std::string();
 }
 
 void Form_Load(ui::Application& app, ui::Fenetre& f) {

@@ -224,7 +224,7 @@ TEST_F(Insertion, ProchainNumero) {
   EXPECT_EQ(catalogue::Prochain_numero("N40000 X\r\nX5\r\n"), 40010);
 }
 
-// ---- the 32 767 characters of the program box
+// ---- the limit of the program box
 
 TEST_F(Insertion, UnProgrammePleinRefuseLInsertion) {
   // "N10 G1" and its line end make 8 characters.
@@ -243,7 +243,7 @@ TEST_F(Insertion, UnProgrammePleinRefuseLInsertion) {
   EXPECT_EQ(app.Prgm_Sauve, 1);
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ(m[0].texte, c8("Le programme dépasserait 32 767 caractères.\r\nLes blocs n'ont pas été ajoutés."));
+  EXPECT_EQ(m[0].texte, c8("Le programme dépasserait 67 108 864 caractères.\r\nLes blocs n'ont pas été ajoutés."));
 }
 
 TEST_F(Insertion, UnProgrammePleinRefuseAussiLaLigneVideEtRevientAuNiveau1) {

@@ -64,7 +64,7 @@ struct Burinex : ::testing::Test {
     ui::cliquer(f, "Modifier_Taille");
   }
   std::string legende(const char* nom) { return f[nom].legende; }
-  std::string& principal() { return (*quelmarf)["Prgm_Iso"].texte; }
+  ui::Texte& principal() { return (*quelmarf)["Prgm_Iso"].texte; }
 };
 
 TEST_F(Burinex, Disposition) {
@@ -506,7 +506,7 @@ TEST_F(Burinex, CollerDeuxFoisEnRestant) {
   EXPECT_EQ(principal(), "X\r\n");
 }
 
-TEST_F(Burinex, CollerRefuseAuDelaDe32767) {
+TEST_F(Burinex, CollerRefuseAuDelaDeLaLimite) {
   const std::string programme = "%1\r\nN10 G1 X1 Y1\r\n";
   f["Programme"].fixer_texte(programme);
   // Exactly full once pasted: accepted.
@@ -528,7 +528,7 @@ TEST_F(Burinex, CollerRefuseAuDelaDe32767) {
   EXPECT_EQ(ecran.messages().back().titre, TITRE_ERREUR);
   EXPECT_EQ(ecran.messages().back().texte,
             engraving::Message_collage_refuse(avant.size(), programme.size()));
-  EXPECT_NE(ecran.messages().back().texte.find("32767"), std::string::npos);
+  EXPECT_NE(ecran.messages().back().texte.find("67 108 864"), std::string::npos);
 }
 
 TEST_F(Burinex, QuitterEtFermer) {

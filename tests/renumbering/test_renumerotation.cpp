@@ -191,7 +191,7 @@ struct Commande : ::testing::Test {
     p.sur_changement = [this] { ++changements; };
     app.quelmarf = &quelmarf;
   }
-  std::string& texte() { return quelmarf["Prgm_Iso"].texte; }
+  ui::Texte& texte() { return quelmarf["Prgm_Iso"].texte; }
   void programme(const std::string& t) { quelmarf["Prgm_Iso"].texte = t; }
 };
 
@@ -247,10 +247,11 @@ TEST_F(Commande, ProgrammeVide) {
 // Longer numbers can make the text outgrow its box: refused whole, with one clear box,
 // and no "Problème !" box for a renumbering that does not happen.
 TEST_F(Commande, TexteTropLongRefuse) {
-  std::string avant;
-  for (int k = 0; k < 8000; ++k) avant += "N1\r\n";
-  avant += "G77 N99";
-  ASSERT_LE(avant.size(), ui::LONGUEUR_MAX_TEXTE);
+  // One character short of the limit; N10 and N20 in place of N1 make it one too many.
+  std::string avant = "N1\r\nN1\r\nG77 N99\r\n(";
+  avant += std::string(ui::LONGUEUR_MAX_TEXTE - 1 - avant.size() - 1, 'X');
+  avant += ")";
+  ASSERT_EQ(avant.size(), ui::LONGUEUR_MAX_TEXTE - 1);
   programme(avant);
   ecran.repondre(txt.titre, Reponse::oui).repondre("", Reponse::ok);
   renumbering::RenumLignes_Click(app);
@@ -260,7 +261,7 @@ TEST_F(Commande, TexteTropLongRefuse) {
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[1].titre, txt.impossible);
-  EXPECT_NE(m[1].texte.find("32767"), std::string::npos) << m[1].texte;
+  EXPECT_NE(m[1].texte.find("67108864"), std::string::npos) << m[1].texte.substr(0, 200);
   EXPECT_EQ(m[1].boutons, ui::Boutons::ok);
 }
 

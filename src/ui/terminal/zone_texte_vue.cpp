@@ -85,7 +85,7 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
         touches_[k] = [this, t] {
           bool fait = t == Touche::ctrl_z ? c_.annuler() : c_.retablir();
           if (!fait) fen_.contexte().sonner();
-          std::string_view tx = c_.texte;
+          const Texte& tx = c_.texte;
           colonne_voulue_ = c_.curseur - mise_.rangee(tx, mise_.rangee_de(tx, c_.curseur)).debut;
         };
   if (une_ligne_) {
@@ -181,8 +181,8 @@ void Zone_texte_vue::texte_modifie(size_t position, size_t retire, size_t insere
 }
 
 void Zone_texte_vue::montrer_curseur() {
-  std::string_view t = c_.texte;
-  size_t n = mise_.nombre_rangees();
+  const Texte& t = c_.texte;
+  size_t n = mise_.nombre_rangees(c_.texte);
   size_t h = hauteur_texte(), w = largeur_texte();
   if (c_.curseur > t.size()) c_.curseur = t.size();
   if (c_.ancre > t.size()) c_.ancre = t.size();
@@ -213,7 +213,7 @@ void Zone_texte_vue::montrer_curseur() {
 void Zone_texte_vue::regler_barres() {
   size_t h = hauteur_texte(), w = largeur_texte();
   if (vbar_) {
-    int n = static_cast<int>(mise_.nombre_rangees());
+    int n = static_cast<int>(mise_.nombre_rangees(c_.texte));
     vbar_->setMinimum(0);
     vbar_->setMaximum(std::max(0, n - static_cast<int>(h)));
     vbar_->setPageSize(n, static_cast<int>(h));
@@ -241,7 +241,7 @@ void Zone_texte_vue::regler_barres() {
 }
 
 void Zone_texte_vue::cb_verticale(const FWidget*) {
-  yoffset_ = defiler(*vbar_, yoffset_, hauteur_texte(), mise_.nombre_rangees());
+  yoffset_ = defiler(*vbar_, yoffset_, hauteur_texte(), mise_.nombre_rangees(c_.texte));
   montrer_curseur();
   regler_barres();
   redraw();
@@ -257,14 +257,14 @@ void Zone_texte_vue::cb_horizontale(const FWidget*) {
 // ---- caret and edits
 
 size_t Zone_texte_vue::gauche(size_t p) const {
-  const std::string& t = c_.texte;
+  const Texte& t = c_.texte;
   if (p == 0) return 0;
   if (p >= 2 && t[p - 1] == '\n' && t[p - 2] == '\r') return p - 2;
   return p - 1;
 }
 
 size_t Zone_texte_vue::droite(size_t p) const {
-  const std::string& t = c_.texte;
+  const Texte& t = c_.texte;
   if (p >= t.size()) return t.size();
   if (t[p] == '\r' && p + 1 < t.size() && t[p + 1] == '\n') return p + 2;
   return p + 1;
@@ -277,9 +277,9 @@ void Zone_texte_vue::aller(size_t position, bool etendre) {
 }
 
 void Zone_texte_vue::deplacer_rangee(long n, bool etendre) {
-  std::string_view t = c_.texte;
+  const Texte& t = c_.texte;
   long r = static_cast<long>(mise_.rangee_de(t, c_.curseur)) + n;
-  long dernier = static_cast<long>(mise_.nombre_rangees()) - 1;
+  long dernier = static_cast<long>(mise_.nombre_rangees(c_.texte)) - 1;
   r = std::clamp(r, 0L, dernier);
   size_t colonne = colonne_voulue_;
   aller(mise_.position_de(t, static_cast<size_t>(r), colonne), etendre);
@@ -302,7 +302,7 @@ void Zone_texte_vue::remplacer(std::string_view s, Nature nature) {
     return;
   }
   if (!c_.remplacer_selection(s, nature)) fen_.contexte().sonner();  // past the longest text
-  std::string_view t = c_.texte;
+  const Texte& t = c_.texte;
   colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
 }
 
@@ -312,7 +312,7 @@ void Zone_texte_vue::effacer(bool avant) {
     return;
   }
   c_.effacer(avant);
-  std::string_view t = c_.texte;
+  const Texte& t = c_.texte;
   colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
 }
 
@@ -339,7 +339,7 @@ void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
 // ---- mouse
 
 size_t Zone_texte_vue::position_souris(const FPoint& p) const {
-  long n = static_cast<long>(mise_.nombre_rangees());
+  long n = static_cast<long>(mise_.nombre_rangees(c_.texte));
   long r = static_cast<long>(yoffset_) + p.getY() - 1;
   r = std::clamp(r, 0L, n - 1);
   long col = static_cast<long>(xoffset_) + p.getX() - 1;
@@ -356,7 +356,7 @@ void Zone_texte_vue::onMouseDown(finalcut::FMouseEvent* ev) {
     return;
   glisse_ = true;
   aller(position_souris(ev->getPos()), false);
-  std::string_view t = c_.texte;
+  const Texte& t = c_.texte;
   colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
 }
 
@@ -368,7 +368,7 @@ void Zone_texte_vue::onMouseMove(finalcut::FMouseEvent* ev) {
 void Zone_texte_vue::onMouseUp(finalcut::FMouseEvent*) { glisse_ = false; }
 
 void Zone_texte_vue::onWheel(finalcut::FWheelEvent* ev) {
-  size_t n = mise_.nombre_rangees(), h = hauteur_texte();
+  size_t n = mise_.nombre_rangees(c_.texte), h = hauteur_texte();
   long y = static_cast<long>(yoffset_) + (ev->getWheel() == finalcut::MouseWheel::Up ? -3 : 3);
   long max = static_cast<long>(n > h ? n - h : 0);
   yoffset_ = static_cast<size_t>(std::clamp(y, 0L, max));
@@ -398,9 +398,9 @@ void Zone_texte_vue::draw() {
 }
 
 void Zone_texte_vue::dessiner_texte() {
-  std::string_view t = c_.texte;
+  const Texte& t = c_.texte;
   size_t w = largeur_texte(), h = hauteur_texte();
-  size_t n = mise_.nombre_rangees();
+  size_t n = mise_.nombre_rangees(c_.texte);
   size_t sa = c_.sel_debut(), sb = sa + c_.sel_longueur();
   FColor encre = couleur(c_.encre), fond = couleur(c_.fond);
   for (size_t y = 0; y < h; ++y) {
@@ -425,7 +425,7 @@ void Zone_texte_vue::dessiner_texte() {
     // The ink of each cell: the word's colour, or the box's own.
     encres_.assign(w, encre);
     if (c_.colorer) {
-      colorer_rangee(t.substr(g.debut, g.fin - g.debut), segments_);
+      colorer_rangee(t.vue(g.debut, g.fin - g.debut, tampon_), segments_);
       for (const Segment_iso& s : segments_) {
         if (s.classe == Classe_iso::texte || s.fin <= xoffset_) continue;
         size_t a = s.debut > xoffset_ ? s.debut - xoffset_ : 0;

@@ -71,6 +71,7 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   size_t curseur_vu_ = SIZE_MAX, ancre_vu_ = SIZE_MAX;
   bool glisse_ = false;
   std::wstring ligne_;
+  std::string tampon_;                           // a row that lies across two blocks
   std::vector<finalcut::FColor> encres_;         // the ink of each cell of the row being drawn
   std::vector<Segment_iso> segments_;   // its words, when the box colours them
 };
