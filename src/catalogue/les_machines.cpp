@@ -15,14 +15,10 @@ void LesMachines_Load(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& fichiers = f["ListeFichiers"];
   // The directory search ignores case, as DOS did; the names come sorted.
   for (const std::string& nom : commun::chercher_fichiers(commun::repertoire_courant(), "quel_??.dat")) {
-    std::string contenu;
-    // A file that cannot be read is left out, like an empty one.
-    if (!commun::lire_fichier(nom, contenu).ok() || contenu.empty()) continue;
-    commun::Lecteur_lignes lecteur(contenu);
-    std::string_view premiere = lecteur.ligne();
-    if (premiere.empty()) continue;
+    std::string machine;
+    if (!Lire_nom_machine(nom, machine)) continue;
     fichiers.ajouter(nom);
-    machines.ajouter(premiere.substr(1));
+    machines.ajouter(machine);
   }
   if (machines.nombre() == 0) {
     app.ecran.message("Quelmar", cp850("il n'y a pas de fichier machine à cet endroit"), ui::Boutons::ok);
@@ -36,9 +32,7 @@ void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& fichiers = f["ListeFichiers"];
   fichiers.selectionner(machines.index);
   app.Fichier_machine = fichiers.texte_courant();
-  std::string nom = machines.texte_courant();
-  if (app.quelmarf)
-    app.quelmarf->fixer_legende("Quelmar  (" + (nom.empty() ? std::string() : nom.substr(1)) + ")");
+  if (app.quelmarf) app.quelmarf->fixer_legende(Legende_machine(machines.texte_courant()));
   if (!app.Fichier_machine.empty()) {
     f.decharger();
     return;
@@ -47,6 +41,22 @@ void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
 }
 
 }  // namespace
+
+bool Lire_nom_machine(const std::string& fichier, std::string& nom) {
+  nom.clear();
+  std::string contenu;
+  // A file that cannot be read is left out, like an empty one.
+  if (!commun::lire_fichier(fichier, contenu).ok() || contenu.empty()) return false;
+  commun::Lecteur_lignes lecteur(contenu);
+  std::string_view premiere = lecteur.ligne();
+  if (premiere.empty()) return false;
+  nom = premiere.substr(1);
+  return true;
+}
+
+std::string Legende_machine(const std::string& nom) {
+  return "Quelmar  (" + (nom.empty() ? std::string() : nom.substr(1)) + ")";
+}
 
 std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app) {
   auto fenetre = std::make_unique<ui::Fenetre>();

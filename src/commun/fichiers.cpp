@@ -241,4 +241,33 @@ std::string repertoire_courant() {
   return ".";
 }
 
+std::string simplifier_chemin(const std::string& chemin) {
+  bool absolu = !chemin.empty() && chemin.front() == '/';
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= chemin.size()) {
+    size_t j = chemin.find('/', i);
+    if (j == std::string::npos) j = chemin.size();
+    std::string p = chemin.substr(i, j - i);
+    if (p == "..") {
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else if (!absolu)
+        parts.push_back(p);
+    } else if (!p.empty() && p != ".") {
+      parts.push_back(p);
+    }
+    i = j + 1;
+  }
+  std::string r;
+  for (const auto& p : parts) r += (r.empty() && !absolu ? "" : "/") + p;
+  if (r.empty()) return absolu ? "/" : ".";
+  return r;
+}
+
+std::string chemin_absolu(const std::string& chemin) {
+  if (!chemin.empty() && chemin.front() == '/') return simplifier_chemin(chemin);
+  return simplifier_chemin(nom_complet(repertoire_courant(), chemin));
+}
+
 }  // namespace commun

@@ -57,8 +57,14 @@ std::string Nom_fichier_regles(const std::string& Fichier_machine, const std::st
   // No machine chosen, or a name too short to carry an extension: no rule file.
   if (Fichier_machine.size() < 3) return "";
   std::string nom = Fichier_machine.substr(0, Fichier_machine.size() - 3) + "VER";
-  return commun::trouver_sans_casse(repertoire.empty() ? commun::repertoire_courant() : repertoire,
-                                    nom);
+  std::string ici = repertoire.empty() ? commun::repertoire_courant() : repertoire;
+  // A machine file given with its directory has its rules beside it.
+  size_t barre = nom.rfind('/');
+  if (barre == std::string::npos) return commun::trouver_sans_casse(ici, nom);
+  std::string dir = nom.substr(0, barre + 1);
+  std::string trouve = commun::trouver_sans_casse(dir.front() == '/' ? dir : commun::nom_complet(ici, dir),
+                                                  nom.substr(barre + 1));
+  return trouve.empty() ? "" : dir + trouve;
 }
 
 std::vector<std::string_view> Decouper_liste(std::string_view liste) {
