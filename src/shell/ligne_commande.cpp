@@ -10,12 +10,8 @@
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
 
-#ifndef QUELMAR_DONNEES_RELATIVES
-#define QUELMAR_DONNEES_RELATIVES "../share/quelmar"
-#endif
-#ifndef QUELMAR_DONNEES_INSTALLEES
-#define QUELMAR_DONNEES_INSTALLEES "/usr/local/share/quelmar"
-#endif
+// QUELMAR_DONNEES_RELATIVES (from the binary's directory) and QUELMAR_DONNEES_INSTALLEES
+// come from the build's install directories.
 
 namespace shell {
 
