@@ -15,7 +15,8 @@ etape() { echo "==> $*"; }
 paquets=(cmake g++ make pkg-config libfinal-dev libgpm-dev libgtest-dev libbenchmark-dev tmux)
 paquets_paquet=(dpkg-dev file lintian groff-base man-db)
 case "$action" in
-  tester) paquets+=(clang libclang-rt-14-dev "${paquets_paquet[@]}") ;;
+  # The font tools' test runs the Hershey converter on the Debian Hershey data.
+  tester) paquets+=(clang libclang-rt-14-dev python3 hershey-fonts-data "${paquets_paquet[@]}") ;;
   paquet) paquets+=("${paquets_paquet[@]}") ;;
   lancer) ;;
   *)

@@ -126,7 +126,7 @@ e2e_termine
 build=$(dirname "$QUELMAR")
 cmake --install "$build" --prefix "$E2E_SCRATCH/usr" >/dev/null || e2e_echec "cmake --install"
 installe=$E2E_SCRATCH/usr/share/quelmar
-for f in QUEL_01.DAT QUEL_01.VER QUEL_02.DAT QUEL_02.VER POCHE.CN HERSHEY.GRV HERSHEY-LISEZMOI.txt; do
+for f in QUEL_01.DAT QUEL_01.VER QUEL_02.DAT QUEL_02.VER POCHE.CN HERSHEY.GRV HERSHEY-LISEZMOI.txt BATON-LISEZMOI.txt HERSHEY.png; do
   [ -f "$installe/$f" ] || e2e_echec "$f n'est pas installé"
 done
 [ -f "$E2E_SCRATCH/usr/share/man/man1/quelmar.1.gz" ] && [ -f "$E2E_SCRATCH/usr/share/man/fr/man1/quelmar.1.gz" ] \
