@@ -208,8 +208,10 @@ int Demarrer(ui::Application& app, const Options_demarrage& options) {
     app.quelmarf = nullptr;
     return 1;
   }
+  // The program given is opened as Open would open it, once the main window stands.
+  if (!options.programme.empty())
+    f->sur_affichage = [&app, &options] { Ouvrir_programme_donne(app, options.programme); };
   bool demarre = ui::charger(*f);
-  if (demarre && !options.programme.empty()) Ouvrir_programme_donne(app, options.programme);
   if (demarre) app.ecran.executer(*f);
   app.quelmarf = nullptr;
   return demarre ? 0 : 1;

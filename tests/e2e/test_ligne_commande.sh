@@ -3,7 +3,8 @@
 # ends with 2 and the usage on the error output, and no terminal keeps its message. Under
 # tmux: a program named on the line (in another case) shown after the machine choice, -m
 # taking the lathe without the machine window (F6 then finds its rules), F4 rewriting the
-# G77 calls of a bundled program, a new name saved to a new file; then an installed copy,
+# G77 calls of a bundled program, a new name saved to a new file, a directory named as the
+# program giving Open's message over the main window; then an installed copy,
 # started where no machine file is, naming its examples on the error output.
 set -u
 QUELMAR=$1
@@ -53,7 +54,7 @@ e2e_attendre_ligne 2 "%"
 e2e_attendre "N50 M03 S3200"
 e2e_attendre "(ÉBAUCHE - PREMIÈRE PASSE)"
 nom=$atelier/POCHE.CN
-[[ "$(e2e_ligne 4)" == "${nom:0:42}"* ]] || e2e_echec "Titre_3 : « $(e2e_ligne 4) »"
+e2e_attendre_ligne 4 "${nom:0:42}"
 e2e_touches C-F4
 e2e_termine
 [ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
@@ -104,7 +105,7 @@ e2e_attendre "A propos de"
 e2e_touches Enter
 e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
 nom=$atelier/nouveau.cn
-[[ "$(e2e_ligne 4)" == "${nom:0:42}"* ]] || e2e_echec "Titre_3 : « $(e2e_ligne 4) »"
+e2e_attendre_ligne 4 "${nom:0:42}"
 [ -e "$atelier/nouveau.cn" ] && e2e_echec "fichier créé avant la sauvegarde"
 e2e_texte "N10 G0 X0"
 e2e_touches Enter
@@ -118,6 +119,22 @@ e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
 e2e_touches o
 e2e_attendre "A propos de"
 e2e_touches Enter
+e2e_termine
+[ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
+
+# ---- A program that cannot be read: Open's own message, over the main window.
+mkdir "$atelier/REP.CN"
+e2e_demarrer illisible "$QUELMAR" "$atelier" -m QUEL_01.DAT REP.CN
+e2e_attendre "A propos de"
+e2e_touches Enter
+e2e_attendre "n'a pas pu être lu :"
+e2e_attendre "c'est un répertoire."
+e2e_attendre "Erreur sur Quelmar"
+grep -qF "Choix d'une fonction" <<<"$(e2e_ecran)" || e2e_echec "message sans la fenêtre principale"
+e2e_touches Enter
+e2e_attendre_pas "Erreur sur Quelmar"
+[ "$(e2e_ligne 4 | tr -d ' ')" = "" ] || e2e_echec "Titre_3 après l'échec : « $(e2e_ligne 4) »"
+e2e_touches C-F4
 e2e_termine
 [ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
 

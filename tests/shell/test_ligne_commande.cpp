@@ -256,10 +256,12 @@ TEST_F(Ligne_demarrage, UnProgrammeIllisibleDonneLeMessageDOuvrir) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.donne);
     ecran = ui::Ecran_test();
-    ecran.fenetre(A_PROPOS, soutien::fermer_a_propos()).repondre("Erreur sur Quelmar", Reponse::ok);
-    principale();
+    ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
+    principale().repondre("Erreur sur Quelmar", Reponse::ok);
     EXPECT_EQ(shell::Demarrer(app, {"QUEL_01.DAT", c.donne}), 0);
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
+    // The message stands over the main window, shown first.
+    EXPECT_EQ(vues(), (std::vector<std::string>{A_PROPOS, "Quelmarf", "Erreur sur Quelmar"}));
     ASSERT_EQ(ecran.messages().size(), 1u);
     EXPECT_EQ(ecran.messages()[0].texte, c.message);
     EXPECT_EQ(titre3, "");
