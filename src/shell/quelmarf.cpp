@@ -145,6 +145,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
       element("Machine", "Changer de &Machine", Touche::f12, [&app] { catalogue::Montrer_LesMachines(app); }),
       element("Editeur", "&Editeur", Touche::f5, [&app] { Editeur_Click(app); }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumbering::RenumLignes_Click(app); }),
+      element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumbering::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
       separation("Separation6"),
       element("Burinex", "&Burinex", Touche::f2, [&app] { engraving::Montrer_Burinex1(app); }),

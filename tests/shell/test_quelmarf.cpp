@@ -242,6 +242,7 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
        {{"Machine", "Changer de &Machine", Touche::f12},
         {"Editeur", "&Editeur", Touche::f5},
         {"RenumLignes", "&Renuméroter les lignes", Touche::f4},
+        {"RenumOptions", "Renuméroter avec &options...", Touche::maj_f4},
         {"Verif", "&Vérifier le programme", Touche::f6},
         {"Separation6", "-", Touche::aucune},
         {"Burinex", "&Burinex", Touche::f2}}},
