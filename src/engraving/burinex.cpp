@@ -3,6 +3,7 @@
 
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
+#include "commun/lignes.h"
 #include "commun/nombres.h"
 #include "dialogs/dialogues.h"
 #include "engraving/burinex.h"
@@ -126,13 +127,20 @@ void Question_sortie(ui::Application& app, ui::Fenetre& f) {
 void coller(ui::Application& app, ui::Fenetre& f) {
   if (!app.quelmarf) return;
   ui::Controle& Prgm_Iso = app.Prgm_Iso();
-  const std::string& programme = f["Programme"].texte;
-  const bool tient = Prgm_Iso.texte.size() + programme.size() + 2 <= ui::LONGUEUR_MAX_TEXTE;
-  if (!tient || !Prgm_Iso.ajouter_a_la_fin(programme)) {
-    app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), programme.size()),
-                      ui::Boutons::ok);
+  // The engraving ends its lines as the main program does.
+  const std::string_view fin = commun::fin_ligne_du_texte(Prgm_Iso.texte);
+  std::string programme = commun::avec_fins_ligne(f["Programme"].texte, fin);
+  const size_t longueur = programme.size();
+  programme += fin;
+  const bool tient = Prgm_Iso.texte.size() + programme.size() <= ui::LONGUEUR_MAX_TEXTE &&
+                     (Prgm_Iso.longueur_max == 0 || Prgm_Iso.texte.size() + programme.size() <= Prgm_Iso.longueur_max);
+  if (!tient) {
+    app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), longueur), ui::Boutons::ok);
     return;
   }
+  Prgm_Iso.fixer_sel_longueur(0);
+  Prgm_Iso.fixer_sel_debut(Prgm_Iso.texte.size());
+  Prgm_Iso.remplacer_selection(programme);
   app.Prgm_Sauve = 0;
   Question_sortie(app, f);
 }

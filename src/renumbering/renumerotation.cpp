@@ -96,6 +96,7 @@ void lire_entete(std::string_view t, Ligne& l) {
     while (s < fin && chiffre(t[s])) ++s;
     if (s == r) {
       // No digits: the old number is 0 and the words keep their spacing.
+      if (affectation(t, q, fin)) return;  // N = 5, which numbered would read N10 = 5
       l.chiffres = l.fin_chiffres = l.reste = q;
     } else {
       if (affectation(t, s, fin)) return;  // N1=8001

@@ -55,7 +55,9 @@ TEST_P(Lignes, CompteBornesEtTexte) {
     for (size_t p = b.premier - 1; p < b.premier - 1 + c.lignes[i - 1].size(); ++p)
       EXPECT_EQ(renumbering::Ligne_de_position(t, p), i) << p;
   }
-  if (!c.lignes.empty()) EXPECT_EQ(renumbering::Ligne_de_position(t, t.size()), c.lignes.size());
+  if (!c.lignes.empty()) {
+    EXPECT_EQ(renumbering::Ligne_de_position(t, t.size()), c.lignes.size());
+  }
   // No line 0, no line past the last.
   for (size_t i : {size_t{0}, c.lignes.size() + 1}) {
     auto b = Bornes_ligne(t, i);
@@ -170,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         Cas{"nom_de_sequence_et_reference_dans_un_mot", "N5 G0\r\nNPG80 CALL ON800\r\nN6 M30",
             "N10 G0\r\nNPG80 CALL ON800\r\nN20 M30", 1},
         Cas{"nom_de_sequence_n_est_pas_un_bloc", "N5 G0\r\nNN5 XN5Y", "N10 G0\r\nNN10 XN10Y"},
-        Cas{"affectation", "N5 G0\r\nG13 N1=8001 N5\r\nN1=20\r\nN2 = 3\r\nN7 G1",
-            "N10 G0\r\nG13 N1=8001 N10\r\nN1=20\r\nN2 = 3\r\nN20 G1"},
+        Cas{"affectation", "N5 G0\r\nG13 N1=8001 N5\r\nN1=20\r\nN2 = 3\r\nN =4\r\nN7 G1",
+            "N10 G0\r\nG13 N1=8001 N10\r\nN1=20\r\nN2 = 3\r\nN =4\r\nN20 G1"},
 
         // Jumps of other dialects, read in either case.
         Cas{"macro_fanuc_GOTO",
