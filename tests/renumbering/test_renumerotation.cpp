@@ -102,6 +102,8 @@ struct Cas {
   int pas = 10;
 };
 
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
+
 class Renumerotation : public ::testing::TestWithParam<Cas> {};
 
 TEST_P(Renumerotation, Resultat) {
