@@ -348,7 +348,11 @@ Resultat Renumeroter_avec(std::string_view t, const Options& o) {
   for (std::size_t i = 0; i < lignes.size(); ++i) {
     const Ligne& l = lignes[i];
     if (i + 1 == a) r.debut_plage = sortie.size();
-    if (!o.comme_F4) sortie.append(t.substr(l.debut, l.texte - l.debut));
+    // A line of blanks between a lone CR and an LF keeps them: emptied, it would join its
+    // two line ends into one CR LF, and a line would be lost.
+    const bool entre_CR_et_LF = l.texte == l.fin && l.fin < t.size() && t[l.fin] == '\n' && i > 0 &&
+                                lignes[i - 1].suite - lignes[i - 1].fin == 1 && t[lignes[i - 1].fin] == '\r';
+    if (!o.comme_F4 || entre_CR_et_LF) sortie.append(t.substr(l.debut, l.texte - l.debut));
     std::size_t h = l.texte;
     if (l.numerote) {
       sortie.append(t.substr(l.texte, l.prefixe - l.texte));

@@ -160,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         Cas{"programme_CR", "N5 X\rN6\rG77 N6", "N10 X\rN20\rG77 N20"},
         Cas{"fins_melangees_gardees_octet_pour_octet", "N5 G0\r\nN6 G1\nN7 G77 N5 N6\r\r\n  N8\n",
             "N10 G0\r\nN20 G1\nN30 G77 N10 N20\r\r\nN40\n"},
+        Cas{"blancs_entre_CR_et_LF_gardes", "N5\r\t\nN6\r \r\n", "N10\r\t\nN20\r\r\n"},
         Cas{"LF_puis_CR_font_deux_lignes", "N5\n\rN6\n\rG77 N6", "N10\n\rN20\n\rG77 N20"},
 
         // Blocks as controls read them.
