@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui/modele.h"
-#include "ui/terminal/banc.h"
+#include "banc.h"
 #include "ui/mise_en_page.h"
 
 namespace {

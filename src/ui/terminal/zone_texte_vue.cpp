@@ -1,8 +1,12 @@
-// The multi-line text box: only the visible rows are drawn, and every edit goes through
-// the model (selection, then replacement), which tells the row index what changed.
+#include "ui/terminal/zone_texte_vue.h"
+
 #include <algorithm>
 
-#include "ui/terminal/vue.h"
+#include "ui/terminal/boucle.h"
+#include "ui/terminal/couleurs.h"
+#include "ui/terminal/defilement.h"
+#include "ui/terminal/focus.h"
+#include "ui/terminal/textes_touches.h"
 
 namespace ui::terminal {
 
@@ -10,8 +14,8 @@ using finalcut::FPoint;
 using finalcut::FSize;
 using finalcut::FWidget;
 
-Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_vue& f, bool une_ligne)
-    : FWidget(&f), Vue_controle(c, f), une_ligne_(une_ligne) {
+Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
+    : FWidget(&f.dialogue()), Vue_controle(c, f), une_ligne_(une_ligne) {
   setFocusable(true);
   setVisibleCursor(true);
   if (c.barre_verticale && !une_ligne_)
