@@ -40,8 +40,17 @@ std::string programme_plein() {
     numero += tirer(8) == 0 ? 20 : 10;
     return numero;
   };
-  auto n = [](int v) { return "N" + std::to_string(v); };
-  auto coord = [&](char axe) { return std::string(1, axe) + std::to_string(tirer(400) - 200) + "." + std::to_string(tirer(10)); };
+  auto n = [](int v) {
+    std::string s = "N";
+    return s += std::to_string(v);
+  };
+  // Every draw in a statement of its own, so that every compiler makes the same program.
+  auto coord = [&](char axe) {
+    std::string s(1, axe);
+    s += std::to_string(tirer(400) - 200);
+    s += '.';
+    return s += std::to_string(tirer(10));
+  };
 
   for (int p = 0; !plein; ++p) {
     ligne("O" + std::to_string(1000 + p) + " (PIECE " + std::to_string(p) + ")");
@@ -51,18 +60,25 @@ std::string programme_plein() {
       blocs.push_back(v);
       if (p == 0) principal.push_back(v);
       ligne(n(v) + reste);
-      return v;
     };
     auto ancien = [&] { return blocs[static_cast<std::size_t>(tirer(static_cast<std::uint32_t>(blocs.size())))]; };
     b(" G90 G54 G0 X0 Y0");
     b(" #1=#1+1");
     for (int r = 0; r < 3; ++r) {
-      b(" G1 " + coord('X') + " " + coord('Y') + " F200");
-      b(" G1 " + coord('Z') + " (REPRISE EN " + n(ancien()) + ")");
-      b(" IF [#1 GT 5] GOTO" + std::to_string(ancien()));
-      b(" G77 " + n(ancien()) + " " + n(tirer(40) == 0 ? 99999 : ancien()));
+      std::string x = coord('X');
+      std::string y = coord('Y');
+      b(" G1 " + x + " " + y + " F200");
+      std::string z = coord('Z');
+      int reprise = ancien();
+      b(" G1 " + z + " (REPRISE EN " + n(reprise) + ")");
+      int saut = ancien();
+      b(" IF [#1 GT 5] GOTO" + std::to_string(saut));
+      int de = ancien();
+      int a = tirer(40) == 0 ? 99999 : ancien();
+      b(" G77 " + n(de) + " " + n(a));
       ligne("/" + n(suivant()) + " M01");
-      b(" M97 P" + std::to_string(ancien()));
+      int appel = ancien();
+      b(" M97 P" + std::to_string(appel));
       ligne("G13 N1=" + std::to_string(8000 + tirer(100)));
       ligne("NPG" + std::to_string(tirer(90)) + " CALL OSUB");
     }
@@ -77,9 +93,14 @@ std::string programme_plein() {
     }
     const int finition = suivant();
     ligne(n(finition) + " G70 P" + std::to_string(premier) + " Q" + std::to_string(premier + 20));
-    b(" GOTO " + std::to_string(ancien()));
-    if (p > 0) b(" M99 P" + std::to_string(principal[static_cast<std::size_t>(tirer(static_cast<std::uint32_t>(principal.size())))]));
-    else b(" M30");
+    int saut = ancien();
+    b(" GOTO " + std::to_string(saut));
+    if (p > 0) {
+      int retour = principal[static_cast<std::size_t>(tirer(static_cast<std::uint32_t>(principal.size())))];
+      b(" M99 P" + std::to_string(retour));
+    } else {
+      b(" M30");
+    }
   }
   // The rest of the box, a comment to its last character.
   if (t.size() + 2 < limite) t += "(" + std::string(limite - t.size() - 2, '-') + ")";

@@ -23,8 +23,9 @@ size_t longueur_fin_ligne(std::string_view t, size_t i) {
 }
 
 size_t chercher_fin_ligne(std::string_view t, size_t i) {
-  size_t p = i >= t.size() ? std::string_view::npos : t.find_first_of("\r\n", i);
-  return p == std::string_view::npos ? t.size() : p;
+  // A plain loop: lines are short, and find_first_of tests each character against a set.
+  while (i < t.size() && t[i] != '\r' && t[i] != '\n') ++i;
+  return i < t.size() ? i : t.size();
 }
 
 std::string_view fin_ligne_du_texte(std::string_view t) {

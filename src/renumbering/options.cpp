@@ -35,28 +35,29 @@ void RenumOptions_Click(ui::Application& app) {
   const bool selection = prgm.sel_longueur() > 0;
 
   ui::Fenetre f;
-  f.definir("RenumOptions", titre, 5, 8, 12, 64, 7, 0);
+  f.definir("RenumOptions", titre, 5, 8, 11, 64, 7, 0);
   auto champ = [&f](const char* nom_etiquette, const char* etiquette, const char* nom, int haut,
                     std::string valeur) -> ui::Controle& {
     f.ajouter(Genre::etiquette, nom_etiquette, haut, 2, 1, 22, 7, 0).legende = cp850(etiquette);
     ui::Controle& c = f.ajouter(Genre::ligne_texte, nom, haut, 25, 1, 10, 15, 0);
     c.longueur_max = 9;
     c.texte = std::move(valeur);
+    c.curseur = c.texte.size();  // all selected: what is typed replaces it
     return c;
   };
-  ui::Controle& premier = champ("Etiquette_premier", "Premier numéro :", "Premier", 1, "10");
-  ui::Controle& pas = champ("Etiquette_pas", "Pas :", "Pas", 2, "10");
-  ui::Controle& largeur = champ("Etiquette_largeur", "Nombre de chiffres :", "Largeur", 3,
+  ui::Controle& premier = champ("Etiquette_premier", "Premier numéro :", "Premier", 0, "10");
+  ui::Controle& pas = champ("Etiquette_pas", "Pas :", "Pas", 1, "10");
+  ui::Controle& largeur = champ("Etiquette_largeur", "Nombre de chiffres :", "Largeur", 2,
                                 commun::entier(Largeur_numeros(prgm.texte)));
-  f.ajouter(Genre::etiquette, "Etiquette_zeros", 3, 36, 1, 26, 7, 0).legende = cp850("(0 : pas de zéros en tête)");
-  ui::Controle& plage = f.ajouter(Genre::case_a_cocher, "Selection", 5, 2, 1, 40, 7, 0);
+  f.ajouter(Genre::etiquette, "Etiquette_zeros", 2, 36, 1, 26, 7, 0).legende = cp850("(0 : pas de zéros en tête)");
+  ui::Controle& plage = f.ajouter(Genre::case_a_cocher, "Selection", 4, 2, 1, 40, 7, 0);
   plage.legende = cp850("Seulement les lignes &sélectionnées");
   plage.actif = selection;
-  ui::Controle& sans_numero = f.ajouter(Genre::case_a_cocher, "Sans_numero", 6, 2, 1, 44, 7, 0);
+  ui::Controle& sans_numero = f.ajouter(Genre::case_a_cocher, "Sans_numero", 5, 2, 1, 44, 7, 0);
   sans_numero.legende = cp850("Numéroter aussi les lignes sans &numéro");
-  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", 8, 14, 1, 12, 7, 0);
+  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", 7, 14, 1, 12, 7, 0);
   ok.legende = "&OK";
-  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 8, 36, 1, 14, 7, 0);
+  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 7, 36, 1, 14, 7, 0);
   annuler.legende = "&Annuler";
   f.focus = "Premier";
 

@@ -212,14 +212,13 @@ struct Reference_N {
   std::size_t n = AUCUNE, fin = AUCUNE;
 };
 Reference_N prochaine_reference_N(std::string_view t, std::size_t h, std::size_t fin) {
-  while (h < fin) {
-    const void* trouve = std::memchr(t.data() + h, 'N', fin - h);
-    if (!trouve) break;
-    std::size_t m = static_cast<std::size_t>(static_cast<const char*>(trouve) - t.data());
+  // A plain loop: on the few characters of a line, a library search costs more than it saves.
+  for (std::size_t m = h; m < fin; ++m) {
+    if (t[m] != 'N') continue;
     std::size_t s = m + 1;
     while (s < fin && chiffre(t[s])) ++s;
     if (s > m + 1 && !affectation(t, s, fin)) return {m, s};
-    h = s;
+    m = s - 1;
   }
   return {};
 }
@@ -321,6 +320,7 @@ Resultat Renumeroter_avec(std::string_view t, const Options& o) {
   correspondance.reserve(lignes.size() + 1);
   const bool plusieurs = programmes >= 2;
   std::unordered_map<Cle_programme, Cible, Hache_programme> par_programme;
+  if (plusieurs) par_programme.reserve(lignes.size() + 1);
   for (const Ligne& l : lignes) {
     if (l.bloc) {
       std::string_view c = cle(t.substr(l.chiffres, l.fin_chiffres - l.chiffres));

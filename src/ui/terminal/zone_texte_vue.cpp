@@ -1,7 +1,9 @@
 #include "ui/terminal/zone_texte_vue.h"
 
 #include <algorithm>
+#include <string>
 
+#include "commun/lignes.h"
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/defilement.h"
@@ -73,8 +75,10 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
   touches_[FKey::Backspace] = [this] { effacer(true); };
   touches_[FKey::Erase] = [this] { effacer(true); };
   touches_[FKey::Del_char] = [this] { effacer(false); };
-  touches_[FKey::Return] = [this] { remplacer("\r\n"); };
-  touches_[FKey::Enter] = [this] { remplacer("\r\n"); };
+  // A new line ends as the text's lines do (CR LF in a text that has none yet).
+  auto nouvelle_ligne = [this] { remplacer(std::string(commun::fin_ligne_du_texte(c_.texte))); };
+  touches_[FKey::Return] = nouvelle_ligne;
+  touches_[FKey::Enter] = nouvelle_ligne;
   if (une_ligne_) {
     // One row: Enter and the vertical moves are the window's.
     for (FKey k : {FKey::Return, FKey::Enter, FKey::Up, FKey::Down, FKey::Page_up, FKey::Page_down,
