@@ -64,14 +64,6 @@ void effacer_G_repete(std::string& p, std::string_view programme) {
   p = p.substr(0, premier + 1) + "  " + (suivant == std::string::npos ? std::string() : p.substr(suivant));
 }
 
-// The append operation, with the line end already in s.
-bool ajouter_tel_quel(ui::Controle& prgm, std::string_view s) {
-  if (prgm.longueur_max != 0 && prgm.texte.size() + s.size() > prgm.longueur_max) return false;
-  prgm.fixer_sel_longueur(0);
-  prgm.fixer_sel_debut(prgm.texte.size());
-  return prgm.remplacer_selection(s);
-}
-
 }  // namespace
 
 std::string Saisir_valeur(ui::Application& app, const std::string& corps) {
@@ -168,7 +160,9 @@ void Inserer_blocs(ui::Application& app, std::string p) {
   std::string bloc = commun::avec_fins_ligne(commun::majuscules(p), fin);
   bloc += fin;
   // The program box holds at most 32 767 characters: never cut a block short.
-  if (prgm.texte.size() + bloc.size() > ui::LONGUEUR_MAX_TEXTE || !ajouter_tel_quel(prgm, bloc)) {
+  // Appended at the end, the caret after it.
+  if (prgm.texte.size() + bloc.size() > ui::LONGUEUR_MAX_TEXTE ||
+      !prgm.remplacer(prgm.texte.size(), 0, bloc)) {
     app.ecran.message("Quelmar",
                       cp850("Le programme dépasserait 32 767 caractères.\r\n"
                             "Les blocs n'ont pas été ajoutés."),

@@ -142,15 +142,12 @@ void coller(ui::Application& app, ui::Fenetre& f) {
   std::string programme = commun::avec_fins_ligne(f["Programme"].texte, fin);
   const size_t longueur = programme.size();
   programme += fin;
-  const bool tient = Prgm_Iso.texte.size() + programme.size() <= ui::LONGUEUR_MAX_TEXTE &&
-                     (Prgm_Iso.longueur_max == 0 || Prgm_Iso.texte.size() + programme.size() <= Prgm_Iso.longueur_max);
-  if (!tient) {
+  // Appended at the end, the caret after it; refused whole past the box's limit.
+  const bool tient = Prgm_Iso.texte.size() + programme.size() <= ui::LONGUEUR_MAX_TEXTE;
+  if (!tient || !Prgm_Iso.remplacer(Prgm_Iso.texte.size(), 0, programme)) {
     app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), longueur), ui::Boutons::ok);
     return;
   }
-  Prgm_Iso.fixer_sel_longueur(0);
-  Prgm_Iso.fixer_sel_debut(Prgm_Iso.texte.size());
-  Prgm_Iso.remplacer_selection(programme);
   app.Prgm_Sauve = 0;
   Question_sortie(app, f);
 }
@@ -204,6 +201,7 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& programme = f.ajouter(ui::Genre::zone_texte, "Programme", 13, 16, 9, 39, 3, 9);
   programme.ordre_tab = 4;
   programme.barre_verticale = true;
+  programme.historique.actif = true;  // while the window is open
   programme.texte = "%1(GRAVURE DE TEXTE)";
   ui::Controle& sauver = bouton("Sauver", "Sauver le programme", 14, 5);
   ui::Controle& quitter = bouton("Quitter", "Quitter", 20, 6);

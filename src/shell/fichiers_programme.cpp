@@ -97,7 +97,11 @@ void Sauvegarder_Click(ui::Application& app) {
 }
 
 void Nouveau_Click(ui::Application& app) {
-  if (app.Prgm_Iso().texte.empty()) return;
+  // A new program starts with nothing to undo.
+  if (app.Prgm_Iso().texte.empty()) {
+    app.Prgm_Iso().historique.vider();
+    return;
+  }
   if (question_due(app) && sauvegarder_d_abord(app, "Quelmar Nouveau")) {
     // A cancelled dialog or a refused replacement is the user's choice; a failed write
     // keeps the program.
@@ -105,6 +109,7 @@ void Nouveau_Click(ui::Application& app) {
   }
   Titre_3(app).fixer_legende("");
   app.Prgm_Iso().fixer_texte("");
+  app.Prgm_Iso().historique.vider();
 }
 
 void Ouvrir_Click(ui::Application& app) {
@@ -131,6 +136,7 @@ void Ouvrir_Click(ui::Application& app) {
   }
   Titre_3(app).fixer_legende(nom);
   app.Prgm_Iso().fixer_texte(contenu);
+  app.Prgm_Iso().historique.vider();
   app.Prgm_Sauve = 1;
 }
 

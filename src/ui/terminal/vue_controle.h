@@ -22,6 +22,9 @@ class Fenetre_hote {
   virtual void agir(std::function<void()> a) = 0;
   // A label was drawn: the controls over it are drawn again.
   virtual void redessiner_dessus(const Controle& etiquette) = 0;
+  // Whether one of the window's menu items has t as its shortcut: the key is then the
+  // window's, not the focused control's.
+  virtual bool a_raccourci(Touche t) = 0;
 
  protected:
   ~Fenetre_hote() = default;
