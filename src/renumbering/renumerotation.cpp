@@ -321,12 +321,14 @@ Resultat Renumeroter_avec(std::string_view t, const Options& o) {
   const bool plusieurs = programmes >= 2;
   std::unordered_map<Cle_programme, Cible, Hache_programme> par_programme;
   if (plusieurs) par_programme.reserve(lignes.size() + 1);
+  bool zero = false;  // only the first line without block counts
   for (const Ligne& l : lignes) {
     if (l.bloc) {
       std::string_view c = cle(t.substr(l.chiffres, l.fin_chiffres - l.chiffres));
       correspondance.emplace(c, Cible{l.nouveau, l.numerote});
       if (plusieurs) par_programme.emplace(Cle_programme{l.programme, c}, Cible{l.nouveau, l.numerote});
-    } else if (!l.numerote) {
+    } else if (!l.numerote && !zero) {
+      zero = true;
       correspondance.emplace("0", Cible{0, o.comme_F4});
     }
   }
