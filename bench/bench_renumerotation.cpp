@@ -52,8 +52,12 @@ std::string programme_plein() {
     return s += std::to_string(tirer(10));
   };
 
+  // Texts that start with a literal are built by appending to it: GCC 12 at -O3 warns
+  // wrongly about a literal + std::string.
   for (int p = 0; !plein; ++p) {
-    ligne("O" + std::to_string(1000 + p) + " (PIECE " + std::to_string(p) + ")");
+    std::string entete(1, 'O');
+    entete += std::to_string(1000 + p);
+    ligne(entete + " (PIECE " + std::to_string(p) + ")");
     std::vector<int> blocs;
     auto b = [&](const std::string& reste) {
       int v = suivant();
@@ -76,11 +80,14 @@ std::string programme_plein() {
       int de = ancien();
       int a = tirer(40) == 0 ? 99999 : ancien();
       b(" G77 " + n(de) + " " + n(a));
-      ligne("/" + n(suivant()) + " M01");
+      std::string saute(1, '/');
+      ligne(saute += n(suivant()) + " M01");
       int appel = ancien();
       b(" M97 P" + std::to_string(appel));
-      ligne("G13 N1=" + std::to_string(8000 + tirer(100)));
-      ligne("NPG" + std::to_string(tirer(90)) + " CALL OSUB");
+      std::string parametre = "G13 N1=";
+      ligne(parametre += std::to_string(8000 + tirer(100)));
+      std::string sequence = "NPG";
+      ligne(sequence += std::to_string(tirer(90)) + " CALL OSUB");
     }
     // A lathe cycle: roughing, its profile, finishing.
     const int cycle = suivant();
