@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "apercu/apercu.h"
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/lignes.h"
@@ -220,6 +221,8 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   sauver.sur_clic = [&app, &f] { Sauver(app, f); };
   coller_.sur_clic = [&app, &f] { coller(app, f); };
   quitter.sur_clic = [&app, &f] { Question_sortie(app, f); };
+  // F7: the toolpath of the engraving, before it is saved or pasted.
+  f.raccourcis.push_back({ui::Touche::f7, [&app, &f] { apercu::Montrer_Apercu1(app, f["Programme"]); }});
   // The toolkit's close command unloads the window without a question.
   f.sur_fermeture = nullptr;
 

@@ -254,6 +254,7 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
         {"RenumLignes", "&Renuméroter les lignes", Touche::f4},
         {"RenumOptions", "Renuméroter avec &options...", Touche::maj_f4},
         {"Verif", "&Vérifier le programme", Touche::f6},
+        {"Apercu", "&Aperçu du parcours", Touche::f7},
         {"Separation6", "-", Touche::aucune},
         {"Burinex", "&Burinex", Touche::f2}}},
       {"Aide", "&?", {{"Quelmar", "Quelm&ar", Touche::aucune}}},
