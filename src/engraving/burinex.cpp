@@ -2,8 +2,10 @@
 #include <cmath>
 #include <string>
 
+#include "apercu/apercu.h"
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
+#include "commun/lignes.h"
 #include "commun/nombres.h"
 #include "dialogs/dialogues.h"
 #include "engraving/burinex.h"
@@ -136,11 +138,15 @@ void Question_sortie(ui::Application& app, ui::Fenetre& f) {
 void coller(ui::Application& app, ui::Fenetre& f) {
   if (!app.quelmarf) return;
   ui::Controle& Prgm_Iso = app.Prgm_Iso();
-  const std::string& programme = f["Programme"].texte;
-  const bool tient = Prgm_Iso.texte.size() + programme.size() + 2 <= ui::LONGUEUR_MAX_TEXTE;
-  if (!tient || !Prgm_Iso.ajouter_a_la_fin(programme)) {
-    app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), programme.size()),
-                      ui::Boutons::ok);
+  // The engraving ends its lines as the main program does.
+  const std::string_view fin = commun::fin_ligne_du_texte(Prgm_Iso.texte);
+  std::string programme = commun::avec_fins_ligne(f["Programme"].texte, fin);
+  const size_t longueur = programme.size();
+  programme += fin;
+  // Appended at the end, the caret after it; refused whole past the box's limit.
+  const bool tient = Prgm_Iso.texte.size() + programme.size() <= ui::LONGUEUR_MAX_TEXTE;
+  if (!tient || !Prgm_Iso.remplacer(Prgm_Iso.texte.size(), 0, programme)) {
+    app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), longueur), ui::Boutons::ok);
     return;
   }
   app.Prgm_Sauve = 0;
@@ -215,6 +221,8 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   sauver.sur_clic = [&app, &f] { Sauver(app, f); };
   coller_.sur_clic = [&app, &f] { coller(app, f); };
   quitter.sur_clic = [&app, &f] { Question_sortie(app, f); };
+  // F7: the toolpath of the engraving, before it is saved or pasted.
+  f.raccourcis.push_back({ui::Touche::f7, [&app, &f] { apercu::Montrer_Apercu1(app, f["Programme"]); }});
   // The toolkit's close command unloads the window without a question.
   f.sur_fermeture = nullptr;
 

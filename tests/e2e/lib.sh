@@ -51,7 +51,8 @@ e2e_scratch() {
 }
 
 # e2e_demarrer NAME BINARY DIR [ARGUMENT...]: runs BINARY in DIR, in a session NAME of its
-# own, with the arguments given. With E2E_ERREURS set, its error output goes to that file.
+# own, with the arguments given, under TERM=$E2E_TERM (tmux-256color unless the script sets
+# another). With E2E_ERREURS set, its error output goes to that file.
 e2e_demarrer() {
   local nom=$1 binaire=$2 dir=$3
   shift 3
@@ -65,7 +66,7 @@ e2e_demarrer() {
   [ $# -gt 0 ] && arguments=$(printf ' %q' "$@")
   [ -n "${E2E_ERREURS:-}" ] && arguments+=" 2>$(printf '%q' "$E2E_ERREURS")"
   _e2e_tmux -f /dev/null new-session -d -s "$nom" -x 80 -y 25 -c "$dir" \
-    "TERM=tmux-256color '$binaire'$arguments; echo \$? > '$dir/.e2e-statut'" \
+    "TERM=${E2E_TERM:-tmux-256color} '$binaire'$arguments; echo \$? > '$dir/.e2e-statut'" \
     || e2e_echec "tmux n'a pas démarré"
   _e2e_tmux set-option -t "$nom" status off >/dev/null
   E2E_DIR_SESSION=$dir
