@@ -7,7 +7,7 @@
 
 namespace shell {
 
-// What a start-up does beyond the Parts' own: with both empty, nothing changes.
+// What a start-up does beyond the usual one: with both empty, nothing changes.
 struct Options_demarrage {
   std::string machine;    // the machine file, taken without the machine window
   std::string programme;  // the program opened once the machine is chosen

@@ -138,7 +138,7 @@ e2e_touches C-F4
 e2e_termine
 [ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
 
-# ---- An installed copy, where no machine file is: after the Part's message and the end,
+# ---- An installed copy, where no machine file is: after the usual message and the end,
 # the error output names the installed examples.
 build=$(dirname "$QUELMAR")
 cmake --install "$build" --prefix "$E2E_SCRATCH/usr" >/dev/null || e2e_echec "cmake --install"
