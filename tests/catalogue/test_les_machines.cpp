@@ -97,8 +97,8 @@ TEST_F(Machines, QuellesFichiersSontListes) {
     ui::double_cliquer(m, "ListeMachines", static_cast<int>(std::find(e.begin(), e.end(), " Petite fraiseuse") - e.begin()));
   }));
   catalogue::Montrer_LesMachines(app);
-  // In the order of the directory search, the two lists side by side.
-  EXPECT_EQ(fichiers, (Textes{"QUEL_01.DAT", "QUEL_08.DAT", "QUEL_AB.DAT", "quel_03.dat"}));
+  // In the order of the directory search (by name, case ignored), the two lists side by side.
+  EXPECT_EQ(fichiers, (Textes{"QUEL_01.DAT", "quel_03.dat", "QUEL_08.DAT", "QUEL_AB.DAT"}));
   std::map<std::string, std::string> paires;
   ASSERT_EQ(machines.size(), fichiers.size());
   for (size_t i = 0; i < fichiers.size(); ++i) paires[fichiers[i]] = machines[i];

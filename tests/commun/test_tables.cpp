@@ -307,10 +307,11 @@ TEST(Fichier, MotifsDos) {
     const char* motif;
     V noms;
   } cas[] = {
-      {"*.cn", {"A.CN", "Z.CN", "a.cn", "b.cn", "lien.cn", "prog.cn"}},
-      {"?.CN", {"A.CN", "Z.CN", "a.cn", "b.cn"}},
-      {"a*b*c", {"aXbYc", "abc"}},
-      {"*.c?", {"A.CN", "Z.CN", "a.cn", "b.cn", "lien.cn", "prog.cn"}},
+      // Sorted by name ignoring case; the exact name breaks a tie (A.CN before a.cn).
+      {"*.cn", {"A.CN", "a.cn", "b.cn", "lien.cn", "prog.cn", "Z.CN"}},
+      {"?.CN", {"A.CN", "a.cn", "b.cn", "Z.CN"}},
+      {"a*b*c", {"abc", "aXbYc"}},
+      {"*.c?", {"A.CN", "a.cn", "b.cn", "lien.cn", "prog.cn", "Z.CN"}},
       {"p*.c", {"P.C"}},
       {"rien*", {}},
   };

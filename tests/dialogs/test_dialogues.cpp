@@ -123,7 +123,7 @@ TEST_F(Dialogues, OuvrirListeLesFichiersDuMotifEtLesDossiers) {
   });
   app.repertoire_dialogues = dir.repertoire;
   ouvrir();
-  EXPECT_EQ(fichiers, (std::vector<std::string>{"B.CN", "a.cn"}));
+  EXPECT_EQ(fichiers, (std::vector<std::string>{"a.cn", "B.CN"}));  // by name, case ignored
   EXPECT_EQ(dossiers, (std::vector<std::string>{"../", "progs/"}));
 }
 
