@@ -321,12 +321,13 @@ bool correspond(std::string_view nom, std::string_view motif) {
     return majuscule(static_cast<unsigned char>(a)) == majuscule(static_cast<unsigned char>(b));
   };
   while (n < nom.size()) {
-    if (m < motif.size() && (motif[m] == '?' || egal(motif[m], nom[n]))) {
-      ++n;
-      ++m;
-    } else if (m < motif.size() && motif[m] == '*') {
+    // "*" first: a name may hold a "*" of its own, which the pattern's must not take literally.
+    if (m < motif.size() && motif[m] == '*') {
       etoile = m++;
       reprise = n;
+    } else if (m < motif.size() && (motif[m] == '?' || egal(motif[m], nom[n]))) {
+      ++n;
+      ++m;
     } else if (etoile != std::string_view::npos) {
       m = etoile + 1;
       n = ++reprise;

@@ -72,13 +72,14 @@ void regler(Etat& e, const std::string& jeu) {
   }
 }
 
+// Never destroyed: names may still be turned at the very end of the process (an atexit).
 Etat& etat() {
-  static Etat e = [] {
-    Etat x;
-    regler(x, jeu_de_l_environnement());
+  static Etat* e = [] {
+    Etat* x = new Etat;
+    regler(*x, jeu_de_l_environnement());
     return x;
   }();
-  return e;
+  return *e;
 }
 
 std::u32string points_de_utf32(const std::string& s) {

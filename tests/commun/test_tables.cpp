@@ -298,7 +298,7 @@ TEST(Fichier, RaisonsEtMessages) {
 
 TEST(Fichier, MotifsDos) {
   soutien::Repertoire_temporaire d;
-  for (const char* n : {"A.CN", "b.cn", "B.CNX", "prog.cn", "P.C", "abc", "aXbYc", "Z.CN", "a.cn"})
+  for (const char* n : {"A.CN", "b.cn", "B.CNX", "prog.cn", "P.C", "abc", "aXbYc", "Z.CN", "a.cn", "**"})
     d.ecrire(n, "x");
   fs::create_directory(d.chemin("D.CN"));
   fs::create_symlink(d.chemin("abc"), d.chemin("lien.cn"));
@@ -315,6 +315,7 @@ TEST(Fichier, MotifsDos) {
       {"*.c?", {"A.CN", "a.cn", "b.cn", "lien.cn", "prog.cn", "Z.CN"}},
       {"p*.c", {"P.C"}},
       {"rien*", {}},
+      {"*", {"**", "A.CN", "a.cn", "abc", "aXbYc", "b.cn", "B.CNX", "lien.cn", "P.C", "prog.cn", "Z.CN"}},
   };
   for (const auto& c : cas) EXPECT_EQ(chercher_fichiers(d.repertoire, c.motif), c.noms) << c.motif;
   EXPECT_EQ(chercher_fichiers(d.chemin("absent"), "*"), V{});
