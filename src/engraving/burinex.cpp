@@ -1,4 +1,5 @@
 // Burinex1, the engraving window: font choice, unit size, generation, save, paste.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -82,8 +83,11 @@ void Choisir_Police(ui::Application& app, ui::Fenetre& f) {
   f["Hauteur_unit"].fixer_legende(police.entete[1]);
   f["Intervalle_unit"].fixer_legende(police.entete[2]);
   f["Liste_car"].fixer_legende(Liste_caracteres(police.caracteres));
+  // One warning at most: a file that is plainly not a font says so once.
   if (police.etat != Etat_police::correcte)
     app.ecran.message(TITRE_ERREUR, Message_police(police.etat, nom), ui::Boutons::ok);
+  else if (!Entete_numerique(police.entete))
+    app.ecran.message(TITRE_ERREUR, Message_entete_non_numerique(nom), ui::Boutons::ok);
 }
 
 void Modifier_Taille(ui::Application& app, ui::Fenetre& f) {
@@ -91,7 +95,13 @@ void Modifier_Taille(ui::Application& app, ui::Fenetre& f) {
       "Modifier la taille de la police",
       commun::cp850("La police de caractères a été définie à l'aide d'unités. Pour dimensionner "
                     "la police, vous devez donner la dimension de cette unité en millimètres."));
-  const float echelle = static_cast<float>(commun::valeur(reponse));
+  // Cancel and Escape answer "": the scale stays as it was.
+  if (reponse.empty()) return;
+  float echelle = 0;
+  if (!Lire_taille(reponse, echelle)) {
+    app.ecran.message(TITRE_ERREUR, Message_taille_refusee(reponse), ui::Boutons::ok);
+    return;
+  }
   f["Echelle"].fixer_legende(commun::forme_standard(echelle));
   auto mm = [&](const char* unite, const char* etiquette) {
     double v = commun::valeur(f[unite].legende) * static_cast<double>(echelle);
@@ -149,8 +159,25 @@ bool coller(ui::Application& app, ui::Fenetre& f) {
 }  // namespace
 
 std::string Liste_caracteres(const std::string& caracteres) {
-  if (caracteres.size() <= 59) return caracteres;
-  return caracteres.substr(0, 59) + "\r\n" + caracteres.substr(59);
+  // The label wraps the list over its four rows.
+  return caracteres;
+}
+
+bool Lire_taille(std::string_view reponse, float& echelle) {
+  // French users type 0,5: the comma is the decimal point here, and only here.
+  std::string texte(reponse);
+  for (char& c : texte)
+    if (c == ',') c = '.';
+  const float v = static_cast<float>(commun::valeur(texte));
+  if (!(v > 0) || !std::isfinite(v)) return false;
+  echelle = v;
+  return true;
+}
+
+std::string Message_taille_refusee(std::string_view reponse) {
+  return commun::cp850("La taille « ") + std::string(reponse) +
+         commun::cp850(" » est refusée : la dimension d'une unité doit être un nombre de "
+                       "millimètres supérieur à 0, par exemple 0,5. L'échelle ne change pas.");
 }
 
 std::string Message_collage_refuse(size_t longueur_principal, size_t longueur_programme) {
@@ -178,6 +205,7 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& programme = f.ajouter(ui::Genre::zone_texte, "Programme", 13, 16, 9, 39, 3, 9);
   programme.ordre_tab = 4;
   programme.barre_verticale = true;
+  programme.historique.actif = true;  // while the window is open
   programme.texte = "%1(GRAVURE DE TEXTE)";
   ui::Controle& sauver = bouton("Sauver", "Sauver le programme", 14, 5);
   ui::Controle& quitter = bouton("Quitter", "Quitter", 20, 6);

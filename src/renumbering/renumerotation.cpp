@@ -157,7 +157,7 @@ void RenumLignes_Click(ui::Application& app) {
   static const std::string titre = commun::cp850("Renumérotation des blocs");
   static const std::string question = commun::cp850(
       "Cette fonction va renuméroter les blocs par pas de 10.\r\n"
-      "Cette opération n'est pas réversible.\r\n"
+      "Ctrl+Z annule cette opération.\r\n"
       "Souhaitez-vous continuer ?");
   static const std::string titre_probleme = commun::cp850("Problème !");
   static const std::string probleme = commun::cp850(

@@ -98,7 +98,11 @@ void Sauvegarder_Click(ui::Application& app) {
 }
 
 void Nouveau_Click(ui::Application& app) {
-  if (app.Prgm_Iso().texte.empty()) return;
+  // A new program starts with nothing to undo.
+  if (app.Prgm_Iso().texte.empty()) {
+    app.Prgm_Iso().historique.vider();
+    return;
+  }
   if (question_due(app)) {
     Reponse r = sauvegarder_d_abord(app, "Quelmar Nouveau");
     if (r == Reponse::abandon) return;
@@ -108,6 +112,7 @@ void Nouveau_Click(ui::Application& app) {
   }
   Titre_3(app).fixer_legende("");
   app.Prgm_Iso().fixer_texte("");
+  app.Prgm_Iso().historique.vider();
 }
 
 void Ouvrir_Click(ui::Application& app) {
@@ -136,6 +141,7 @@ void Ouvrir_Click(ui::Application& app) {
   }
   Titre_3(app).fixer_legende(nom);
   app.Prgm_Iso().fixer_texte(contenu);
+  app.Prgm_Iso().historique.vider();
   app.Prgm_Sauve = 1;
   // A save of this file cut short (the program killed while writing) left its temporary
   // file, newer than what was just read: it may hold the last work.

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/historique.h"
+
 namespace ui {
 
 // The longest program text a box holds.
@@ -62,12 +64,15 @@ struct Controle {
   size_t longueur_max = 0;                   // 0 = no limit beyond memory
   std::string texte;                         // read directly; change it through the setters
   size_t ancre = 0, curseur = 0;             // selection = between the anchor and the caret
+  Historique historique;                     // off unless the box's window turns it on
+  bool colorer = false;                      // the words of an ISO program in their colours
 
   // Events.
   std::function<void()> sur_clic;            // button click, list choice
   std::function<void()> sur_double_clic;     // list double click
   std::function<void()> sur_changement;      // text change, typed or by code
   std::function<void()> sur_entree;          // Enter in a one-line text box
+  std::function<void()> sur_selection;       // text box: after any edit or move of the caret
 
   Observateur vue;                           // set by the terminal view
 
@@ -95,20 +100,40 @@ struct Controle {
   void fixer_sel_longueur(size_t n);         // selects n characters from the selection start (clamped)
   void fixer_selection(size_t ancre_, size_t curseur_);
   // Replaces the selection by s and leaves the caret after it. Refused (false, nothing
-  // changed) when the text would pass longueur_max.
-  bool remplacer_selection(std::string_view s);
+  // changed) when the text would pass longueur_max. A typed character (frappe) continues
+  // the undo step of the characters typed just before it.
+  bool remplacer_selection(std::string_view s, Nature nature = Nature::autre);
+  // The same for longueur characters from position, as one undo step; the caret goes after s.
+  bool remplacer(size_t position, size_t longueur, std::string_view s, Nature nature = Nature::autre);
+  // Backspace (arriere) or Delete: the selection, or else the character before or after the
+  // caret, a CR LF as one.
+  void effacer(bool arriere);
+  // Undo and redo: the step's edit reversed or made again, with the selection it had.
+  // False when there is none, or when redoing would pass longueur_max.
+  bool annuler();
+  bool retablir();
+  // Line and column of the caret, from 1 (a line ends at CR LF, lone LF or lone CR).
+  struct Ligne_colonne {
+    size_t ligne = 1, colonne = 1;
+  };
+  Ligne_colonne ligne_colonne() const;
   // Whether s fits in place of the selection.
   bool peut_remplacer(size_t longueur_nouvelle) const;
   // The append operation: nothing selected, caret at the end, s + CR LF inserted there.
   bool ajouter_a_la_fin(std::string_view s);
 
   void notifier();
+
+ private:
+  void selection_changee(size_t ancre_avant, size_t curseur_avant);
+  void texte_change(size_t position, size_t retire, size_t insere);
 };
 
 struct Element_menu {
   std::string nom;
   std::string legende;           // '&' marks the access key; "-" for a separator
   Touche raccourci = Touche::aucune;
+  Touche raccourci_bis = Touche::aucune;   // a second key where some terminals lack the first
   bool separateur = false;
   bool coche = false;
   bool actif = true;

@@ -169,7 +169,7 @@ struct Textes_commande {
   std::string titre = c8("Renumérotation des blocs");
   std::string question = c8(
       "Cette fonction va renuméroter les blocs par pas de 10.\r\n"
-      "Cette opération n'est pas réversible.\r\n"
+      "Ctrl+Z annule cette opération.\r\n"
       "Souhaitez-vous continuer ?");
   std::string probleme = c8("Problème !");
   std::string non_trouvee =

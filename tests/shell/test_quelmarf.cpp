@@ -1,6 +1,8 @@
 // The start-up order, the main window's menus, the editor mode and the change flag.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "catalogue/catalogue.h"
 #include "commun/cp850.h"
 #include "dialogs/dialogues.h"
@@ -223,6 +225,8 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
     const char* nom;
     const char* legende;
     Touche raccourci;
+    Touche raccourci_bis = Touche::aucune;
+    bool coche = false;
   };
   struct Attendu {
     const char* nom;
@@ -241,15 +245,21 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
         {"Quitter", "&Quitter", Touche::ctrl_q}}},
       {"Edition",
        "&Edition",
-       {{"Couper", "&Couper", Touche::ctrl_x},
+       {{"Annuler", "&Annuler la frappe", Touche::ctrl_z},
+        {"Retablir", "&Rétablir", Touche::ctrl_y},
+        {"Separation7", "-", Touche::aucune},
+        {"Couper", "&Couper", Touche::ctrl_x},
         {"Copier", "C&opier", Touche::ctrl_c},
         {"Coller", "Co&ller", Touche::ctrl_v},
         {"Separation3", "-", Touche::aucune},
-        {"chercher", "c&Hercher", Touche::f3}}},
+        {"chercher", "c&Hercher", Touche::f3},
+        {"ChercherSuite", "Chercher la &suite", Touche::maj_f3, Touche::ctrl_g},
+        {"Remplacer", "Rem&placer...", Touche::ctrl_h}}},
       {"Fonctions",
        "&Fonctions",
        {{"Machine", "Changer de &Machine", Touche::f12},
         {"Editeur", "&Editeur", Touche::f5},
+        {"Couleurs", "&Couleurs", Touche::aucune, Touche::aucune, true},
         {"RenumLignes", "&Renuméroter les lignes", Touche::f4},
         {"Verif", "&Vérifier le programme", Touche::f6},
         {"Separation6", "-", Touche::aucune},
@@ -270,8 +280,18 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
       EXPECT_EQ(e.nom, x.nom);
       EXPECT_EQ(e.legende, c8(x.legende)) << x.nom;
       EXPECT_EQ(e.raccourci, x.raccourci) << x.nom;
+      EXPECT_EQ(e.raccourci_bis, x.raccourci_bis) << x.nom;
+      EXPECT_EQ(e.coche, x.coche) << x.nom;
       EXPECT_EQ(e.separateur, std::string(x.legende) == "-") << x.nom;
       EXPECT_TRUE(e.actif) << x.nom;  // as designed, until the menu first opens
+    }
+    // No two items of a menu share an access key.
+    std::set<unsigned char> lettres;
+    for (const ui::Element_menu& e : m.elements) {
+      size_t et = e.legende.find('&');
+      if (e.separateur || et == std::string::npos || et + 1 >= e.legende.size()) continue;
+      EXPECT_TRUE(lettres.insert(commun::majuscule(static_cast<unsigned char>(e.legende[et + 1]))).second)
+          << e.nom;
     }
   }
 }

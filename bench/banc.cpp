@@ -1,4 +1,4 @@
-#include "ui/terminal/banc.h"
+#include "banc.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ui/terminal/boucle.h"
+#include "ui/terminal/bureau.h"
 #include "ui/terminal/ecran_terminal.h"
-#include "ui/terminal/vue.h"
+#include "ui/terminal/fenetre_vue.h"
 
 namespace ui::terminal {
 
@@ -27,7 +29,7 @@ struct Banc_zone_texte::Etat {
     vue->updateTerminal();
     vue->flush();
   }
-  void envoyer(FKey k) {
+  void envoyer(finalcut::FKey k) {
     finalcut::FWidget* w = finalcut::FWidget::getFocusWidget();
     if (!w) return;
     finalcut::FKeyEvent ev(finalcut::Event::KeyPress, k);
@@ -67,7 +69,7 @@ std::unique_ptr<Banc_zone_texte> Banc_zone_texte::ouvrir(Fenetre& f) {
   e->ecran = std::make_unique<Ecran_terminal>();
   bool ouvert = e->ecran->ouvrir();
   if (ouvert) {
-    Contexte& ctx = *e->ecran->ctx_;
+    Contexte& ctx = e->ecran->contexte();
     e->vue = std::make_unique<Fenetre_vue>(ctx.bureau, ctx, f, false);
     e->vue->montrer();
     e->mettre_a_jour();
@@ -102,8 +104,8 @@ void Banc_zone_texte::terminer() {
   dup2(e_->sortie, STDOUT_FILENO);
 }
 
-void Banc_zone_texte::taper(char32_t caractere) { e_->envoyer(static_cast<FKey>(caractere)); }
+void Banc_zone_texte::taper(char32_t caractere) { e_->envoyer(static_cast<finalcut::FKey>(caractere)); }
 
-void Banc_zone_texte::effacer_avant() { e_->envoyer(FKey::Backspace); }
+void Banc_zone_texte::effacer_avant() { e_->envoyer(finalcut::FKey::Backspace); }
 
 }  // namespace ui::terminal
