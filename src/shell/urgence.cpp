@@ -36,7 +36,10 @@ std::vector<Lieu> lieux_d_urgence(const std::string& courant) {
   if (!courant.empty()) {
     unsigned droits = 0600;
     if (commun::droits_fichier(courant, droits)) droits &= 0777;
-    lieux.push_back({courant + ".SAV", droits});
+    // ".SAV" after the file's real name, even when code page 850 cannot show it.
+    std::string reel;
+    std::string nom = commun::nom_sur_disque(courant, reel) ? commun::nom_affiche(reel + ".SAV") : courant + ".SAV";
+    lieux.push_back({nom, droits});
   }
   lieux.push_back({"QUELMAR.SAV", 0600});
   // A full or read-only disk: the home directory, then the temporary one.
@@ -94,7 +97,7 @@ void Installer_urgence(ui::Application& app) {
     std::string nom = Sauvegarde_urgence(app, erreur);
     std::string ligne;
     if (!nom.empty())
-      ligne = "Quelmar : programme non sauvegardé écrit dans " + commun::utf8(nom);
+      ligne = "Quelmar : programme non sauvegardé écrit dans " + commun::nom_en_utf8(nom);
     else if (!erreur.empty())
       ligne = "Quelmar : " + commun::utf8(erreur);
     app.ecran.arreter(128 + s, ligne);

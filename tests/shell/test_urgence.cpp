@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "commun/fichiers.h"
+#include "commun/noms.h"
 #include "shell/quelmarf.h"
 #include "shell/urgence.h"
 #include "soutien/soutien.h"
@@ -134,6 +136,21 @@ TEST_F(Urgence, JamaisAuTraversDUnLienNiSurUnFichierExistant) {
   EXPECT_EQ(dir.lire("PIECE.CN.SAV1"), "N10 G1\r\n");
   EXPECT_EQ(dir.lire("PIECE.CN.SAV2"), "N10 G2\r\n");
   EXPECT_EQ(dir.lire("QUELMAR.SAV1"), "N10 G2\r\n");
+}
+
+// A program whose name code page 850 cannot show: its rescue is named after its real name.
+TEST_F(Urgence, ABoteDUnFichierAuNomIntraduisible) {
+  commun::fixer_jeu_des_noms("UTF-8");
+  dir.ecrire("日本.CN", "N10\r\n");
+  std::vector<std::string> montres = commun::chercher_fichiers(dir.repertoire, "*.CN");
+  ASSERT_EQ(montres, std::vector<std::string>{"\xFE\xFE.CN"});
+  (*f)["Titre_3"].fixer_legende(commun::nom_complet(dir.repertoire, montres[0]));
+  app.Prgm_Iso().fixer_texte("N10 G1\r\n");
+  std::string erreur;
+  std::string nom = shell::Sauvegarde_urgence(app, erreur);
+  EXPECT_EQ(commun::nom_en_utf8(nom), dir.chemin("日本.CN.SAV"));
+  EXPECT_EQ(dir.lire("日本.CN.SAV"), "N10 G1\r\n");
+  commun::fixer_jeu_des_noms("");
 }
 
 TEST_F(Urgence, OuVaLeFichierEtAvecQuelsDroits) {
