@@ -86,13 +86,8 @@ BENCHMARK(BM_frappe_rangees);
 void BM_frappe_zone_texte(benchmark::State& state) {
   // Made once and kept to the end of the process: the toolkit is not made twice.
   static ui::Fenetre f;
-  static ui::terminal::Banc_zone_texte* banc = nullptr;
-  static bool essaye = false;
-  if (!essaye) {
-    essaye = true;
-    remplir(f);
-    banc = ui::terminal::Banc_zone_texte::ouvrir(f).release();
-  }
+  if (f.controles.empty()) remplir(f);
+  ui::terminal::Banc_zone_texte* banc = ui::terminal::Banc_zone_texte::ouvrir(f);
   if (!banc) {
     state.SkipWithError("pas de pseudo-terminal");
     return;

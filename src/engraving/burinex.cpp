@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "apercu/apercu.h"
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/nombres.h"
@@ -230,6 +231,8 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
     if (coller(app, f)) travail->a_garder = false;
   };
   quitter.sur_clic = [&app, &f] { Question_sortie(app, f); };
+  // F7: the toolpath of the engraving, before it is saved or pasted.
+  f.raccourcis.push_back({ui::Touche::f7, [&app, &f] { apercu::Montrer_Apercu1(app, f["Programme"]); }});
   // The toolkit's close command (close box, Ctrl+F4, Escape) asks the quit question only
   // when the program would be lost.
   f.sur_fermeture = [&app, &f, travail] {

@@ -1,5 +1,6 @@
 #include "shell/quelmarf.h"
 
+#include "apercu/apercu.h"
 #include "catalogue/catalogue.h"
 #include "commun/cp850.h"
 #include "dialogs/dialogues.h"
@@ -175,6 +176,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
       element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumbering::RenumLignes_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
+      element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),
       element("Burinex", "&Burinex", Touche::f2, [&app] { engraving::Montrer_Burinex1(app); }),
   };

@@ -33,8 +33,34 @@ std::string nom_touche(Touche t) {
     case Touche::f9: return "F9";
     case Touche::f11: return "F11";
     case Touche::f12: return "F12";
+    case Touche::haut: case Touche::bas: case Touche::gauche: case Touche::droite:
+    case Touche::debut: case Touche::fin: case Touche::page_haut: case Touche::page_bas:
+    case Touche::tab: case Touche::maj_tab: return "";
   }
   return "";
+}
+
+// By the dots it holds: a line across the cell, down it, or slanting; '+' where lines
+// meet. Light lines are dots; the two marks are letters of their own.
+char caractere_simple(Cellule c) {
+  if (c.points == 0 || c.trait == Trait::vide) return ' ';
+  if (c.trait == Trait::debut) return 'o';
+  if (c.trait == Trait::fin) return '#';
+  if (c.trait == Trait::leger) return '.';
+  int n[2] = {0, 0};
+  double rang[2] = {0, 0};
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 4; ++y)
+      if (c.points & bit_point(x, y)) {
+        ++n[x];
+        rang[x] += y;
+      }
+  if (n[0] == 0 || n[1] == 0) return n[0] + n[1] >= 2 ? '|' : '.';
+  if (n[0] >= 3 || n[1] >= 3) return '+';
+  double g = rang[0] / n[0], d = rang[1] / n[1];
+  if (g - d >= 1) return '/';
+  if (d - g >= 1) return '\\';
+  return '-';
 }
 
 // ---- Controle
@@ -77,6 +103,11 @@ void Controle::fixer_couleurs(int f, int e) {
 void Controle::cocher(bool c) {
   if (coche == c) return;
   coche = c;
+  notifier();
+}
+
+void Controle::fixer_cellules(std::vector<Cellule> c) {
+  cellules = std::move(c);
   notifier();
 }
 
@@ -400,7 +431,29 @@ bool presser_raccourci(Fenetre& f, Touche t) {
         if (e.actif && e.sur_choix) e.sur_choix();
         return true;
       }
+  for (auto& r : f.raccourcis)
+    if (r.touche == t) {
+      if (r.action) r.action();
+      return true;
+    }
   return false;
+}
+
+void taper(Fenetre& f, std::string_view n, Frappe k) {
+  Controle& c = f[n];
+  if (c.sur_touche) c.sur_touche(k);
+}
+
+std::vector<std::string> lignes_dessin(const Controle& d) {
+  std::vector<std::string> r;
+  const size_t l = static_cast<size_t>(std::max(0, d.largeur));
+  for (size_t y = 0; y < static_cast<size_t>(std::max(0, d.hauteur)); ++y) {
+    std::string ligne(l, ' ');
+    for (size_t x = 0; x < l && y * l + x < d.cellules.size(); ++x)
+      ligne[x] = caractere_simple(d.cellules[y * l + x]);
+    r.push_back(std::move(ligne));
+  }
+  return r;
 }
 
 void choisir_menu(Fenetre& f, std::string_view n) {

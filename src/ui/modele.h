@@ -17,7 +17,8 @@ namespace ui {
 inline constexpr size_t LONGUEUR_MAX_TEXTE = 32767;
 
 // A check box is a button whose click turns its mark on or off, then runs its Click.
-enum class Genre { etiquette, bouton, liste, zone_texte, ligne_texte, case_a_cocher };
+// A drawing shows a grid of cells of dots and hears the keys typed in it.
+enum class Genre { etiquette, bouton, liste, zone_texte, ligne_texte, case_a_cocher, dessin };
 
 enum class Touche {
   aucune,
@@ -25,9 +26,33 @@ enum class Touche {
   ctrl_z, ctrl_y, ctrl_g, ctrl_h,
   f2, f3, f4, f5, f6, f7, f8, f9, f11, f12,
   maj_f3, maj_f4,   // terminals send Shift+F3 as F13 or F15, Shift+F4 as F14 or F16
+  // Keys that move, never shortcuts: what a drawing hears.
+  haut, bas, gauche, droite, debut, fin, page_haut, page_bas, tab, maj_tab,
 };
-// "Ctrl+O", "F12", as shown after a menu caption.
+// "Ctrl+O", "F12", as shown after a menu caption ("" for the keys that move).
 std::string nom_touche(Touche t);
+
+// A key typed in a control: a named key, or else a printable character (code page 850).
+struct Frappe {
+  Touche touche = Touche::aucune;
+  char caractere = 0;
+};
+
+// A drawing is made of character cells of 2 x 4 dots each, as the braille patterns are
+// (U+2800 + points). Each cell also says what kind of line dominates it, which sets its
+// colour: light lines are drawn dotted, so that they stay apart without colours too.
+enum class Trait : unsigned char { vide, leger, plein, accent, debut, fin };
+struct Cellule {
+  unsigned char points = 0;
+  Trait trait = Trait::vide;
+  bool operator==(const Cellule&) const = default;
+};
+// The bit of the dot at column x (0-1) and row y (0-3, from the top) of a cell.
+constexpr unsigned char bit_point(int x, int y) {
+  return static_cast<unsigned char>(y == 3 ? (x == 0 ? 0x40 : 0x80) : 1 << (y + 3 * x));
+}
+// The plain character that stands for a cell where braille cannot be shown.
+char caractere_simple(Cellule c);
 
 struct Controle;
 
@@ -58,6 +83,9 @@ struct Controle {
   std::vector<std::string> entrees;
   int index = -1;                            // selected entry, -1 = none
 
+  // Drawing: hauteur rows of largeur cells, row by row (missing cells are empty).
+  std::vector<Cellule> cellules;
+
   // Text boxes.
   bool barre_horizontale = false, barre_verticale = false;
   bool lecture_seule = false;
@@ -73,6 +101,9 @@ struct Controle {
   std::function<void()> sur_changement;      // text change, typed or by code
   std::function<void()> sur_entree;          // Enter in a one-line text box
   std::function<void()> sur_selection;       // text box: after any edit or move of the caret
+  // A key typed in a drawing: the keys that move and the printable characters; the others
+  // (Escape, the function keys, Ctrl and Alt with a letter) stay the window's.
+  std::function<void(const Frappe&)> sur_touche;
 
   Observateur vue;                           // set by the terminal view
 
@@ -83,6 +114,7 @@ struct Controle {
   void fixer_legende(std::string_view s);
   void fixer_couleurs(int f, int e);
   void cocher(bool c);
+  void fixer_cellules(std::vector<Cellule> c);  // drawing
 
   // List box.
   void ajouter(std::string_view entree);
@@ -149,6 +181,12 @@ struct Menu {
   Element_menu& element(std::string_view nom);
 };
 
+// A key of a window's own, that acts from any of its controls (a window without menus).
+struct Raccourci {
+  Touche touche = Touche::aucune;
+  std::function<void()> action;
+};
+
 struct Fenetre {
   std::string nom;
   std::string legende;
@@ -157,6 +195,7 @@ struct Fenetre {
   bool maximisee = false;
   std::deque<Controle> controles;    // a deque keeps addresses stable
   std::vector<Menu> menus;
+  std::vector<Raccourci> raccourcis;
   std::string focus;                 // name of the control that has the focus
   bool chargee = false;
   bool dechargee = false;
@@ -195,7 +234,11 @@ void choisir_menu(Fenetre& f, std::string_view element);            // opens its
 void ouvrir_menu(Fenetre& f, std::string_view menu);
 // A shortcut key: its item, if enabled. An item that the last opening of its menu disabled
 // is first enabled or not anew by the menu's opening event, as the program stands now.
-// False when no item has that key.
+// With no item for it, the window's own key. False when neither has that key.
 bool presser_raccourci(Fenetre& f, Touche t);
+// A key typed in a control (a drawing).
+void taper(Fenetre& f, std::string_view nom, Frappe k);
+// A drawing's cells as plain characters, one string per row.
+std::vector<std::string> lignes_dessin(const Controle& dessin);
 
 }  // namespace ui

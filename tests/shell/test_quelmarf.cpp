@@ -262,6 +262,7 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
         {"Couleurs", "&Couleurs", Touche::aucune, Touche::aucune, true},
         {"RenumLignes", "&Renuméroter les lignes", Touche::f4},
         {"Verif", "&Vérifier le programme", Touche::f6},
+        {"Apercu", "&Aperçu du parcours", Touche::f7},
         {"Separation6", "-", Touche::aucune},
         {"Burinex", "&Burinex", Touche::f2}}},
       {"Aide", "&?", {{"Quelmar", "Quelm&ar", Touche::aucune}}},

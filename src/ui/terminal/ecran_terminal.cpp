@@ -13,6 +13,7 @@
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/bureau.h"
 #include "ui/terminal/couleurs.h"
+#include "ui/terminal/dessin_vue.h"
 #include "ui/terminal/fenetre_vue.h"
 
 namespace ui {
@@ -38,7 +39,8 @@ bool Ecran_terminal::ouvrir() {
   }
   // The toolkit draws and reads UTF-8 only.
   std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
+  const bool locale_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (!locale_utf8) std::setlocale(LC_ALL, "C.UTF-8");
 
   auto& options = finalcut::FStartOptions::getInstance();
   options.terminal_detection = false;     // no answerback wait
@@ -70,6 +72,8 @@ bool Ecran_terminal::ouvrir() {
   };
   couleurs_interface(ctx_->couleurs);
   bureau->show();
+  // The toolkit knows the terminal's encoding once the desktop is shown.
+  ctx_->braille = terminal::braille_possible(locale_utf8, std::getenv("TERM"));
   bureau->verifier_taille();
   return true;
 }

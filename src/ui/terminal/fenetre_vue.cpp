@@ -6,6 +6,7 @@
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/bouton_vue.h"
 #include "ui/terminal/couleurs.h"
+#include "ui/terminal/dessin_vue.h"
 #include "ui/terminal/etiquette_vue.h"
 #include "ui/terminal/focus.h"
 #include "ui/terminal/liste_vue.h"
@@ -87,6 +88,7 @@ void Fenetre_vue::creer_controles() {
       case Genre::liste: v = new Liste_vue(c, *this); break;
       case Genre::ligne_texte: v = new Zone_texte_vue(c, *this, true); break;
       case Genre::zone_texte: v = new Zone_texte_vue(c, *this); break;
+      case Genre::dessin: v = new Dessin_vue(c, *this); break;
     }
     vues_.push_back(v);
     c.vue.proprietes = [v](Controle&) { v->synchroniser(); };
@@ -473,6 +475,16 @@ void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
       agir([this, t] {
         if (!ctx_.modal_ouvert() && presser_raccourci(f_, t)) synchroniser_menus();
       });
+      return;
+    }
+  }
+  // A window's own keys (F7 in Burinex), from whichever of its controls.
+  if (!principale_) {
+    Touche t = touche_de(k);
+    if (t != Touche::aucune && std::any_of(f_.raccourcis.begin(), f_.raccourcis.end(),
+                                           [t](const Raccourci& r) { return r.touche == t; })) {
+      ev->accept();
+      agir([this, t] { presser_raccourci(f_, t); });
       return;
     }
   }
