@@ -63,7 +63,8 @@ std::string Nom_fichier_regles(const std::string& Fichier_machine, const std::st
   // No machine chosen, or a name too short to carry an extension: no rule file.
   if (Fichier_machine.size() < 3) return "";
   std::string nom = Fichier_machine.substr(0, Fichier_machine.size() - 3) + "VER";
-  return commun::trouver_sans_casse(repertoire.empty() ? commun::repertoire_courant() : repertoire,
+  // The bare name is opened later from the current directory: looked up there as such.
+  return commun::trouver_sans_casse(repertoire,
                                     nom);
 }
 

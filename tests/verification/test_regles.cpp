@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commun/fichiers.h"
+#include "commun/noms.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
 #include "verification/regles.h"
@@ -201,6 +202,25 @@ TEST(Charger_regles, FichierAbsent) {
             c8("Le fichier QUEL_01.VER n'a pas pu être lu : fichier ou répertoire introuvable."));
   EXPECT_EQ(r.action, c8(CHARGEMENT));
   EXPECT_EQ(r.nombre, "avant") << "nothing was counted";
+}
+
+// A machine file whose name code page 850 cannot show: its rule file is found and read.
+TEST(Charger_regles, NomQueLaPageNePeutMontrer) {
+  commun::fixer_jeu_des_noms("UTF-8");
+  soutien::Repertoire_temporaire rep;
+  rep.ecrire("quel_日本.dat", "' Machine\r\n");
+  rep.ecrire("QUEL_日本.VER", EXEMPLE);
+  std::vector<std::string> machines = commun::chercher_fichiers("", "quel_??.dat");
+  ASSERT_EQ(machines, std::vector<std::string>{"quel_\xFE\xFE.dat"});
+  commun::oublier_noms();  // only what the lookup of the rule file itself lists
+  const std::string nom = Nom_fichier_regles(machines[0]);
+  EXPECT_EQ(nom, "QUEL_\xFE\xFE.VER");
+  ui::Ecran_test ecran;
+  ui::Controle action, nombre;
+  std::vector<Regle> table;
+  EXPECT_TRUE(Charger_regles(ecran, nom, action, nombre, table));
+  EXPECT_EQ(table.size(), 2u);
+  commun::fixer_jeu_des_noms("");
 }
 
 TEST(Charger_regles, FichierIllisibleEtSansCanal) {
