@@ -37,8 +37,17 @@ printf 'N10 G0 X0\r\n' > "$E2E_SCRATCH/attendu"
 cmp -s "$E2E_SCRATCH/attendu" "$E2E_SCRATCH/RO.CN" || e2e_echec "RO.CN remplacé : $(od -An -c "$E2E_SCRATCH/RO.CN")"
 [ "$(stat -c %a "$E2E_SCRATCH/RO.CN")" = 444 ] || e2e_echec "droits de RO.CN : $(stat -c %a "$E2E_SCRATCH/RO.CN")"
 
-# Escape at the save-first question of Ctrl+F4, then of New: the program stays.
+# Escape at the save-first question of Ctrl+F4, of the window menu's close, then of New:
+# the program stays.
 e2e_touches C-F4
+e2e_attendre "Désirez-vous sauvegarder le programme CN actuel?"
+e2e_touches Escape
+e2e_attendre_pas "Désirez-vous sauvegarder"
+e2e_attendre "N20 M30"
+# The same through the window menu's Fermer (its last item).
+e2e_clic 1 1
+e2e_attendre "Fermer"
+e2e_touches Up Enter
 e2e_attendre "Désirez-vous sauvegarder le programme CN actuel?"
 e2e_touches Escape
 e2e_attendre_pas "Désirez-vous sauvegarder"
