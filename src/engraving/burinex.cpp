@@ -6,6 +6,7 @@
 #include "apercu/apercu.h"
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
+#include "commun/lignes.h"
 #include "commun/nombres.h"
 #include "dialogs/dialogues.h"
 #include "engraving/burinex.h"
@@ -145,11 +146,15 @@ void Question_sortie(ui::Application& app, ui::Fenetre& f) {
 bool coller(ui::Application& app, ui::Fenetre& f) {
   if (!app.quelmarf) return false;
   ui::Controle& Prgm_Iso = app.Prgm_Iso();
-  const std::string& programme = f["Programme"].texte;
-  const bool tient = Prgm_Iso.texte.size() + programme.size() + 2 <= ui::LONGUEUR_MAX_TEXTE;
-  if (!tient || !Prgm_Iso.ajouter_a_la_fin(programme)) {
-    app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), programme.size()),
-                      ui::Boutons::ok);
+  // The engraving ends its lines as the main program does.
+  const std::string_view fin = commun::fin_ligne_du_texte(Prgm_Iso.texte);
+  std::string programme = commun::avec_fins_ligne(f["Programme"].texte, fin);
+  const size_t longueur = programme.size();
+  programme += fin;
+  // Appended at the end, the caret after it; refused whole past the box's limit.
+  const bool tient = Prgm_Iso.texte.size() + programme.size() <= ui::LONGUEUR_MAX_TEXTE;
+  if (!tient || !Prgm_Iso.remplacer(Prgm_Iso.texte.size(), 0, programme)) {
+    app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), longueur), ui::Boutons::ok);
     return false;
   }
   app.Prgm_Sauve = 0;

@@ -221,6 +221,43 @@ TEST(Ligne, FinsDeLigne) {
   }
 }
 
+// The line end a text uses, and a text written with another one.
+TEST(Ligne, FinDuTexteEtConversion) {
+  struct Cas {
+    std::string_view texte;
+    std::string_view fin;      // the text's own
+    std::string_view en_lf;    // every line end as LF
+    std::string_view en_crlf;  // every line end as CR LF
+  } cas[] = {
+      {"", "\r\n", "", ""},
+      {"N10 G0", "\r\n", "N10 G0", "N10 G0"},
+      {"N10\nN20\r\n", "\n", "N10\nN20\n", "N10\r\nN20\r\n"},
+      {"N10\r\nN20\n", "\r\n", "N10\nN20\n", "N10\r\nN20\r\n"},
+      {"N10\rN20\r\n", "\r", "N10\nN20\n", "N10\r\nN20\r\n"},
+      {"N10\r", "\r", "N10\n", "N10\r\n"},
+      {"\n\r\r\n", "\n", "\n\n\n", "\r\n\r\n\r\n"},   // LF CR is two line ends
+      {"\r\r\n", "\r", "\n\n", "\r\n\r\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.texte)));
+    EXPECT_EQ(fin_ligne_du_texte(c.texte), c.fin);
+    EXPECT_EQ(avec_fins_ligne(c.texte, "\n"), c.en_lf);
+    EXPECT_EQ(avec_fins_ligne(c.texte, "\r\n"), c.en_crlf);
+  }
+  // Where each line end starts and how long it is.
+  const std::string_view t = "a\r\nb\nc\rd";
+  EXPECT_EQ(chercher_fin_ligne(t), 1u);
+  EXPECT_EQ(longueur_fin_ligne(t, 1), 2u);
+  EXPECT_EQ(longueur_fin_ligne(t, 2), 1u);  // the LF of a CR LF, read on its own
+  EXPECT_EQ(chercher_fin_ligne(t, 3), 4u);
+  EXPECT_EQ(longueur_fin_ligne(t, 4), 1u);
+  EXPECT_EQ(chercher_fin_ligne(t, 5), 6u);
+  EXPECT_EQ(longueur_fin_ligne(t, 6), 1u);
+  EXPECT_EQ(chercher_fin_ligne(t, 7), t.size());
+  EXPECT_EQ(longueur_fin_ligne(t, 0), 0u);
+  EXPECT_EQ(longueur_fin_ligne(t, t.size()), 0u);
+}
+
 TEST(Ligne, Elements) {
   using V = std::vector<std::string_view>;
   struct Cas {

@@ -533,6 +533,42 @@ TEST_F(Burinex, CollerRefuseAuDelaDe32767) {
   EXPECT_NE(ecran.messages().back().texte.find("32767"), std::string::npos);
 }
 
+// Pasted into a program whose lines end with LF, or CR, the engraving's lines end the same
+// way, and the limit counts them so.
+TEST_F(Burinex, CollerAvecLaFinDeLigneDuProgramme) {
+  f["Programme"].fixer_texte("%1\r\n( Texte : I )\r\nN10 G59 X0 Y0\r\n");
+  const struct {
+    const char* principal;
+    const char* attendu;
+  } cas[] = {
+      {"N10 G0 X0\n", "N10 G0 X0\n%1\n( Texte : I )\nN10 G59 X0 Y0\n\n"},
+      {"N10 G0 X0\rN20 M5", "N10 G0 X0\rN20 M5%1\r( Texte : I )\rN10 G59 X0 Y0\r\r"},
+      {"N10 G0 X0\r\nN20 G1\n", "N10 G0 X0\r\nN20 G1\n%1\r\n( Texte : I )\r\nN10 G59 X0 Y0\r\n\r\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.principal);
+    principal() = c.principal;
+    ecran.repondre(TITRE_SORTIE, Reponse::non);
+    ui::cliquer(f, "coller");
+    EXPECT_EQ(principal(), c.attendu);
+  }
+
+  // "%1", "N10 G1 X1 Y1" and three LF make 17 characters: exactly full.
+  f["Programme"].fixer_texte("%1\r\nN10 G1 X1 Y1\r\n");
+  principal() = "A\n" + std::string(ui::LONGUEUR_MAX_TEXTE - 17 - 2, 'A');
+  ecran.repondre(TITRE_SORTIE, Reponse::non);
+  ui::cliquer(f, "coller");
+  EXPECT_EQ(principal().size(), ui::LONGUEUR_MAX_TEXTE);
+  // One character more: refused, the engraving's length counted with LF.
+  principal() = "A\n" + std::string(ui::LONGUEUR_MAX_TEXTE - 17 - 1, 'A');
+  const std::string avant = principal();
+  ecran.repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "coller");
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(principal(), avant);
+  EXPECT_EQ(ecran.messages().back().texte, engraving::Message_collage_refuse(avant.size(), 16));
+}
+
 TEST_F(Burinex, QuitterEtFermer) {
   ecran.repondre(TITRE_SORTIE, Reponse::non);
   ui::cliquer(f, "Quitter");

@@ -261,6 +261,7 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
         {"Editeur", "&Editeur", Touche::f5},
         {"Couleurs", "&Couleurs", Touche::aucune, Touche::aucune, true},
         {"RenumLignes", "&Renuméroter les lignes", Touche::f4},
+        {"RenumOptions", "Renuméroter avec &options...", Touche::maj_f4},
         {"Verif", "&Vérifier le programme", Touche::f6},
         {"Apercu", "&Aperçu du parcours", Touche::f7},
         {"Separation6", "-", Touche::aucune},
