@@ -641,7 +641,9 @@ TEST_F(Burinex, FermerDemandeSiLeProgrammeSeraitPerdu) {
     g.fermer_par_boite();
     ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
     EXPECT_EQ(ecran.messages().size() - avant, c.reponse ? 1u : 0u);
-    if (c.reponse) EXPECT_EQ(ecran.messages().back().texte, c8("Etes-vous sûr de vouloir quitter Burinex ?"));
+    if (c.reponse) {
+      EXPECT_EQ(ecran.messages().back().texte, c8("Etes-vous sûr de vouloir quitter Burinex ?"));
+    }
     EXPECT_EQ(g.dechargee, c.fermee);
   }
 }
