@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   // The terminal is given back by now: a first start where no machine is says where the
   // bundled ones are.
   if (statut != 0 && ligne.options.machine.empty() && !exemples.empty() &&
-      commun::chercher_fichiers(commun::repertoire_courant(), "quel_??.dat").empty())
+      commun::chercher_fichiers("", "quel_??.dat").empty())
     ecrire(stderr, "Quelmar : aucun fichier machine (quel_??.dat) dans ce répertoire. Des exemples sont "
                    "installés dans " + exemples + " :\n  cp " + exemples + "/* .\npuis relancez quelmar.\n");
   return statut;

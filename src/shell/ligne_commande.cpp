@@ -1,11 +1,13 @@
 #include "shell/ligne_commande.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 
 #include "catalogue/catalogue.h"
 #include "commun/fichiers.h"
+#include "commun/noms.h"
 #include "dialogs/reglages.h"
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
@@ -36,6 +38,23 @@ void separer(const std::string& chemin, std::string& dir, std::string& nom) {
     dir = barre == 0 ? "/" : chemin.substr(0, barre);
     nom = chemin.substr(barre + 1);
   }
+}
+
+// A path of the command line is a name on disk, in the locale's codeset.
+bool repertoire_sur_disque(const std::string& chemin) {
+  struct stat st;
+  return ::stat(chemin.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A path of the command line made absolute and simple on disk, then as the program holds
+// it, so that the real bytes of each part lead back to the file.
+std::string absolu_affiche(const std::string& chemin) {
+  std::string c = chemin;
+  if (c.empty() || c.front() != '/') {
+    char ici[PATH_MAX];
+    if (::getcwd(ici, sizeof ici)) c = commun::nom_complet(ici, c);
+  }
+  return commun::nom_affiche(commun::simplifier_chemin(c));
 }
 
 }  // namespace
@@ -119,9 +138,9 @@ std::string Repertoire_exemples(const std::string& executable) {
     std::string dir, nom;
     separer(executable, dir, nom);
     std::string voisin = commun::simplifier_chemin(commun::nom_complet(dir, QUELMAR_DONNEES_RELATIVES));
-    if (commun::est_repertoire(voisin)) return voisin;
+    if (repertoire_sur_disque(voisin)) return voisin;
   }
-  if (commun::est_repertoire(QUELMAR_DONNEES_INSTALLEES)) return QUELMAR_DONNEES_INSTALLEES;
+  if (repertoire_sur_disque(QUELMAR_DONNEES_INSTALLEES)) return QUELMAR_DONNEES_INSTALLEES;
   return "";
 }
 
@@ -132,7 +151,8 @@ std::string Chemin_executable() {
   return std::string(chemin, static_cast<size_t>(n));
 }
 
-bool Prendre_machine_donnee(ui::Application& app, const std::string& chemin) {
+bool Prendre_machine_donnee(ui::Application& app, const std::string& donne) {
+  const std::string chemin = commun::nom_affiche(donne);
   std::string dir, nom;
   separer(chemin, dir, nom);
   std::string fichier = chemin;
@@ -148,7 +168,7 @@ bool Prendre_machine_donnee(ui::Application& app, const std::string& chemin) {
 }
 
 void Ouvrir_programme_donne(ui::Application& app, const std::string& chemin) {
-  const std::string complet = commun::chemin_absolu(chemin);
+  const std::string complet = absolu_affiche(chemin);
   std::string dir, nom;
   separer(complet, dir, nom);
   std::string trouve = nom.empty() ? "" : commun::trouver_sans_casse(dir, nom);

@@ -7,7 +7,8 @@
 
 namespace shell {
 
-// What a start-up does beyond the usual one: with both empty, nothing changes.
+// What a start-up does beyond the usual one: with both empty, nothing changes. Both are
+// paths as the command line gives them, names on disk.
 struct Options_demarrage {
   std::string machine;    // the machine file, taken without the machine window
   std::string programme;  // the program opened once the machine is chosen
@@ -29,7 +30,7 @@ std::string Texte_usage();
 std::string Texte_aide(const std::string& repertoire_exemples);
 std::string Texte_version();
 
-// The installed examples, found from the executable's own path (PREFIX/bin/quelmar gives
+// The installed examples (a path on disk), found from the executable's own path (PREFIX/bin/quelmar gives
 // PREFIX/share/quelmar), else at the configured place; "" when neither exists.
 std::string Repertoire_exemples(const std::string& executable);
 // The running program's own path ("" when the system does not say).

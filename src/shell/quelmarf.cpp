@@ -192,8 +192,8 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
 
   f.sur_chargement = [&app] { Quelmarf_Load(app); };
-  // The toolkit's close: the program ends without a question.
-  f.sur_fermeture = [&f] { f.decharger(); };
+  // The toolkit's close: the program ends, once unsaved work is saved or let go.
+  f.sur_fermeture = [&app] { Fermer_Quelmarf(app); };
   catalogue::Brancher_catalogue(app);
   return fenetre;
 }

@@ -95,7 +95,10 @@ e2e_attendre "N90 G91 G01 Z-5 F150"
 e2e_touches C-End
 e2e_attendre "N180 G77 N90 N160 (TROISIÈME PASSE)"
 e2e_attendre "N240 M30"
+# Closing the changed program asks first; Non ends without saving.
 e2e_touches C-F4
+e2e_attendre "Désirez-vous sauvegarder le programme CN actuel?"
+e2e_touches n
 e2e_termine
 cmp -s "$atelier/REPETE.CN" "$EXEMPLES/REPETE.CN" || e2e_echec "REPETE.CN modifié sans sauvegarde"
 

@@ -171,6 +171,7 @@ TEST_F(Ligne_demarrage, LesReglesDUneMachineDonneeSontChercheesACoteDElle) {
       ui::cliquer(v, "Sortir");
     });
     ASSERT_TRUE(ui::presser_raccourci(f, ui::Touche::f6));
+    ecran.repondre("Quelmar Ouvrir", Reponse::non);  // closing a changed program asks first
   };
   ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
   principale();
@@ -224,6 +225,34 @@ TEST_F(Ligne_demarrage, ProgrammeOuvertApresLeChoixDeLaMachine) {
     EXPECT_EQ(sauve, 1);
     app.Fichier_machine.clear();
   }
+}
+
+// The command line gives names on disk (UTF-8 here); the program holds them in code page
+// 850, and finds an accented name in another case too.
+TEST_F(Ligne_demarrage, NomAccentueDeLaLigneDeCommande) {
+  dir.ecrire("pièce.CN", "N10 G0 X0\r\n");
+  const std::string ici = commun::repertoire_courant();
+  for (const char* donne : {"pièce.CN", "PIÈCE.cn"}) {
+    SCOPED_TRACE(donne);
+    ecran = ui::Ecran_test();
+    ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
+    principale();
+    EXPECT_EQ(shell::Demarrer(app, {"QUEL_01.DAT", donne}), 0);
+    EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
+    EXPECT_EQ(titre3, ici + c8("/pièce.CN"));
+    EXPECT_EQ(texte, "N10 G0 X0\r\n");
+  }
+  // A new accented name is created under its name on disk.
+  dans_la_fenetre = [](ui::Fenetre& f) {
+    f["Prgm_Iso"].fixer_texte("N10 M30\r\n");
+    ASSERT_TRUE(ui::presser_raccourci(f, ui::Touche::ctrl_s));
+  };
+  ecran = ui::Ecran_test();
+  ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
+  principale();
+  EXPECT_EQ(shell::Demarrer(app, {"QUEL_01.DAT", "dérivé.cn"}), 0);
+  EXPECT_EQ(titre3, ici + c8("/dérivé.cn"));
+  EXPECT_EQ(dir.lire("dérivé.cn"), "N10 M30\r\n");
 }
 
 TEST_F(Ligne_demarrage, UnNomNouveauCommenceUnProgrammeQueSauvegarderCree) {

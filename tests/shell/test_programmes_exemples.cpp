@@ -115,6 +115,8 @@ TEST(Programmes_exemples, OuvertsRenumerotesEtVerifies) {
             ui::cliquer(v, "Sortir");
           });
           ASSERT_TRUE(ui::presser_raccourci(f, ui::Touche::f6));
+          // Renumbered, the program is changed: closing asks first.
+          ecran.repondre("Quelmar Ouvrir", Reponse::non);
           f.fermer_par_boite();
         });
     // Every box is one the script expects: no unresolved reference, no syntax error.
