@@ -24,7 +24,7 @@ void Remplacer_Click(ui::Application& app);
 size_t Trouver(std::string_view texte, std::string_view motif, size_t depuis, bool casse, bool mot_entier);
 size_t Trouver_texte(const ui::Texte& texte, std::string_view motif, size_t depuis, bool casse, bool mot_entier);
 
-// Where the caret is, and how full the program is: "L 12 C 5   3 456 / 32 767".
+// Where the caret is, and how full the program is: "L 12 C 5   3 456 / 67 108 864".
 std::string Position_curseur(const ui::Controle& c);
 
 }  // namespace shell

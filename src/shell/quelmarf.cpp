@@ -9,6 +9,7 @@
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/impression.h"
+#include "shell/ligne_commande.h"
 #include "shell/urgence.h"
 #include "verification/verification.h"
 
@@ -59,6 +60,13 @@ void Edition_ouverture(ui::Application& app) {
   f.notifier();
 }
 
+void Erreur_chargement(ui::Application& app) {
+  app.ecran.message(cp850("ERREUR sur fichier Quel_xx.DAT"),
+                    cp850("Le chargement des fonctions ISO n'a pas pu se faire. Il faut qu'un "
+                          "fichier machine ait été chargé et qu'il soit correct."),
+                    ui::Boutons::ok);
+}
+
 void Couleurs_Click(ui::Application& app) {
   ui::Fenetre& f = *app.quelmarf;
   ui::Element_menu& couleurs = f.menu("Fonctions").element("Couleurs");
@@ -77,10 +85,7 @@ void Quelmarf_Load(ui::Application& app) {
   f["Titre_Liste"].fixer_legende(cp850("Choix d'une fonction"));
   int n = catalogue::Charger_fonctions(app);
   if (n < 1) {
-    app.ecran.message(cp850("ERREUR sur fichier Quel_xx.DAT"),
-                      cp850("Le chargement des fonctions ISO n'a pas pu se faire. Il faut qu'un "
-                            "fichier machine ait été chargé et qu'il soit correct."),
-                      ui::Boutons::ok);
+    Erreur_chargement(app);
     f.decharger();
     return;
   }
@@ -175,6 +180,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
       element("Editeur", "&Editeur", Touche::f5, [&app] { Editeur_Click(app); }),
       element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumbering::RenumLignes_Click(app); }),
+      element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumbering::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
       element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),
@@ -186,19 +192,28 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
 
   f.sur_chargement = [&app] { Quelmarf_Load(app); };
-  // The toolkit's close: the program ends without a question.
-  f.sur_fermeture = [&f] { f.decharger(); };
+  // The toolkit's close: the program ends, once unsaved work is saved or let go.
+  f.sur_fermeture = [&app] { Fermer_Quelmarf(app); };
   catalogue::Brancher_catalogue(app);
   return fenetre;
 }
 
-int Demarrer(ui::Application& app) {
+int Demarrer(ui::Application& app, const Options_demarrage& options) {
   if (!dialogs::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
   Installer_impression(app);
   Installer_urgence(app);
   dialogs::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app);
+  // A machine given on the command line stands for the machine window's choice.
+  if (!options.machine.empty() && !Prendre_machine_donnee(app, options.machine)) {
+    Erreur_chargement(app);
+    app.quelmarf = nullptr;
+    return 1;
+  }
+  // The program given is opened as Open would open it, once the main window stands.
+  if (!options.programme.empty())
+    f->sur_affichage = [&app, &options] { Ouvrir_programme_donne(app, options.programme); };
   bool demarre = ui::charger(*f);
   if (demarre) app.ecran.executer(*f);
   app.quelmarf = nullptr;

@@ -565,6 +565,13 @@ size_t Texte::plus_longue_ligne() const {
   return std::max({r.plus_longue, r.tete, r.queue});
 }
 
+std::string_view Texte::fin_de_ligne_du_texte() const {
+  if (racine().fins == 0) return "\r\n";
+  size_t p = debut_ligne(1);
+  if ((*this)[p - 1] == '\r') return "\r";
+  return p >= 2 && (*this)[p - 2] == '\r' ? "\r\n" : "\n";
+}
+
 // ---- line reader
 
 Lignes_texte::Lignes_texte(const Texte& t, size_t depuis) : t_(t), position_(std::min(depuis, t.size())) {

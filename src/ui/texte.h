@@ -75,6 +75,8 @@ class Texte {
   // From p, where the line holding p ends (before its line end).
   size_t fin_de_ligne_depuis(size_t p) const;
   size_t plus_longue_ligne() const;
+  // The line end the text uses: its first one, or CR LF when it has none yet.
+  std::string_view fin_de_ligne_du_texte() const;
 
   // The blocks in order, for a pass over the whole text.
   size_t nombre_blocs() const { return blocs_.size(); }

@@ -74,7 +74,10 @@ e2e_attendre_pas "%1(GRAVURE DE TEXTE) M30"
 e2e_attendre "%1(GRAVURE DE TEXTE)"
 e2e_touches C-y
 e2e_attendre "%1(GRAVURE DE TEXTE) M30"
+# The program box was edited and neither saved nor pasted: Escape asks before closing.
 e2e_touches Escape
+e2e_attendre "Etes-vous sûr de vouloir quitter Burinex ?"
+e2e_touches o
 e2e_attendre_pas "Burinex : Gravure"
 
 # Undo brings the caret into view: a change on the first line of a long program, undone

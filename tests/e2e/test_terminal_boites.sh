@@ -24,7 +24,7 @@ e2e_termine
 # ---- The main window.
 e2e_demarrer_fraiseuse boites "$QUELMAR" "$E2E_SCRATCH"
 
-# Escape in the main window does nothing; in the quit question it answers Non.
+# Escape in the main window does nothing; in the quit question it abandons the Quit.
 e2e_touches Escape
 e2e_touches C-q
 e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"

@@ -1,10 +1,12 @@
 // The engraving window Burinex1, headless.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -531,6 +533,42 @@ TEST_F(Burinex, CollerRefuseAuDelaDeLaLimite) {
   EXPECT_NE(ecran.messages().back().texte.find("67 108 864"), std::string::npos);
 }
 
+// Pasted into a program whose lines end with LF, or CR, the engraving's lines end the same
+// way, and the limit counts them so.
+TEST_F(Burinex, CollerAvecLaFinDeLigneDuProgramme) {
+  f["Programme"].fixer_texte("%1\r\n( Texte : I )\r\nN10 G59 X0 Y0\r\n");
+  const struct {
+    const char* principal;
+    const char* attendu;
+  } cas[] = {
+      {"N10 G0 X0\n", "N10 G0 X0\n%1\n( Texte : I )\nN10 G59 X0 Y0\n\n"},
+      {"N10 G0 X0\rN20 M5", "N10 G0 X0\rN20 M5%1\r( Texte : I )\rN10 G59 X0 Y0\r\r"},
+      {"N10 G0 X0\r\nN20 G1\n", "N10 G0 X0\r\nN20 G1\n%1\r\n( Texte : I )\r\nN10 G59 X0 Y0\r\n\r\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.principal);
+    principal() = c.principal;
+    ecran.repondre(TITRE_SORTIE, Reponse::non);
+    ui::cliquer(f, "coller");
+    EXPECT_EQ(principal(), c.attendu);
+  }
+
+  // "%1", "N10 G1 X1 Y1" and three LF make 17 characters: exactly full.
+  f["Programme"].fixer_texte("%1\r\nN10 G1 X1 Y1\r\n");
+  principal() = "A\n" + std::string(ui::LONGUEUR_MAX_TEXTE - 17 - 2, 'A');
+  ecran.repondre(TITRE_SORTIE, Reponse::non);
+  ui::cliquer(f, "coller");
+  EXPECT_EQ(principal().size(), ui::LONGUEUR_MAX_TEXTE);
+  // One character more: refused, the engraving's length counted with LF.
+  principal() = "A\n" + std::string(ui::LONGUEUR_MAX_TEXTE - 17 - 1, 'A');
+  const std::string avant = principal();
+  ecran.repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "coller");
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(principal(), avant);
+  EXPECT_EQ(ecran.messages().back().texte, engraving::Message_collage_refuse(avant.size(), 16));
+}
+
 TEST_F(Burinex, QuitterEtFermer) {
   ecran.repondre(TITRE_SORTIE, Reponse::non);
   ui::cliquer(f, "Quitter");
@@ -539,13 +577,98 @@ TEST_F(Burinex, QuitterEtFermer) {
   ui::cliquer(f, "Quitter");
   EXPECT_TRUE(f.dechargee);
 
-  // The toolkit's close command asks nothing.
+  // The toolkit's close command asks nothing of a window whose program is untouched.
   ui::Fenetre g;
   engraving::Construire_Burinex1(app, g);
   ui::charger(g);
   g.fermer_par_boite();
   EXPECT_TRUE(g.dechargee);
   EXPECT_EQ(ecran.messages().size(), 2u);
+}
+
+// The toolkit's close (close box, Ctrl+F4, Escape) asks the quit question when the program
+// box holds work that is neither saved nor pasted; otherwise it closes at once.
+TEST_F(Burinex, FermerDemandeSiLeProgrammeSeraitPerdu) {
+  dir.ecrire("P.GRV", POLICE_57);
+  struct Cas {
+    const char* nom;
+    std::function<void(ui::Fenetre&)> avant;
+    std::optional<Reponse> reponse;  // the quit question, when it is asked
+    bool fermee;
+  };
+  auto graver = [&](ui::Fenetre& g) { g["Programme"].fixer_texte("%1\r\nN10 G0 X0 Y0\r\n"); };
+  auto sauver = [&](ui::Fenetre& g) {
+    ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "G.CN"));
+    ui::cliquer(g, "Sauver");
+  };
+  auto coller_non = [&](ui::Fenetre& g) {
+    ecran.repondre(TITRE_SORTIE, Reponse::non);
+    ui::cliquer(g, "coller");
+  };
+  std::vector<Cas> cas = {
+      {"rien fait", [](ui::Fenetre&) {}, std::nullopt, true},
+      {"police et taille seulement",
+       [&](ui::Fenetre& g) {
+         ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.GRV"))
+             .saisir(TITRE_TAILLE, "1");
+         ui::cliquer(g, "Choisir_Police");
+         ui::cliquer(g, "Modifier_Taille");
+       },
+       std::nullopt, true},
+      {"généré, oui", graver, Reponse::oui, true},
+      {"généré, non", graver, Reponse::non, false},
+      {"généré, Echap", graver, Reponse::abandon, false},
+      {"modifié à la main", [](ui::Fenetre& g) { g["Programme"].fixer_texte("%1(GRAVURE)"); }, Reponse::non, false},
+      {"généré puis sauvé", [&](ui::Fenetre& g) { graver(g); sauver(g); }, std::nullopt, true},
+      {"généré puis collé", [&](ui::Fenetre& g) { graver(g); coller_non(g); }, std::nullopt, true},
+      {"sauvé puis modifié", [&](ui::Fenetre& g) { graver(g); sauver(g); graver(g); }, Reponse::non, false},
+      {"sauvegarde ratée", [&](ui::Fenetre& g) {
+         graver(g);
+         ::chmod(dir.ecrire("RO.CN", "").c_str(), 0444);
+         ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "RO.CN"))
+             .repondre(TITRE_ERREUR, Reponse::ok);
+         ui::cliquer(g, "Sauver");
+       }, Reponse::non, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ui::Fenetre g;
+    engraving::Construire_Burinex1(app, g);
+    ASSERT_TRUE(ui::charger(g));
+    c.avant(g);
+    size_t avant = ecran.messages().size();
+    if (c.reponse) ecran.repondre(TITRE_SORTIE, *c.reponse);
+    g.fermer_par_boite();
+    ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+    EXPECT_EQ(ecran.messages().size() - avant, c.reponse ? 1u : 0u);
+    if (c.reponse) {
+      EXPECT_EQ(ecran.messages().back().texte, c8("Etes-vous sûr de vouloir quitter Burinex ?"));
+    }
+    EXPECT_EQ(g.dechargee, c.fermee);
+  }
+}
+
+// Burinex's save: a file differing only in case is replaced under its own name; a
+// write-protected one is refused with nothing written.
+TEST_F(Burinex, SauverCasseEtFichierProtege) {
+  f["Programme"].fixer_texte("%1\r\nN10 G0\r\n");
+  dir.ecrire("gravure.cn", "ancien\r\n");
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "gravure"));
+  ui::cliquer(f, "Sauver");
+  EXPECT_EQ(dir.lire("gravure.cn"), "%1\r\nN10 G0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.chemin("GRAVURE.CN")));
+  EXPECT_EQ(legende("nom_fichier"), dir.chemin("gravure.cn"));
+
+  const std::string ro = dir.ecrire("RO.CN", "ancien\r\n");
+  ::chmod(ro.c_str(), 0444);
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "RO"))
+      .repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "Sauver");
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].texte, c8("Sauvegarde Impossible!\r\nLe fichier ") + ro + c8(" est protégé en écriture."));
+  EXPECT_EQ(dir.lire("RO.CN"), "ancien\r\n");
+  EXPECT_EQ(legende("nom_fichier"), dir.chemin("gravure.cn"));
+  ::chmod(ro.c_str(), 0644);
 }
 
 TEST(Burinex1, OuvertParF2EtRemisAZeroAChaqueOuverture) {

@@ -63,6 +63,8 @@ TEST_F(Edition, Coller) {
       {"au curseur, plusieurs blocs", "N10\r\nN40\r\n", 5, 0, "N20\r\nN30\r\n", "N10\r\nN20\r\nN30\r\nN40\r\n", 15},
       {"à la place de la sélection", "N10 G0 X5", 4, 2, "G1", "N10 G1 X5", 6},
       {"presse-papiers vide: la sélection est effacée", "N10 G0 X5", 3, 3, "", "N10 X5", 3},
+      // Pasted as it is, whatever line ends the program uses.
+      {"fins de ligne gardées dans un programme LF", "N10\nN40\n", 4, 0, "N20\r\nN30\r", "N10\nN20\r\nN30\rN40\n", 13},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -191,11 +191,20 @@ TEST_F(Fenetre_principale, AjoutJointLaDerniereLigneSansFin) {
   EXPECT_EQ(p.texte, "N10 G0X5\r\n");
 }
 
-TEST_F(Fenetre_principale, FermetureParLaBoiteSansQuestion) {
+TEST_F(Fenetre_principale, FermetureParLaBoite) {
+  // Nothing unsaved: it ends at once, without a question.
   (*f)["Prgm_Iso"].fixer_texte("N10 G0\r\n");
+  app.Prgm_Sauve = 1;
   f->fermer_par_boite();
   EXPECT_TRUE(f->dechargee);
   EXPECT_TRUE(ecran.vues().empty());
+  // Unsaved: the save-first question comes first (the whole table is with the Fichier menu's).
+  f->dechargee = false;
+  app.Prgm_Sauve = 0;
+  ecran.repondre("Quelmar Ouvrir", Reponse::abandon);
+  f->fermer_par_boite();
+  EXPECT_FALSE(f->dechargee);
+  EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
 }
 
 TEST_F(Fenetre_principale, AideMontreAProposSansImage) {
@@ -252,6 +261,7 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
         {"Editeur", "&Editeur", Touche::f5},
         {"Couleurs", "&Couleurs", Touche::aucune, Touche::aucune, true},
         {"RenumLignes", "&Renuméroter les lignes", Touche::f4},
+        {"RenumOptions", "Renuméroter avec &options...", Touche::maj_f4},
         {"Verif", "&Vérifier le programme", Touche::f6},
         {"Apercu", "&Aperçu du parcours", Touche::f7},
         {"Separation6", "-", Touche::aucune},

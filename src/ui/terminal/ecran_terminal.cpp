@@ -79,7 +79,7 @@ bool Ecran_terminal::ouvrir() {
 }
 
 Reponse Ecran_terminal::message(std::string_view titre, std::string_view texte, Boutons boutons) {
-  if (!ctx_->app) return boutons == Boutons::ok ? Reponse::ok : Reponse::non;
+  if (!ctx_->app) return boutons == Boutons::ok ? Reponse::ok : Reponse::abandon;
   int r;
   {
     terminal::Boite b(ctx_->bureau, *ctx_, titre, texte, false, boutons);
@@ -88,7 +88,8 @@ Reponse Ecran_terminal::message(std::string_view titre, std::string_view texte, 
   // Once the box is gone: its end leaves no window active.
   terminal::reprendre_fenetre(*ctx_);
   if (boutons == Boutons::ok) return Reponse::ok;
-  return r == 0 ? Reponse::oui : Reponse::non;
+  // Escape, Ctrl+F4 or the close box answer neither Oui nor Non.
+  return r == 0 ? Reponse::oui : r == 1 ? Reponse::non : Reponse::abandon;
 }
 
 std::string Ecran_terminal::saisie(std::string_view titre, std::string_view invite) {
@@ -108,6 +109,7 @@ void Ecran_terminal::modal(Fenetre& f) {
   auto vue = std::make_unique<terminal::Fenetre_vue>(ctx_->bureau, *ctx_, f, false);
   ctx_->entrer_modal(vue.get());
   vue->montrer();
+  if (f.sur_affichage) f.sur_affichage();
   ctx_->boucle([&f] { return f.dechargee; });
   vue->detacher();
   vue->hide();
@@ -121,6 +123,7 @@ void Ecran_terminal::executer(Fenetre& f) {
   if (!ctx_->app) return;
   auto vue = std::make_unique<terminal::Fenetre_vue>(ctx_->bureau, *ctx_, f, true);
   vue->montrer();
+  if (f.sur_affichage) f.sur_affichage();
   ctx_->boucle([&f] { return f.dechargee; });
   vue->detacher();
   vue->hide();

@@ -1,7 +1,9 @@
 #include "ui/terminal/zone_texte_vue.h"
 
 #include <algorithm>
+#include <string>
 
+#include "commun/lignes.h"
 #include "ui/coloration.h"
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/couleurs.h"
@@ -75,8 +77,10 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
   // Ctrl+H has Backspace's old code: it erases too, unless the window gives it a command.
   if (!f.a_raccourci(Touche::ctrl_h)) touches_[FKey::Erase] = [this] { effacer(true); };
   touches_[FKey::Del_char] = [this] { effacer(false); };
-  touches_[FKey::Return] = [this] { remplacer("\r\n"); };
-  touches_[FKey::Enter] = [this] { remplacer("\r\n"); };
+  // A new line ends as the text's lines do (CR LF in a text that has none yet).
+  auto nouvelle_ligne = [this] { remplacer(c_.texte.fin_de_ligne_du_texte()); };
+  touches_[FKey::Return] = nouvelle_ligne;
+  touches_[FKey::Enter] = nouvelle_ligne;
   // Undo and redo of a box with a history, in a window whose menus do not have them
   // (Burinex's program box: the main window's shortcuts do not act under it).
   if (c_.historique.actif)
