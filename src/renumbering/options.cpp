@@ -48,7 +48,7 @@ void RenumOptions_Click(ui::Application& app) {
   ui::Controle& premier = champ("Etiquette_premier", "Premier numéro :", "Premier", 0, "10");
   ui::Controle& pas = champ("Etiquette_pas", "Pas :", "Pas", 1, "10");
   ui::Controle& largeur = champ("Etiquette_largeur", "Nombre de chiffres :", "Largeur", 2,
-                                commun::entier(Largeur_numeros(prgm.texte.chaine())));
+                                commun::entier(Largeur_numeros(prgm.texte)));
   f.ajouter(Genre::etiquette, "Etiquette_zeros", 2, 36, 1, 26, 7, 0).legende = cp850("(0 : pas de zéros en tête)");
   ui::Controle& plage = f.ajouter(Genre::case_a_cocher, "Selection", 4, 2, 1, 40, 7, 0);
   plage.legende = cp850("Seulement les lignes &sélectionnées");
@@ -81,8 +81,8 @@ void RenumOptions_Click(ui::Application& app) {
     o.sans_numero = sans_numero.coche;
     if (selection && plage.coche) {
       // From the line of the first selected character to that of the last one.
-      o.premiere_ligne = Ligne_de_position(prgm.texte.chaine(), prgm.sel_debut());
-      o.derniere_ligne = Ligne_de_position(prgm.texte.chaine(), prgm.sel_debut() + prgm.sel_longueur() - 1);
+      o.premiere_ligne = Ligne_de_position(prgm.texte, prgm.sel_debut());
+      o.derniere_ligne = Ligne_de_position(prgm.texte, prgm.sel_debut() + prgm.sel_longueur() - 1);
     }
     choisi = true;
     f.decharger();
@@ -91,7 +91,7 @@ void RenumOptions_Click(ui::Application& app) {
   for (ui::Controle* c : {&premier, &pas, &largeur}) c->sur_entree = [&ok] { ok.sur_clic(); };
   app.ecran.modal(f);
 
-  if (choisi) Renumeroter_programme(app, o, selection && plage.coche);
+  if (choisi) Renumeroter_programme(app, o, selection && plage.coche, titre);
 }
 
 }  // namespace renumbering

@@ -11,6 +11,11 @@ void Ecran::arreter(int statut, const std::string& ligne) {
   std::exit(statut);
 }
 
+bool Ecran::travail_long(std::string_view, const std::function<void(commun::Avancement&)>& travail) {
+  travail(commun::sans_avancement());
+  return true;
+}
+
 bool charger(Fenetre& f) {
   if (!f.chargee) {
     f.chargee = true;

@@ -579,6 +579,7 @@ Lignes_texte::Lignes_texte(const Texte& t, size_t depuis) : t_(t), position_(std
 }
 
 std::string_view Lignes_texte::ligne() {
+  fin_ = {};
   if (fin()) return {};
   tampon_.clear();
   bool copie = false;
@@ -588,6 +589,7 @@ std::string_view Lignes_texte::ligne() {
     size_t debut, apres;
     if (f.suivante(debut, apres)) {
       std::string_view morceau = s.substr(decalage_, debut - decalage_);
+      fin_ = s.substr(debut, apres - debut);
       position_ += apres - decalage_;
       if (apres >= s.size()) {
         ++bloc_;
@@ -607,6 +609,43 @@ std::string_view Lignes_texte::ligne() {
     decalage_ = 0;
   }
   return tampon_;
+}
+
+// ---- builder
+
+void Constructeur_texte::vider(bool tout) {
+  // A CR at the end waits for what follows: it may be the first half of a CR LF.
+  size_t n = courant_.size();
+  if (!tout && n > 1 && courant_.back() == '\r') --n;
+  if (n == 0) return;
+  Texte::Bloc b{courant_.substr(0, n), {}};
+  b.resume = Texte::resumer(b.octets);
+  blocs_.push_back(std::move(b));
+  courant_.erase(0, n);
+}
+
+void Constructeur_texte::ajouter(std::string_view s) {
+  taille_ += s.size();
+  if (courant_.capacity() < Texte::BLOC + 1) courant_.reserve(Texte::BLOC + 1);
+  while (!s.empty()) {
+    size_t k = std::min(s.size(), Texte::BLOC - std::min(courant_.size(), Texte::BLOC));
+    if (k == 0) k = 1;  // a block held back by its final CR takes one byte more
+    courant_.append(s.substr(0, k));
+    s.remove_prefix(k);
+    if (courant_.size() >= Texte::BLOC) vider(false);
+  }
+}
+
+Texte Constructeur_texte::finir() {
+  vider(true);
+  Texte t;
+  t.blocs_ = std::move(blocs_);
+  t.construire();
+  ++t.version_;
+  blocs_.clear();
+  courant_.clear();
+  taille_ = 0;
+  return t;
 }
 
 }  // namespace ui

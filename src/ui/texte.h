@@ -116,6 +116,7 @@ class Texte {
   bool jointure_correcte(size_t i) const;  // blocks i and i + 1 do not part a CR LF
 
   friend class Lignes_texte;
+  friend class Constructeur_texte;
   std::vector<Bloc> blocs_;
   std::vector<Resume> arbre_;  // heap order, leaves from feuilles_
   size_t feuilles_ = 0;
@@ -132,6 +133,8 @@ class Lignes_texte {
   explicit Lignes_texte(const Texte& t, size_t depuis = 0);
   bool fin() const { return position_ >= t_.size(); }
   std::string_view ligne();
+  // The line end of the line just read: "\r\n", "\n", "\r", or "" for a last line without.
+  std::string_view fin_ligne() const { return fin_; }
   size_t position() const { return position_; }  // where the next line starts
 
  private:
@@ -139,6 +142,24 @@ class Lignes_texte {
   size_t position_ = 0;
   size_t bloc_ = 0, decalage_ = 0;  // where position_ stands
   std::string tampon_;
+  std::string_view fin_;
+};
+
+// Builds a text piece by piece, in order: its blocks filled as the pieces come, the tree
+// made once at the end. A renumbering or a file read writes the new text this way, without
+// a second copy of it.
+class Constructeur_texte {
+ public:
+  void ajouter(std::string_view s);
+  void ajouter(char c) { ajouter(std::string_view(&c, 1)); }
+  size_t size() const { return taille_; }
+  Texte finir();
+
+ private:
+  void vider(bool tout);
+  std::vector<Texte::Bloc> blocs_;
+  std::string courant_;
+  size_t taille_ = 0;
 };
 
 }  // namespace ui

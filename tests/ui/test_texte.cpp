@@ -69,10 +69,28 @@ void verifier(const Texte& t, const std::string& r, std::mt19937& hasard) {
   commun::Lecteur_lignes attendu(r);
   while (!attendu.fin()) {
     ASSERT_FALSE(lignes.fin());
-    ASSERT_EQ(lignes.ligne(), attendu.ligne());
+    size_t debut = attendu.position;
+    std::string_view l = attendu.ligne();
+    ASSERT_EQ(lignes.ligne(), l);
     ASSERT_EQ(lignes.position(), attendu.position);
+    // Its line end, as it stands.
+    ASSERT_EQ(lignes.fin_ligne(), r.substr(debut + l.size(), attendu.position - debut - l.size()));
   }
   ASSERT_TRUE(lignes.fin());
+  // Built piece by piece, the same text.
+  ui::Constructeur_texte c;
+  for (size_t p = 0; p < r.size();) {
+    size_t n = std::min(r.size() - p, static_cast<size_t>(hasard() % 700));
+    c.ajouter(std::string_view(r).substr(p, n));
+    p += n;
+  }
+  Texte b = c.finir();
+  ASSERT_EQ(b.chaine(), r);
+  ASSERT_EQ(b.nombre_lignes(), d.size());
+  for (size_t i = 0; i + 1 < b.nombre_blocs(); ++i) {
+    ASSERT_FALSE(b.bloc(i).back() == '\r' && b.bloc(i + 1).front() == '\n');
+    ASSERT_LE(b.bloc(i).size(), Texte::BLOC_MAX);
+  }
 }
 
 // Blocks of a program, with all three line ends, some runs without any.

@@ -4,7 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -15,6 +21,7 @@
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/dessin_vue.h"
 #include "ui/terminal/fenetre_vue.h"
+#include "ui/terminal/progression.h"
 
 namespace ui {
 
@@ -143,6 +150,55 @@ void Ecran_terminal::couleurs_interface(const std::array<int, 18>& v) {
 }
 
 void Ecran_terminal::sonnerie() { ctx_->sonner(); }
+
+bool Ecran_terminal::travail_long(std::string_view libelle,
+                                  const std::function<void(commun::Avancement&)>& travail) {
+  if (!ctx_->app) return Ecran::travail_long(libelle, travail);
+  // What the work and the loop share: its progress, and the user's stop.
+  struct Partage : commun::Avancement {
+    std::atomic<size_t> fait{0}, total{0};
+    std::atomic<bool> arret{false};
+    bool continuer(size_t f, size_t t) override {
+      fait.store(f, std::memory_order_relaxed);
+      total.store(t, std::memory_order_relaxed);
+      return !arret.load(std::memory_order_relaxed);
+    }
+  } partage;
+  std::mutex m;
+  std::condition_variable fin;
+  std::atomic<bool> fini{false};
+  std::exception_ptr erreur;
+  std::thread fil([&] {
+    try {
+      travail(partage);
+    } catch (...) {
+      erreur = std::current_exception();
+    }
+    std::lock_guard<std::mutex> verrou(m);
+    fini = true;
+    fin.notify_all();
+  });
+  {
+    std::unique_lock<std::mutex> verrou(m);
+    fin.wait_for(verrou, std::chrono::milliseconds(200), [&] { return fini.load(); });
+  }
+  if (!fini) {
+    {
+      terminal::Boite_progression b(ctx_->bureau, *ctx_, libelle);
+      b.executer([&] { return fini.load(); },
+                 [&] {
+                   size_t t = partage.total.load(std::memory_order_relaxed);
+                   size_t f = partage.fait.load(std::memory_order_relaxed);
+                   return t == 0 ? 0 : static_cast<int>(std::min<size_t>(99, f * 100 / t));
+                 },
+                 [&] { partage.arret = true; });
+    }
+    terminal::reprendre_fenetre(*ctx_);
+  }
+  fil.join();
+  if (erreur) std::rethrow_exception(erreur);
+  return !partage.arret;
+}
 
 void Ecran_terminal::arreter(int statut, const std::string& ligne) {
   // The terminal first goes back to its normal state, then the line can be read.
