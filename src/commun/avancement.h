@@ -12,6 +12,8 @@ class Avancement {
   virtual ~Avancement() = default;
   // fait out of total (any unit); false once the work is to stop.
   virtual bool continuer(size_t fait, size_t total) = 0;
+  // The work begins its step n (a verification's rule n): its caller may show it.
+  virtual void etape(size_t) {}
 };
 
 // Goes on to the end and shows nothing.

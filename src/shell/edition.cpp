@@ -24,18 +24,33 @@ bool dans_un_mot(unsigned char c) {
          c == '.' || c >= 0x80;
 }
 
+const size_t ARRETEE = std::string::npos - 1;
+
+// A search through the program as a long operation: the position found, npos for none,
+// ARRETEE when the user stopped it.
+size_t chercher(ui::Application& app, const ui::Application::Recherche& r, size_t depuis) {
+  const ui::Texte& t = app.Prgm_Iso().texte;
+  size_t p = std::string::npos;
+  if (!app.ecran.travail_long(cp850("Recherche"), [&](commun::Avancement& a) {
+        p = Trouver_texte(t, r.texte, depuis, r.casse, r.mot_entier, a);
+      }))
+    return ARRETEE;
+  return p;
+}
+
 // The next occurrence from depuis; at the end of the program, the user may go on from its
 // start. npos when there is none or the user stops.
 size_t suivante(ui::Application& app, const ui::Application::Recherche& r, size_t depuis, const char* titre) {
-  const ui::Texte& t = app.Prgm_Iso().texte;
-  size_t p = Trouver_texte(t, r.texte, depuis, r.casse, r.mot_entier);
+  size_t p = chercher(app, r, depuis);
+  if (p == ARRETEE) return std::string::npos;
   if (p != std::string::npos) return p;
   if (depuis > 0) {
     if (app.ecran.message(titre,
                           r.texte + "\r\n" + cp850("Fin du programme atteinte. Continuer depuis le début ?"),
                           ui::Boutons::oui_non) != ui::Reponse::oui)
       return std::string::npos;
-    p = Trouver_texte(t, r.texte, 0, r.casse, r.mot_entier);
+    p = chercher(app, r, 0);
+    if (p == ARRETEE) return std::string::npos;
     if (p != std::string::npos) return p;
   }
   non_trouve(app, r.texte);
@@ -61,14 +76,18 @@ void tout_remplacer(ui::Application& app, const ui::Application::Recherche& r, c
   const ui::Texte& t = prgm.texte;
   size_t premier = std::string::npos, fin = 0, n = 0;
   std::string milieu;
-  for (size_t p = Trouver_texte(t, r.texte, 0, r.casse, r.mot_entier); p != std::string::npos;
-       p = Trouver_texte(t, r.texte, p + r.texte.size(), r.casse, r.mot_entier)) {
-    if (premier == std::string::npos) premier = p;
-    else t.copier(fin, p - fin, milieu);
-    milieu += par;
-    fin = p + r.texte.size();
-    ++n;
-  }
+  // Every occurrence found first, as a long operation; stopped, nothing is replaced.
+  if (!app.ecran.travail_long(cp850("Remplacement"), [&](commun::Avancement& a) {
+        for (size_t p = Trouver_texte(t, r.texte, 0, r.casse, r.mot_entier, a); p < t.size();
+             p = Trouver_texte(t, r.texte, p + r.texte.size(), r.casse, r.mot_entier, a)) {
+          if (premier == std::string::npos) premier = p;
+          else t.copier(fin, p - fin, milieu);
+          milieu += par;
+          fin = p + r.texte.size();
+          ++n;
+        }
+      }))
+    return;
   if (n == 0) {
     non_trouve(app, r.texte);
     return;
@@ -119,11 +138,19 @@ std::string groupe(size_t n) { return commun::entier_groupe(static_cast<long lon
 size_t Trouver(std::string_view t, std::string_view m, size_t depuis, bool casse, bool mot_entier) {
   if (depuis > t.size() || m.size() > t.size() - depuis) return std::string::npos;
   if (m.empty()) return depuis < t.size() ? depuis : std::string::npos;
+  // Without case, the first character is looked for through a table of the bytes that
+  // match it: most of the text is passed over in that one test.
+  bool premier[256] = {};
+  if (!casse)
+    for (int c = 0; c < 256; ++c)
+      premier[c] = commun::majuscule(static_cast<unsigned char>(c)) == commun::majuscule(static_cast<unsigned char>(m[0]));
   for (size_t p = depuis; p + m.size() <= t.size(); ++p) {
     if (casse) {
       p = t.find(m, p);
       if (p == std::string_view::npos) return p;
     } else {
+      while (p + m.size() <= t.size() && !premier[static_cast<unsigned char>(t[p])]) ++p;
+      if (p + m.size() > t.size()) return std::string::npos;
       size_t k = 0;
       while (k < m.size() && commun::majuscule(static_cast<unsigned char>(t[p + k])) ==
                                  commun::majuscule(static_cast<unsigned char>(m[k])))
@@ -138,7 +165,8 @@ size_t Trouver(std::string_view t, std::string_view m, size_t depuis, bool casse
   return std::string::npos;
 }
 
-size_t Trouver_texte(const ui::Texte& t, std::string_view m, size_t depuis, bool casse, bool mot_entier) {
+size_t Trouver_texte(const ui::Texte& t, std::string_view m, size_t depuis, bool casse, bool mot_entier,
+                     commun::Avancement& avancement) {
   const size_t n = t.size();
   if (depuis > n || m.size() > n - depuis) return std::string::npos;
   if (m.empty()) return depuis < n ? depuis : std::string::npos;
@@ -147,6 +175,8 @@ size_t Trouver_texte(const ui::Texte& t, std::string_view m, size_t depuis, bool
   constexpr size_t FENETRE = size_t{1} << 16;
   std::string tampon;
   for (size_t debut = depuis; debut + m.size() <= n; debut += FENETRE) {
+    // Stopped: as if there were no more.
+    if (!avancement.continuer(debut, n)) return std::string::npos;
     size_t a = debut > 0 ? debut - 1 : 0;
     size_t b = std::min(n, debut + FENETRE + m.size());
     std::string_view v = t.vue(a, b - a, tampon);
@@ -186,7 +216,8 @@ void chercher_Click(ui::Application& app) {
   // found again. No wrap to the beginning.
   size_t debut = prgm.sel_debut();
   size_t p = std::string::npos;
-  if (debut < prgm.texte.size()) p = prgm.texte.find(r.texte, debut);
+  if (debut < prgm.texte.size()) p = chercher(app, app.derniere_recherche, debut);
+  if (p == ARRETEE) return;
   if (p == std::string::npos) {
     non_trouve(app, r.texte);
     return;

@@ -18,11 +18,11 @@ void erreur(ui::Application& app, const std::string& texte) {
   app.ecran.message("Erreur", texte, ui::Boutons::ok);
 }
 
-// The program of the main window, read by its control's name.
-std::string texte_programme(ui::Application& app) {
-  if (!app.quelmarf) return "";
-  ui::Controle* c = app.quelmarf->chercher("PRGM_ISO");
-  return c ? c->texte.chaine() : std::string();
+// The program of the main window, read by its control's name, as it stands.
+const ui::Texte& texte_programme(ui::Application& app) {
+  static const ui::Texte vide;
+  ui::Controle* c = app.quelmarf ? app.quelmarf->chercher("PRGM_ISO") : nullptr;
+  return c ? c->texte : vide;
 }
 
 void Form_Load(ui::Application& app, ui::Fenetre& f) {

@@ -37,11 +37,16 @@ Ecran_test& Ecran_test::arreter_travail(std::string libelle, double fraction) {
   return *this;
 }
 
-bool Ecran_test::travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail) {
+bool Ecran_test::travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
+                              const std::function<void(size_t)>& sur_etape) {
   struct Suivi : commun::Avancement {
+    const std::function<void(size_t)>* sur_etape = nullptr;
     double arret = 2;  // past the end: never
     bool arrete = false;
     double atteint = 0;
+    void etape(size_t n) override {
+      if (*sur_etape) (*sur_etape)(n);
+    }
     bool continuer(size_t fait, size_t total) override {
       double x = total == 0 ? 1 : static_cast<double>(fait) / static_cast<double>(total);
       atteint = std::max(atteint, x);
@@ -49,6 +54,7 @@ bool Ecran_test::travail_long(std::string_view libelle, const std::function<void
       return !arrete;
     }
   } suivi;
+  suivi.sur_etape = &sur_etape;
   if (!arrets_.empty() && (arrets_.front().first.empty() || arrets_.front().first == libelle)) {
     suivi.arret = arrets_.front().second;
     arrets_.pop_front();

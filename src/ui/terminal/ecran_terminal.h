@@ -30,7 +30,8 @@ class Ecran_terminal : public Ecran {
   void couleurs_interface(const std::array<int, 18>& valeurs) override;
   void sonnerie() override;
   // The work on a thread of its own; the progress box after 0.2 s.
-  bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail) override;
+  bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
+                    const std::function<void(size_t)>& sur_etape = {}) override;
   // Gives the terminal back before the line is written and the process ends.
   void arreter(int statut, const std::string& ligne) override;
 
