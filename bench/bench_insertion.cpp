@@ -3,6 +3,8 @@
 // and the last G word from its end, at each insertion.
 #include <benchmark/benchmark.h>
 
+#include "tailles.h"
+
 #include <cstdint>
 #include <string>
 
@@ -41,7 +43,7 @@ std::string programme_plein(size_t marge, bool sans_G = false) {
     else
       ligne += " G" + std::to_string(tirer(2)) + " X" + std::to_string(tirer(400));
     ligne += "\r\n";
-    if (t.size() + ligne.size() > ui::LONGUEUR_MAX_TEXTE - marge) break;
+    if (t.size() + ligne.size() > TAILLE_PETITE - marge) break;
     t += ligne;
   }
   return t;

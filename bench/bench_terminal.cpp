@@ -4,6 +4,8 @@
 // (no toolkit), once through the view itself on a pseudo-terminal.
 #include <benchmark/benchmark.h>
 
+#include "tailles.h"
+
 #include <string>
 
 #include <vector>
@@ -34,7 +36,7 @@ void remplir(ui::Fenetre& f) {
   ui::Controle& c = f.ajouter(ui::Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
   c.barre_horizontale = c.barre_verticale = true;
   c.longueur_max = ui::LONGUEUR_MAX_TEXTE;
-  c.texte = programme(ui::LONGUEUR_MAX_TEXTE - 1);
+  c.texte = programme(TAILLE_PETITE - 1);
   c.ancre = c.curseur = c.texte.size() / 2;
   c.historique.actif = true;
   c.colorer = true;

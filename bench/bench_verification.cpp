@@ -1,6 +1,8 @@
 // Verification of a full program box (32,767 characters) against 50 rules.
 #include <benchmark/benchmark.h>
 
+#include "tailles.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ std::string programme_plein() {
   std::string t = "%\r\nN10 G17 G90 G40 G49 G80 (INITIALISATION)\r\n";
   int n = 10;
   auto bloc = [&](const std::string& b) { t += "N" + std::to_string(n += 10) + " " + b + "\r\n"; };
-  for (int op = 1; t.size() < ui::LONGUEUR_MAX_TEXTE; ++op) {
+  for (int op = 1; t.size() < TAILLE_PETITE; ++op) {
     bloc("T" + std::to_string(op % 20 + 1) + " M06");
     bloc("G43 H" + std::to_string(op % 20 + 1) + " Z50");
     if (op % 40 != 0) bloc("M3 S" + std::to_string(800 + tirer(4000)));
@@ -41,7 +43,7 @@ std::string programme_plein() {
     bloc("G80");
     bloc("M5 M9");
   }
-  t.resize(ui::LONGUEUR_MAX_TEXTE - 16);
+  t.resize(TAILLE_PETITE - 16);
   t += "\r\nN99990 M30\r\n%";
   return t;
 }

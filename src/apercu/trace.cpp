@@ -174,8 +174,8 @@ std::vector<ui::Cellule> Tracer(const Parcours& p, const Cadrage& c, int colonne
   if (ligne_accent > 0)
     for (const Mouvement& m : p.mouvements)
       if (m.ligne == ligne_accent) dessiner(g, pr, m, ui::Trait::accent);
-  const Point& debut = p.mouvements.front().debut;
-  const Point& fin = p.mouvements.back().fin;
+  const Point debut = p.mouvements.front().debut;
+  const Point fin = p.mouvements.back().fin;
   g.marque(pr.x(debut), pr.y(debut), ui::Trait::debut);
   g.marque(pr.x(fin), pr.y(fin), ui::Trait::fin);
   return std::move(g.cellules);

@@ -250,17 +250,17 @@ constexpr std::uint32_t GARDE = 1u << 31;  // the line keeps its number: no rewr
 constexpr std::uint32_t ZERO = 1u << 30;   // the line without block that N0 may name
 constexpr std::uint32_t PROGRAMME = ZERO - 1;
 
+// 16 bytes a block: its new number is not kept but found from its line, by the rank of
+// that line among the lines given a number.
 struct Entree {
   std::uint64_t cle = 0;
   std::uint32_t ligne = 0;
   std::uint32_t programme = 0;  // and the flags above
-  long long nouveau = 0;
 };
 struct Entree_longue {
   std::string cle;
   std::uint32_t ligne = 0;
   std::uint32_t programme = 0;
-  long long nouveau = 0;
 };
 
 constexpr std::size_t CHIFFRES_COURTS = 19;
@@ -288,7 +288,7 @@ class Correspondance {
     return std::pair{a, b};
   }
   template <class V, class K>
-  static bool dans(const V& v, const K& k, bool propre, std::size_t programme, Cible& c) {
+  bool dans(const V& v, const K& k, bool propre, std::size_t programme, Cible& c) const {
     auto [a, b] = plage(v, k);
     if (a == b) return false;
     auto choisie = a;
@@ -302,22 +302,36 @@ class Correspondance {
           break;
         }
     }
-    c.nouveau = choisie->nouveau;
     c.reecrire = !(choisie->programme & GARDE);
     c.ligne = choisie->ligne;
+    c.nouveau = c.reecrire && !(choisie->programme & ZERO) ? premier_ + pas_ * rang(c.ligne) : 0;
     return true;
   }
+  // How many lines before l were given a number.
+  long long rang(std::size_t l) const {
+    const std::uint64_t masque = (std::uint64_t{1} << (l % 64)) - 1;
+    return static_cast<long long>(avant_[l / 64] + static_cast<std::size_t>(__builtin_popcountll(numerotees_[l / 64] & masque)));
+  }
  public:
-  void ajouter(std::string_view chiffres, std::size_t ligne, std::size_t programme, long long nouveau,
-               std::uint32_t drapeaux) {
+  Correspondance(long long premier, long long pas) : premier_(premier), pas_(pas) {}
+  // Line ligne (from 0, in order) is given the next number.
+  void numeroter(std::size_t ligne) {
+    if (numerotees_.size() <= ligne / 64) numerotees_.resize(ligne / 64 + 1);
+    numerotees_[ligne / 64] |= std::uint64_t{1} << (ligne % 64);
+  }
+  void ajouter(std::string_view chiffres, std::size_t ligne, std::size_t programme, std::uint32_t drapeaux) {
+    if (numerotees_.size() <= ligne / 64) numerotees_.resize(ligne / 64 + 1);
     std::string_view c = cle(chiffres);
     std::uint32_t p = static_cast<std::uint32_t>(std::min<std::size_t>(programme, PROGRAMME)) | drapeaux;
     if (c.size() <= CHIFFRES_COURTS)
-      courtes_.push_back({valeur_cle(c), static_cast<std::uint32_t>(ligne), p, nouveau});
+      courtes_.push_back({valeur_cle(c), static_cast<std::uint32_t>(ligne), p});
     else
-      longues_.push_back({std::string(c), static_cast<std::uint32_t>(ligne), p, nouveau});
+      longues_.push_back({std::string(c), static_cast<std::uint32_t>(ligne), p});
   }
   void trier() {
+    avant_.resize(numerotees_.size() + 1);
+    for (std::size_t i = 0; i < numerotees_.size(); ++i)
+      avant_[i + 1] = avant_[i] + static_cast<std::size_t>(__builtin_popcountll(numerotees_[i]));
     auto avant = [](const auto& a, const auto& b) { return a.cle != b.cle ? a.cle < b.cle : a.ligne < b.ligne; };
     if (!std::is_sorted(courtes_.begin(), courtes_.end(), avant)) std::sort(courtes_.begin(), courtes_.end(), avant);
     std::sort(longues_.begin(), longues_.end(), avant);
@@ -344,6 +358,9 @@ class Correspondance {
  private:
   std::vector<Entree> courtes_;
   std::vector<Entree_longue> longues_;
+  long long premier_, pas_;
+  std::vector<std::uint64_t> numerotees_;  // one bit per line
+  std::vector<std::size_t> avant_;         // the bits set before each word
 };
 
 // Progress is told every so many lines.
@@ -364,7 +381,7 @@ Resultat Renumeroter_avec(const ui::Texte& t, const Options& o, commun::Avanceme
   std::vector<std::uint32_t> numerotees;
 
   // First pass: the blocks, the programs, the new numbers, the correspondence.
-  Correspondance correspondance;
+  Correspondance correspondance(o.premier, o.pas);
   std::size_t programmes = 0, lignes = 0;
   long long k = 0;
   bool hors_plage = false, zero = false;
@@ -388,22 +405,23 @@ Resultat Renumeroter_avec(const ui::Texte& t, const Options& o, commun::Avanceme
         return r;
       }
       if (plage) numerotees.push_back(static_cast<std::uint32_t>(lignes));
+      correspondance.numeroter(lignes);
     }
     hors_plage = hors_plage || (l.bloc && !dans_la_plage(lignes));
     // A reference goes to the first line whose old number it names; a line that is not a
     // block counts as old number 0, so N0 finds it when it comes before any block 0.
     if (l.bloc)
-      correspondance.ajouter(ligne.substr(l.chiffres, l.fin_chiffres - l.chiffres), lignes, programmes, nouveau,
+      correspondance.ajouter(ligne.substr(l.chiffres, l.fin_chiffres - l.chiffres), lignes, programmes,
                              numerote ? 0 : GARDE);
     else if (!numerote && !zero) {
       zero = true;
-      correspondance.ajouter("0", lignes, programmes, 0, ZERO | (o.comme_F4 ? 0 : GARDE));
+      correspondance.ajouter("0", lignes, programmes, ZERO | (o.comme_F4 ? 0 : GARDE));
     }
   }
   // An empty text has no line; a text that ends with a line end has one more, empty,
   // which is no block and takes no number.
   if (!t.empty() && t.nombre_lignes() > lignes) {
-    if (!zero) correspondance.ajouter("0", lignes, programmes, 0, ZERO | (o.comme_F4 ? 0 : GARDE));
+    if (!zero) correspondance.ajouter("0", lignes, programmes, ZERO | (o.comme_F4 ? 0 : GARDE));
     ++lignes;
   }
   correspondance.trier();
