@@ -82,6 +82,7 @@ struct Controle {
   // Label and button: the caption ('&' marks the access key of a button);
   // a label's caption may hold line breaks (CR LF or CR).
   std::string legende;
+  bool a_droite = false;                     // label: its rows end at its right edge
   bool coche = false;                        // check box
 
   // List box.

@@ -297,3 +297,27 @@ TEST_F(Commande_options, TexteTropLongEtReferencesPerdues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers past 99999 with options: asked before the text changes.
+TEST_F(Commande_options, LesNumerosAuDelaDeCinqChiffresSontDemandes) {
+  programme("N1 G0\r\nN2 G1\r\nN3 M30\r\n");
+  for (Reponse r : {Reponse::non, Reponse::oui}) {
+    dialogue("99990", "5", "0");
+    ecran.repondre(c8("Renuméroter avec options"), r);
+    choisir_menu(*quelmarf, "RenumOptions");
+    ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+    EXPECT_EQ(ecran.messages().back().texte,
+              c8("Les numéros iront jusqu'à N100000 : beaucoup de commandes ne lisent que 5 chiffres après N.\r\n"
+                 "Souhaitez-vous continuer ?"));
+    EXPECT_EQ(prgm().texte, r == Reponse::oui ? "N99990 G0\r\nN99995 G1\r\nN100000 M30\r\n" : "N1 G0\r\nN2 G1\r\nN3 M30\r\n");
+  }
+  // Up to 99999, nothing is asked.
+  dialogue("99989", "5", "0");
+  choisir_menu(*quelmarf, "RenumOptions");
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(prgm().texte, "N99989 G0\r\nN99994 G1\r\nN99999 M30\r\n");
+}
+
+}  // namespace

@@ -495,3 +495,48 @@ TEST_F(Commande, LaLimiteEstLaLongueurMaxDuTexte) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers past 99999, which many controls do not read: the confirmation says so, from the
+// 10,000th block on; a text of fewer lines is not even counted.
+TEST_F(Commande, LaQuestionDitQuandLesNumerosPassentCinqChiffres) {
+  const std::string avertissement =
+      c8("Les numéros iront jusqu'à N100000 : beaucoup de commandes ne lisent que 5 chiffres après N.\r\n");
+  struct Cas {
+    int blocs, autres_lignes;
+    bool averti;
+  } cas[] = {{9999, 0, false}, {9999, 5000, false}, {10000, 0, true}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.blocs) + " blocs, " + std::to_string(c.autres_lignes) + " autres lignes");
+    std::string t;
+    for (int k = 0; k < c.blocs; ++k) t += "N" + std::to_string(k + 1) + " X1\r\n";
+    for (int k = 0; k < c.autres_lignes; ++k) t += "(PASSE)\r\n";
+    programme(t);
+    ecran = ui::Ecran_test();
+    ecran.repondre(txt.titre, Reponse::non);
+    renumbering::RenumLignes_Click(app);
+    ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+    std::string question = txt.question;
+    if (c.averti) question.insert(question.rfind("Souhaitez"), avertissement);
+    EXPECT_EQ(ecran.messages().at(0).texte, question);
+    EXPECT_EQ(texte(), t);
+  }
+}
+
+// More references naming no block than the box lists: the first ten, and the count of the
+// others.
+TEST_F(Commande, LesReferencesPerduesAuDelaDeDixSontComptees) {
+  std::string t = "N1 G0\r\n";
+  for (int k = 0; k < 25; ++k) t += "G77 N" + std::to_string(900 + k) + "\r\n";
+  programme(t);
+  ecran.repondre(txt.titre, Reponse::oui).repondre(txt.probleme, Reponse::ok);
+  renumbering::RenumLignes_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  const std::string& boite = ecran.messages().back().texte;
+  EXPECT_NE(boite.find("Ligne 11 : N909"), std::string::npos) << boite;
+  EXPECT_EQ(boite.find("N910"), std::string::npos) << boite;
+  EXPECT_NE(boite.find("... et 15 autres."), std::string::npos) << boite;
+}
+
+}  // namespace
