@@ -37,6 +37,10 @@ Boite_progression::~Boite_progression() {
   if (isShown()) hide();
 }
 
+// Shown as a window: the dialog's own show would run a modal loop of its own.
+void Boite_progression::show() { FWindow::show(); }
+void Boite_progression::hide() { FWindow::hide(); }
+
 void Boite_progression::montrer_pourcent(int p) {
   if (p == pourcent_) return;
   pourcent_ = p;

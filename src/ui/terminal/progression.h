@@ -19,6 +19,8 @@ class Boite_progression : public finalcut::FDialog {
   // first Escape, after which the box waits for the work to return.
   void executer(const std::function<bool()>& fini, const std::function<int()>& pourcent,
                 const std::function<void()>& arreter);
+  void show() override;
+  void hide() override;
 
  protected:
   void onKeyPress(finalcut::FKeyEvent* ev) override;
