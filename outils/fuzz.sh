@@ -66,7 +66,7 @@ trap 'rm -rf "$travail"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-fichiers() { find "$1" -maxdepth 1 -type f 2>/dev/null | wc -l; }
+fichiers() { { [ ! -d "$1" ] || find "$1" -maxdepth 1 -type f; } | wc -l; }  # files in a directory, 0 without it
 
 lancer() {  # one target, for the bounded time, on both corpora
   local cible=$1
