@@ -8,7 +8,8 @@ action=${1:-lancer}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 paquets=(cmake g++ make pkg-config libfinal-dev libgpm-dev libgtest-dev libbenchmark-dev tmux)
-if [ "$action" = tester ]; then paquets+=(clang libclang-rt-14-dev); fi
+# The font tools' test runs the Hershey converter on the Debian Hershey data.
+if [ "$action" = tester ]; then paquets+=(clang libclang-rt-14-dev python3 hershey-fonts-data); fi
 
 installer() {
   local manquants=()

@@ -9,6 +9,9 @@
 namespace catalogue {
 
 // ---- machine file readers
+// The largest machine file taken: a realistic catalogue is a few megabytes at most.
+inline constexpr size_t TAILLE_MAX_MACHINE = 16 * 1024 * 1024;
+
 // No file stays open: each reader takes the whole file afresh at each call.
 // The text of the current machine file (Fichier_machine less its blanks, opened by its bare
 // name in the current directory). With no machine chosen yet, LesMachines is shown first.

@@ -3,6 +3,7 @@
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/lignes.h"
+#include "commun/nombres.h"
 
 namespace catalogue {
 
@@ -13,14 +14,12 @@ using commun::cp850;
 void LesMachines_Load(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& machines = f["ListeMachines"];
   ui::Controle& fichiers = f["ListeFichiers"];
-  // The directory search ignores case, as DOS did; the names come sorted.
-  for (const std::string& nom : commun::chercher_fichiers(commun::repertoire_courant(), "quel_??.dat")) {
-    std::string contenu;
+  // The directory search ignores case, as DOS did; the names come sorted. Only the first
+  // line of each file is read, whatever its size.
+  for (const std::string& nom : commun::chercher_fichiers("", "quel_??.dat")) {
+    std::string premiere;
     // A file that cannot be read is left out, like an empty one.
-    if (!commun::lire_fichier(nom, contenu).ok() || contenu.empty()) continue;
-    commun::Lecteur_lignes lecteur(contenu);
-    std::string_view premiere = lecteur.ligne();
-    if (premiere.empty()) continue;
+    if (!commun::lire_premiere_ligne(nom, premiere).ok() || premiere.empty()) continue;
     fichiers.ajouter(nom);
     machines.ajouter(premiere.substr(1));
   }
@@ -34,6 +33,21 @@ void LesMachines_Load(ui::Application& app, ui::Fenetre& f) {
 void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& machines = f["ListeMachines"];
   ui::Controle& fichiers = f["ListeFichiers"];
+  // A file far beyond any catalogue is refused before anything changes: it would be read
+  // whole at every click of the catalogue.
+  if (machines.index >= 0 && machines.index < fichiers.nombre()) {
+    const std::string& nom = fichiers.entrees[static_cast<size_t>(machines.index)];
+    long long taille = 0;
+    if (commun::taille_fichier(nom, taille) && taille > static_cast<long long>(TAILLE_MAX_MACHINE)) {
+      app.ecran.message("Quelmar",
+                        cp850("Le fichier machine ") + nom + cp850(" est trop grand (") +
+                            commun::entier(taille / (1024 * 1024)) + cp850(" Mo) : un fichier machine tient en ") +
+                            commun::entier(static_cast<long long>(TAILLE_MAX_MACHINE / (1024 * 1024))) +
+                            cp850(" Mo au plus. Choisissez une autre machine."),
+                        ui::Boutons::ok);
+      return;
+    }
+  }
   fichiers.selectionner(machines.index);
   app.Fichier_machine = fichiers.texte_courant();
   std::string nom = machines.texte_courant();

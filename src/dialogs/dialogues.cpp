@@ -97,7 +97,11 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
   annuler.legende = "&Annuler";
   f.focus = "Nom";
 
+  // The entry last put in the name field from the list: while the field still holds it,
+  // it names that file of the directory shown as it is, blanks, "*" and "?" included.
+  std::string choisi;
   auto remplir = [&] {
+    choisi.clear();
     fichiers.entrees = commun::chercher_fichiers(repertoire, motif);
     fichiers.index = -1;
     fichiers.notifier();
@@ -117,9 +121,12 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
     remplir();
   };
 
-  fichiers.sur_clic = [&] { nom.fixer_texte(fichiers.texte_courant()); };
+  fichiers.sur_clic = [&] {
+    choisi = fichiers.texte_courant();
+    nom.fixer_texte(choisi);
+  };
   fichiers.sur_double_clic = [&] {
-    nom.fixer_texte(fichiers.texte_courant());
+    fichiers.sur_clic();
     ok.sur_clic();
   };
   dossiers.sur_clic = [&] {
@@ -130,19 +137,25 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
   };
   dossiers.sur_double_clic = dossiers.sur_clic;
   ok.sur_clic = [&] {
-    std::string saisi(commun::sans_blancs(nom.texte));
+    const bool de_la_liste = !choisi.empty() && nom.texte == choisi;
+    std::string saisi = de_la_liste ? choisi : std::string(commun::sans_blancs(nom.texte));
     if (saisi.empty()) return;
-    std::string chemin = resoudre(repertoire, saisi);
-    if (commun::est_repertoire(chemin)) {
+    std::string chemin = de_la_liste ? commun::nom_complet(repertoire, saisi) : resoudre(repertoire, saisi);
+    if (!de_la_liste && commun::est_repertoire(chemin)) {
       nom.fixer_texte("");
       aller(chemin);
       return;
     }
     std::string dir, fichier;
-    separer(chemin, dir, fichier);
-    fichier = std::string(commun::sans_blancs(fichier));
+    if (de_la_liste) {
+      dir = repertoire;
+      fichier = saisi;
+    } else {
+      separer(chemin, dir, fichier);
+      fichier = std::string(commun::sans_blancs(fichier));
+    }
     if (fichier.empty()) return;
-    if (fichier.find_first_of("*?") != std::string::npos) {
+    if (!de_la_liste && fichier.find_first_of("*?") != std::string::npos) {
       motif = fichier;
       nom.fixer_texte("");
       aller(dir);

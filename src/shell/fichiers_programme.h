@@ -10,5 +10,8 @@ void Sauvegarder_Click(ui::Application& app);
 // Save as, also run as a procedure by New, Open and Save; true when the file was written.
 bool Sauvegarder_sous(ui::Application& app);
 void Quitter_Click(ui::Application& app);
+// The toolkit's close of the main window (close box, Ctrl+F4): with unsaved work, the
+// save-first question first; the program ends only once the work is saved or let go.
+void Fermer_Quelmarf(ui::Application& app);
 
 }  // namespace shell

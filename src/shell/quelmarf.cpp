@@ -1,5 +1,6 @@
 #include "shell/quelmarf.h"
 
+#include "apercu/apercu.h"
 #include "catalogue/catalogue.h"
 #include "commun/cp850.h"
 #include "dialogs/dialogues.h"
@@ -53,7 +54,19 @@ void Edition_ouverture(ui::Application& app) {
   m.element("Couper").actif = selection;
   m.element("Copier").actif = selection;
   m.element("Coller").actif = !app.presse_papiers.empty();
+  m.element("Annuler").actif = f["Prgm_Iso"].historique.peut_annuler();
+  m.element("Retablir").actif = f["Prgm_Iso"].historique.peut_retablir();
   f.notifier();
+}
+
+void Couleurs_Click(ui::Application& app) {
+  ui::Fenetre& f = *app.quelmarf;
+  ui::Element_menu& couleurs = f.menu("Fonctions").element("Couleurs");
+  couleurs.coche = !couleurs.coche;
+  f.notifier();
+  ui::Controle& prgm = f["Prgm_Iso"];
+  prgm.colorer = couleurs.coche;
+  prgm.notifier();
 }
 
 // The main-window load.
@@ -106,6 +119,8 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   prgm.barre_horizontale = prgm.barre_verticale = true;
   prgm.longueur_max = ui::LONGUEUR_MAX_TEXTE;
   prgm.sur_changement = [&app] { app.Prgm_Sauve = 0; };
+  prgm.historique.actif = true;
+  prgm.colorer = true;
   ui::Controle& titre1 = f.ajouter(Genre::ligne_texte, "Titre_1", 0, 0, 1, 42, 2, 4);
   titre1.actif = false;
   titre1.arret_tab = false;
@@ -119,6 +134,13 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   f.ajouter(Genre::etiquette, "Titre_3", 2, 0, 1, 42, 2, 15);
   f.ajouter(Genre::liste, "Liste_Fct3", 13, 0, 4, 42, 2, 15).visible = false;
   f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15).visible = false;
+  // Where the caret is, in the row left free below the program box.
+  ui::Controle& position = f.ajouter(Genre::etiquette, "Position", 22, 42, 1, 37, 7, 0);
+  position.legende = Position_curseur(prgm);
+  prgm.sur_selection = [&position, &prgm] {
+    std::string s = Position_curseur(prgm);
+    if (s != position.legende) position.fixer_legende(s);
+  };
   f.focus = "Prgm_Iso";
 
   ui::Menu fichier{"Fichier", "&Fichier", {}, [&app] { Fichier_ouverture(app); }};
@@ -134,28 +156,39 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   };
   ui::Menu edition{"Edition", "&Edition", {}, [&app] { Edition_ouverture(app); }};
   edition.elements = {
+      element("Annuler", "&Annuler la frappe", Touche::ctrl_z, [&app] { Annuler_Click(app); }),
+      element("Retablir", "&Rétablir", Touche::ctrl_y, [&app] { Retablir_Click(app); }),
+      separation("Separation7"),
       element("Couper", "&Couper", Touche::ctrl_x, [&app] { Couper_Click(app); }),
       element("Copier", "C&opier", Touche::ctrl_c, [&app] { Copier_Click(app); }),
       element("Coller", "Co&ller", Touche::ctrl_v, [&app] { Coller_Click(app); }),
       separation("Separation3"),
       element("chercher", "c&Hercher", Touche::f3, [&app] { chercher_Click(app); }),
+      element("ChercherSuite", "Chercher la &suite", Touche::maj_f3, [&app] { Chercher_suite_Click(app); }),
+      element("Remplacer", "Rem&placer...", Touche::ctrl_h, [&app] { Remplacer_Click(app); }),
   };
+  // Where a terminal cannot send Shift+F3.
+  edition.element("ChercherSuite").raccourci_bis = Touche::ctrl_g;
   ui::Menu fonctions{"Fonctions", "&Fonctions", {}, {}};
   fonctions.elements = {
       element("Machine", "Changer de &Machine", Touche::f12, [&app] { catalogue::Montrer_LesMachines(app); }),
       element("Editeur", "&Editeur", Touche::f5, [&app] { Editeur_Click(app); }),
+      element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumbering::RenumLignes_Click(app); }),
+      element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumbering::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
+      element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),
       element("Burinex", "&Burinex", Touche::f2, [&app] { engraving::Montrer_Burinex1(app); }),
   };
   ui::Menu aide{"Aide", "&?", {}, {}};
   aide.elements = {element("Quelmar", "Quelm&ar", Touche::aucune, [&app] { dialogs::About(app, false); })};
+  fonctions.element("Couleurs").coche = true;
   f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
 
   f.sur_chargement = [&app] { Quelmarf_Load(app); };
-  // The toolkit's close: the program ends without a question.
-  f.sur_fermeture = [&f] { f.decharger(); };
+  // The toolkit's close: the program ends, once unsaved work is saved or let go.
+  f.sur_fermeture = [&app] { Fermer_Quelmarf(app); };
   catalogue::Brancher_catalogue(app);
   return fenetre;
 }

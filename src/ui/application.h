@@ -22,6 +22,16 @@ struct Application {
   std::string presse_papiers;
   // Directory the file dialogs showed last ("" = the current directory).
   std::string repertoire_dialogues;
+  // The last text searched by F3 or Remplacer, which Chercher la suite looks for again.
+  struct Recherche {
+    std::string texte;
+    bool casse = true, mot_entier = false;
+  } derniere_recherche;
+  // What the fields and choices of Remplacer held when it last closed.
+  struct Champs_remplacer {
+    std::string cherche, remplace;
+    bool casse = false, mot_entier = false;
+  } remplacer;
   // The print operation of the main window: heading (may be empty), body, confirmation.
   std::function<void(const std::string&, const std::string&, const std::string&)> imprimer;
 

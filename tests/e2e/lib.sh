@@ -50,7 +50,8 @@ e2e_scratch() {
   E2E_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/quelmar-e2e.XXXXXX") || e2e_echec "mktemp"
 }
 
-# e2e_demarrer NAME BINARY DIR: runs BINARY in DIR, in a session NAME of its own.
+# e2e_demarrer NAME BINARY DIR: runs BINARY in DIR, in a session NAME of its own, under
+# TERM=$E2E_TERM (tmux-256color unless the script sets another).
 e2e_demarrer() {
   local nom=$1 binaire=$2 dir=$3
   [ -x "$binaire" ] || e2e_echec "pas d'exécutable : $binaire"
@@ -60,7 +61,7 @@ e2e_demarrer() {
   E2E_STATUT=""
   rm -f "$dir/.e2e-statut"
   _e2e_tmux -f /dev/null new-session -d -s "$nom" -x 80 -y 25 -c "$dir" \
-    "TERM=tmux-256color '$binaire'; echo \$? > '$dir/.e2e-statut'" \
+    "TERM=${E2E_TERM:-tmux-256color} '$binaire'; echo \$? > '$dir/.e2e-statut'" \
     || e2e_echec "tmux n'a pas démarré"
   _e2e_tmux set-option -t "$nom" status off >/dev/null
   E2E_DIR_SESSION=$dir

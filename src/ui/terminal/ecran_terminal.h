@@ -10,7 +10,6 @@ namespace ui {
 
 namespace terminal {
 struct Contexte;
-class Banc_zone_texte;
 }
 
 class Ecran_terminal : public Ecran {
@@ -33,8 +32,10 @@ class Ecran_terminal : public Ecran {
   // Gives the terminal back before the line is written and the process ends.
   void arreter(int statut, const std::string& ligne) override;
 
+  // What the view shares, for a window shown outside these calls (the benchmarks').
+  terminal::Contexte& contexte() { return *ctx_; }
+
  private:
-  friend class terminal::Banc_zone_texte;
   std::unique_ptr<terminal::Contexte> ctx_;
 };
 

@@ -1,7 +1,17 @@
+#include "ui/terminal/fenetre_vue.h"
+
 #include <algorithm>
 
 #include "commun/cp850.h"
-#include "ui/terminal/vue.h"
+#include "ui/terminal/boucle.h"
+#include "ui/terminal/bouton_vue.h"
+#include "ui/terminal/couleurs.h"
+#include "ui/terminal/dessin_vue.h"
+#include "ui/terminal/etiquette_vue.h"
+#include "ui/terminal/focus.h"
+#include "ui/terminal/liste_vue.h"
+#include "ui/terminal/textes_touches.h"
+#include "ui/terminal/zone_texte_vue.h"
 
 namespace ui::terminal {
 
@@ -10,248 +20,6 @@ using finalcut::FSize;
 using finalcut::FWidget;
 
 namespace {
-
-FKey fkey_de(Touche t) {
-  switch (t) {
-    case Touche::aucune: return FKey::None;
-    case Touche::ctrl_o: return FKey::Ctrl_o;
-    case Touche::ctrl_s: return FKey::Ctrl_s;
-    case Touche::ctrl_p: return FKey::Ctrl_p;
-    case Touche::ctrl_q: return FKey::Ctrl_q;
-    case Touche::ctrl_x: return FKey::Ctrl_x;
-    case Touche::ctrl_c: return FKey::Ctrl_c;
-    case Touche::ctrl_v: return FKey::Ctrl_v;
-    case Touche::ctrl_z: return FKey::Ctrl_z;
-    case Touche::ctrl_y: return FKey::Ctrl_y;
-    case Touche::ctrl_g: return FKey::Ctrl_g;
-    case Touche::ctrl_h: return FKey::Ctrl_h;
-    case Touche::maj_f3: return FKey::F15;
-    case Touche::maj_f4: return FKey::F16;
-    case Touche::f2: return FKey::F2;
-    case Touche::f3: return FKey::F3;
-    case Touche::f4: return FKey::F4;
-    case Touche::f5: return FKey::F5;
-    case Touche::f6: return FKey::F6;
-    case Touche::f7: return FKey::F7;
-    case Touche::f8: return FKey::F8;
-    case Touche::f9: return FKey::F9;
-    case Touche::f11: return FKey::F11;
-    case Touche::f12: return FKey::F12;
-  }
-  return FKey::None;
-}
-
-// ---- label: its caption as it is ('&' included), one row per line
-
-class Etiquette_vue : public FWidget, public Vue_controle {
- public:
-  Etiquette_vue(Controle& c, Fenetre_vue& f) : FWidget(&f), Vue_controle(c, f) {
-    setFocusable(false);
-    synchroniser();
-  }
-  FWidget& widget() override { return *this; }
-  void synchroniser() override {
-    lignes_.clear();
-    std::wstring w = en_unicode(lignes_lf(c_.legende));
-    size_t s = 0;
-    while (true) {
-      size_t e = w.find(L'\n', s);
-      lignes_.push_back(w.substr(s, e == std::wstring::npos ? std::wstring::npos : e - s));
-      if (e == std::wstring::npos) break;
-      s = e + 1;
-    }
-    synchroniser_commun();
-    redraw();
-    fen_.redessiner_dessus(c_);
-  }
-
- protected:
-  void draw() override {
-    FColor encre = c_.actif ? couleur(c_.encre) : couleur(fen_.contexte().couleurs[8]);
-    setColor(encre, couleur(c_.fond));
-    for (size_t y = 0; y < getHeight(); ++y) {
-      std::wstring l = y < lignes_.size() ? lignes_[y] : L"";
-      l.resize(getWidth(), L' ');
-      print() << FPoint{1, static_cast<int>(y) + 1} << l;
-    }
-  }
-
- private:
-  std::vector<std::wstring> lignes_;
-};
-
-// ---- command button: drawn here; three rows high or more, it is framed, so that it shows
-// on a window of its own colour, its caption on the middle row. '&' marks the access key,
-// which presses it from anywhere in its window (alone or with Alt).
-
-class Bouton_vue : public FWidget, public Vue_controle {
- public:
-  Bouton_vue(Controle& c, Fenetre_vue& f) : FWidget(&f), Vue_controle(c, f) {
-    setFocusable(true);
-    synchroniser();
-  }
-  ~Bouton_vue() override { delAccelerator(this); }
-  FWidget& widget() override { return *this; }
-  void synchroniser() override {
-    std::string legende = c_.legende;
-    if (c_.genre == Genre::case_a_cocher) legende = (c_.coche ? "[X] " : "[ ] ") + legende;
-    if (legende != legende_) {
-      legende_ = legende;
-      std::wstring w = en_unicode(lignes_lf(legende));
-      texte_.clear();
-      lettre_ = 0;
-      position_lettre_ = std::wstring::npos;
-      for (size_t i = 0; i < w.size(); ++i) {
-        if (w[i] == L'&' && i + 1 < w.size()) {
-          ++i;
-          if (w[i] != L'&' && position_lettre_ == std::wstring::npos) {
-            position_lettre_ = texte_.size();
-            lettre_ = w[i];
-          }
-        }
-        texte_.push_back(w[i] == L'\n' ? L' ' : w[i]);
-      }
-      accelerateurs();
-    }
-    synchroniser_commun();
-    redraw();
-  }
-  void onKeyPress(finalcut::FKeyEvent* ev) override {
-    if (fen_.contexte().touche_en_ordre(ev)) return;
-    FKey k = ev->key();
-    if (finalcut::isEnterKey(k) || k == FKey::Space) {
-      ev->accept();
-      cliquer();
-    }
-  }
-  void onAccel(finalcut::FAccelEvent* ev) override {
-    if (!c_.visible || !c_.actif || !isShown()) return;
-    ev->accept();
-    if (!hasFocus()) {
-      focaliser(this);
-      focus_recu();
-    }
-    cliquer();
-  }
-  void onMouseDown(finalcut::FMouseEvent* ev) override {
-    if (ev->getButton() != finalcut::MouseButton::Left) return;
-    if (!hasFocus()) {
-      focaliser(this);
-      focus_recu();
-    }
-    enfonce_ = true;
-    redraw();
-  }
-  void onMouseUp(finalcut::FMouseEvent* ev) override {
-    if (ev->getButton() != finalcut::MouseButton::Left || !enfonce_) return;
-    enfonce_ = false;
-    redraw();
-    int x = ev->getX(), y = ev->getY();
-    if (x >= 1 && y >= 1 && x <= static_cast<int>(getWidth()) && y <= static_cast<int>(getHeight()))
-      cliquer();
-  }
-  void onFocusIn(finalcut::FFocusEvent* ev) override {
-    focus_recu();
-    FWidget::onFocusIn(ev);
-    redraw();
-  }
-  void onFocusOut(finalcut::FFocusEvent* ev) override {
-    FWidget::onFocusOut(ev);
-    redraw();
-  }
-
- protected:
-  void draw() override {
-    size_t w = getWidth(), h = getHeight();
-    const auto& th = getColorTheme();
-    FColor encre = couleur(c_.encre), fond = couleur(c_.fond);
-    bool cadre = h >= 3 && w >= 4;
-    setColor(encre, fond);
-    std::wstring ligne(w, L' ');
-    if (cadre) {
-      ligne.assign(w, L'─');
-      ligne.front() = L'┌';
-      ligne.back() = L'┐';
-      print() << FPoint{1, 1} << ligne;
-      ligne.front() = L'└';
-      ligne.back() = L'┘';
-      print() << FPoint{1, static_cast<int>(h)} << ligne;
-    }
-    size_t x0 = cadre ? 1 : 0, large = cadre ? w - 2 : w;
-    int y_texte = static_cast<int>((h + 1) / 2);
-    for (int y = cadre ? 2 : 1; y <= static_cast<int>(cadre ? h - 1 : h); ++y) {
-      FColor e = encre, f = fond;
-      if (hasFocus() || enfonce_) {
-        e = th->button_active_focus_fg;
-        f = th->button_active_focus_bg;
-      } else if (!c_.actif) {
-        e = th->button_inactive_fg == fond || th->button_inactive_fg == encre ? FColor::DarkGray
-                                                                              : th->button_inactive_fg;
-      }
-      if (cadre) {
-        setColor(encre, fond);
-        print() << FPoint{1, y} << L'│';
-        print() << FPoint{static_cast<int>(w), y} << L'│';
-      }
-      std::wstring interieur(large, L' ');
-      size_t debut = 0;
-      if (y == y_texte) {
-        std::wstring t = texte_.substr(0, large);
-        debut = (large - t.size()) / 2;
-        interieur.replace(debut, t.size(), t);
-      }
-      setColor(e, f);
-      print() << FPoint{static_cast<int>(x0) + 1, y};
-      if (y == y_texte && position_lettre_ < large - debut && c_.actif) {
-        size_t p = debut + position_lettre_;
-        print(interieur.substr(0, p));
-        setColor(th->button_hotkey_fg, f);
-        setUnderline(true);
-        print(interieur.substr(p, 1));
-        setUnderline(false);
-        setColor(e, f);
-        print(interieur.substr(p + 1));
-      } else {
-        print(interieur);
-      }
-    }
-  }
-  bool focusNextChild() override { return fen_.tabuler(&c_, 1); }
-  bool focusPrevChild() override { return fen_.tabuler(&c_, -1); }
-
- private:
-  void accelerateurs() {
-    delAccelerator(this);
-    if (!lettre_) return;
-    bool manque = false;
-    int o = octet_tape(static_cast<FKey>(lettre_), manque);
-    if (o < 0) return;
-    unsigned char minuscule = static_cast<unsigned char>(o), majuscule = commun::majuscule(minuscule);
-    for (int i = 0; i < 256; ++i)  // the small letter of a capital
-      if (commun::majuscule(static_cast<unsigned char>(i)) == majuscule && i != majuscule)
-        minuscule = static_cast<unsigned char>(i);
-    auto touche = [](unsigned char b) { return static_cast<FKey>(commun::unicode_de(b)); };
-    addAccelerator(touche(minuscule));
-    if (majuscule != minuscule) addAccelerator(touche(majuscule));
-    if (minuscule < 0x80)
-      addAccelerator(static_cast<FKey>(static_cast<uint32_t>(FKey::Meta_offset) + minuscule));
-  }
-  void cliquer() {
-    if (!c_.visible || !c_.actif) return;
-    Controle* c = &c_;
-    fen_.agir([c] {
-      if (!c->visible || !c->actif) return;
-      if (c->genre == Genre::case_a_cocher) c->cocher(!c->coche);
-      if (c->sur_clic) c->sur_clic();
-    });
-  }
-
-  std::string legende_ = "\x01";  // never a caption: the first synchronisation reads it
-  std::wstring texte_;
-  wchar_t lettre_ = 0;
-  size_t position_lettre_ = std::wstring::npos;
-  bool enfonce_ = false;
-};
 
 // ---- menus: the opening event runs before the items are drawn
 
@@ -278,42 +46,6 @@ class Menu_vue : public finalcut::FMenu {
 };
 
 }  // namespace
-
-// ---- what every control shares
-
-void Vue_controle::synchroniser_commun() {
-  FWidget& w = widget();
-  // The toolkit would move a control that passes the window's edge: it is cut instead.
-  int cw = static_cast<int>(fen_.getClientWidth()), ch = static_cast<int>(fen_.getClientHeight());
-  int x = std::max(0, c_.gauche), y = std::max(0, c_.haut);
-  int l = std::min(std::max(1, c_.largeur), cw - x), h = std::min(std::max(1, c_.hauteur), ch - y);
-  bool dehors = l < 1 || h < 1;
-  FPoint p{x + 1, y + 1};
-  FSize s{static_cast<size_t>(std::max(1, l)), static_cast<size_t>(std::max(1, h))};
-  bool change = false;
-  if (!dehors && (w.getPos() != p || w.getSize() != s)) {
-    w.setGeometry(p, s);
-    change = true;
-  }
-  if (!c_.actif && focalisable().hasFocus() && !fen_.tabuler(&c_, 1)) focaliser(&fen_);
-  if (w.isEnabled() != c_.actif) w.setEnable(c_.actif);
-  if (c_.genre != Genre::etiquette && &focalisable() == &w) w.setFocusable(c_.actif);
-  bool visible = c_.visible && !dehors;
-  bool montre = !w.isHidden();
-  if (visible && !montre) {
-    w.setVisible(true);
-    if (fen_.isShown()) w.show();
-    else w.setFlags().hidden = false;
-    change = true;
-  } else if (!visible && montre) {
-    if (focalisable().hasFocus() && !fen_.tabuler(&c_, 1)) focaliser(&fen_);
-    w.hide();
-    change = true;
-  }
-  if (change && fen_.isShown()) fen_.redraw();
-}
-
-void Vue_controle::focus_recu() { fen_.focus_recu(c_); }
 
 // ---- the window
 
@@ -356,6 +88,7 @@ void Fenetre_vue::creer_controles() {
       case Genre::liste: v = new Liste_vue(c, *this); break;
       case Genre::ligne_texte: v = new Zone_texte_vue(c, *this, true); break;
       case Genre::zone_texte: v = new Zone_texte_vue(c, *this); break;
+      case Genre::dessin: v = new Dessin_vue(c, *this); break;
     }
     vues_.push_back(v);
     c.vue.proprietes = [v](Controle&) { v->synchroniser(); };
@@ -418,18 +151,43 @@ void Fenetre_vue::creer_menus() {
 
 // The items of menu i, anew. An element once checked is a check item from then on: the
 // toolkit draws check marks only for those, and only in menus made with them.
+namespace {
+
+// The toolkit names Ctrl+H after Backspace, whose old code it is: such an item shows the
+// key in its caption, where the others show theirs.
+bool nom_trompeur(Touche t) { return t == Touche::ctrl_h; }
+
+size_t largeur_legende(std::string_view l) {
+  return l.size() - static_cast<size_t>(std::count(l.begin(), l.end(), '&'));
+}
+
+size_t largeur_element(const Element_menu& e) {
+  size_t l = largeur_legende(e.legende);
+  if (e.raccourci == Touche::aucune) return l;
+  if (nom_trompeur(e.raccourci)) return l + 2 + nom_touche(e.raccourci).size();
+  return l + 2 + finalcut::FKeyboard::getInstance().getKeyName(fkey_de(e.raccourci)).getLength();
+}
+
+}  // namespace
+
 void Fenetre_vue::construire_menu(size_t i) {
   for (auto* it : elements_[i]) delete it;
   elements_[i].clear();
   const Menu& m = f_.menus[i];
   auto* menu = menus_[i];
   std::vector<FWidget*> a_purger;
+  size_t largeur = 0;
+  for (const Element_menu& e : m.elements) largeur = std::max(largeur, largeur_element(e));
   for (size_t j = 0; j < m.elements.size(); ++j) {
     const Element_menu& e = m.elements[j];
     finalcut::FMenuItem* it = nullptr;
     if (e.separateur || e.legende == "-") {
       it = new finalcut::FMenuItem(menu);
       it->setSeparator();
+    } else if (nom_trompeur(e.raccourci) && !cochables_[i][j]) {
+      std::string nom = nom_touche(e.raccourci);
+      std::string l = e.legende + std::string(largeur - largeur_legende(e.legende) - nom.size(), ' ') + nom;
+      it = new finalcut::FMenuItem(en_fstring(l), menu);
     } else if (cochables_[i][j]) {
       it = new finalcut::FCheckMenuItem(en_fstring(e.legende), menu);
       if (e.raccourci != Touche::aucune) {
@@ -543,6 +301,10 @@ void Fenetre_vue::reprendre() {
   redraw();
 }
 
+void reprendre_fenetre(Contexte& ctx) {
+  if (!ctx.fenetres.empty()) ctx.fenetres.back()->reprendre();
+}
+
 void Fenetre_vue::placer() {
   size_t tw = getDesktopWidth(), th = getDesktopHeight();
   FPoint p;
@@ -604,22 +366,6 @@ Vue_controle* Fenetre_vue::vue_de(std::string_view nom) {
   for (auto* v : vues_)
     if (&v->controle() == c) return v;
   return nullptr;
-}
-
-// The toolkit's focus on w, even when w still believes it has it.
-void focaliser(FWidget* w) {
-  if (FWidget::getFocusWidget() == w && w->hasFocus()) return;
-  // A window under the modal one in front keeps its focus for later: taking it now would
-  // bring that window over the modal one.
-  auto* fenetre = finalcut::FWindow::getWindowWidget(w);
-  if (Application_terminal::compte_modal() > 0 && fenetre && !fenetre->getFlags().modal &&
-      !fenetre->isAlwaysOnTop())
-    return;
-  if (w->hasFocus()) w->setFlags().focus = false;
-  finalcut::setWidgetFocus(w);
-  // Keys already read in the same batch go to the new focus too (the toolkit picks the
-  // receiver once per batch).
-  finalcut::FApplication::setKeyboardWidget(w);
 }
 
 void Fenetre_vue::donner_focus() {
@@ -729,6 +475,16 @@ void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
       agir([this, t] {
         if (!ctx_.modal_ouvert() && presser_raccourci(f_, t)) synchroniser_menus();
       });
+      return;
+    }
+  }
+  // A window's own keys (F7 in Burinex), from whichever of its controls.
+  if (!principale_) {
+    Touche t = touche_de(k);
+    if (t != Touche::aucune && std::any_of(f_.raccourcis.begin(), f_.raccourcis.end(),
+                                           [t](const Raccourci& r) { return r.touche == t; })) {
+      ev->accept();
+      agir([this, t] { presser_raccourci(f_, t); });
       return;
     }
   }

@@ -1,9 +1,13 @@
-// The list box: the arrows move the highlight, which is the model's selected index;
-// Enter or a click chooses (the Click), a double click is the Double click.
+#include "ui/terminal/liste_vue.h"
+
 #include <algorithm>
 
 #include "commun/cp850.h"
-#include "ui/terminal/vue.h"
+#include "ui/terminal/boucle.h"
+#include "ui/terminal/couleurs.h"
+#include "ui/terminal/defilement.h"
+#include "ui/terminal/focus.h"
+#include "ui/terminal/textes_touches.h"
 
 namespace ui::terminal {
 
@@ -11,7 +15,7 @@ using finalcut::FPoint;
 using finalcut::FSize;
 using finalcut::FWidget;
 
-Liste_vue::Liste_vue(Controle& c, Fenetre_vue& f) : FWidget(&f), Vue_controle(c, f) {
+Liste_vue::Liste_vue(Controle& c, Fenetre_hote& f) : FWidget(&f.dialogue()), Vue_controle(c, f) {
   setFocusable(true);
   finalcut::initScrollbar(vbar_, finalcut::Orientation::Vertical, this, &Liste_vue::cb_barre);
   synchroniser();
@@ -222,7 +226,6 @@ void Liste_vue::draw() {
   int b = bordure() ? 1 : 0;
   setColor(encre, fond);
   if (b) finalcut::drawListBorder(this, finalcut::FRect(FPoint{1, 1}, getSize()));
-  const auto& th = getColorTheme();
   std::wstring l;
   for (size_t y = 0; y < h; ++y) {
     size_t e = yoffset_ + y;
@@ -232,12 +235,8 @@ void Liste_vue::draw() {
       for (size_t k = 0; k < t.size() && k < w; ++k) l[k] = t[k];
     }
     if (static_cast<int>(e) == c_.index && e < c_.entrees.size()) {
-      // The toolkit's highlight, unless it is the list's own colours (white on blue):
-      // then the list's colours reversed, as without the focus.
-      if (hasFocus() && th->current_element_focus_bg != fond)
-        setColor(th->current_element_focus_fg, th->current_element_focus_bg);
-      else
-        setColor(fond, encre);
+      Encre_fond lit = couleurs_rangee_choisie(hasFocus(), encre, fond);
+      setColor(lit.encre, lit.fond);
     } else {
       setColor(encre, fond);
     }

@@ -1,0 +1,79 @@
+#pragma once
+// The application and its event loops: the nested loops of the modal windows and boxes, the
+// user's actions run between two events, and the keys kept in their order among them.
+#include <final/final.h>
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/ecran.h"
+#include "ui/terminal/couleurs.h"
+
+namespace ui::terminal {
+
+class Application_terminal : public finalcut::FApplication {
+ public:
+  using finalcut::FApplication::FApplication;
+  std::function<void()> entre_evenements;  // run by the loop between two events
+  static uInt& compte_modal() { return setModalDialogCounter(); }  // windows modal for the toolkit
+
+ protected:
+  void processExternalUserEvent() override;
+};
+
+class Bureau;
+class Fenetre_vue;
+
+// What the view shares: the application, the desktop, the loops and the actions waiting.
+struct Contexte {
+  std::unique_ptr<Application_terminal> app;
+  Bureau* bureau = nullptr;           // owned by app
+  finalcut::FMenuBar* barre = nullptr;  // owned by the desktop
+  std::array<int, 18> couleurs = couleurs_par_defaut;
+  bool braille = true;  // the terminal shows braille patterns (drawings)
+  std::vector<std::function<bool()>> boucles;  // end conditions of the running loops
+  std::vector<Fenetre_vue*> fenetres;          // the windows shown, the active one last
+  // The user's actions (clicks, choices, closes) run between two events, never inside the
+  // toolkit's own handling of a key or a click: they may open modal windows.
+  std::deque<std::function<void()>> actions;
+
+  std::function<void()> modaux_change;  // the main window greys its menus meanwhile
+  Ecran* ecran = nullptr;               // for its watch (veille), run ten times a second
+  std::chrono::steady_clock::time_point derniere_veille{};
+  bool livraison = false;  // a held key is being delivered
+  size_t postes_en_livraison = 0;
+
+  // What a held key's delivery posts runs before the keys held behind it.
+  void poster(std::function<void()> a) {
+    if (livraison)
+      actions.insert(actions.begin() + static_cast<std::ptrdiff_t>(postes_en_livraison++),
+                     std::move(a));
+    else
+      actions.push_back(std::move(a));
+  }
+  // Keeps a key in its order among the clicks and choices of the same read of the terminal:
+  // the toolkit hands over all the keys of a read before its clicks, and choices run only
+  // after the read. Called first by every view's key handler; true when it took the key,
+  // to be delivered where the focus is once they have run.
+  bool touche_en_ordre(finalcut::FKeyEvent* ev);
+  // A modal window or box opened, or closed. Only the innermost stays modal for the toolkit,
+  // which would otherwise let a click raise one below it over the box that waits.
+  void entrer_modal(finalcut::FDialog* d);
+  void sortir_modal(finalcut::FDialog* d);
+  std::vector<finalcut::FDialog*> modales;  // the modal windows and boxes up, innermost last
+  bool modal_ouvert() const { return !modales.empty(); }
+  void entre_evenements();
+  // Runs the events until fini() holds.
+  void boucle(const std::function<bool()>& fini);
+  // A loop may be over: the innermost returns to check, between two events.
+  void reveiller();
+  bool reveil = false;
+  bool boucle_finie() const { return !boucles.empty() && boucles.back()(); }
+  void sonner() const;
+};
+
+}  // namespace ui::terminal

@@ -1,0 +1,40 @@
+#include "ui/terminal/etiquette_vue.h"
+
+#include <algorithm>
+
+#include "ui/rangees_etiquette.h"
+#include "ui/terminal/boucle.h"
+#include "ui/terminal/couleurs.h"
+#include "ui/terminal/textes_touches.h"
+
+namespace ui::terminal {
+
+using finalcut::FPoint;
+
+Etiquette_vue::Etiquette_vue(Controle& c, Fenetre_hote& f)
+    : FWidget(&f.dialogue()), Vue_controle(c, f) {
+  setFocusable(false);
+  synchroniser();
+}
+
+void Etiquette_vue::synchroniser() {
+  // The caption wrapped within the label's width; draw() shows the rows its height holds.
+  lignes_.clear();
+  for (std::string_view rangee : Rangees_etiquette(c_.legende, static_cast<size_t>(std::max(c_.largeur, 0))))
+    lignes_.push_back(en_unicode(rangee));
+  synchroniser_commun();
+  redraw();
+  fen_.redessiner_dessus(c_);
+}
+
+void Etiquette_vue::draw() {
+  FColor encre = c_.actif ? couleur(c_.encre) : couleur(fen_.contexte().couleurs[8]);
+  setColor(encre, couleur(c_.fond));
+  for (size_t y = 0; y < getHeight(); ++y) {
+    std::wstring l = y < lignes_.size() ? lignes_[y] : L"";
+    l.resize(getWidth(), L' ');
+    print() << FPoint{1, static_cast<int>(y) + 1} << l;
+  }
+}
+
+}  // namespace ui::terminal

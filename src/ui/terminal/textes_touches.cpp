@@ -1,0 +1,133 @@
+#include "ui/terminal/textes_touches.h"
+
+#include "commun/cp850.h"
+
+namespace ui::terminal {
+
+std::wstring en_unicode(std::string_view cp850) {
+  std::wstring w;
+  w.reserve(cp850.size());
+  for (char o : cp850) {
+    unsigned char b = static_cast<unsigned char>(o);
+    if (b == '\n') {
+      w.push_back(L'\n');
+      continue;
+    }
+    char32_t u = commun::unicode_de(b);
+    w.push_back(u < 0x20 || u == 0x7f ? L' ' : static_cast<wchar_t>(u));
+  }
+  return w;
+}
+
+std::string lignes_lf(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      r.push_back('\n');
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      r.push_back(s[i]);
+    }
+  }
+  return r;
+}
+
+int octet_tape(FKey k, bool& manque) {
+  manque = false;
+  auto v = static_cast<uint32_t>(k);
+  if (v < 0x20 || v == 0x7f || v >= 0x01000000) return -1;
+  int o = commun::cp850_de(static_cast<char32_t>(v));
+  if (o < 0 || o < 0x20 || o == 0x7f) {
+    manque = true;
+    return -1;
+  }
+  return o;
+}
+
+Touche touche_de(FKey k) {
+  switch (k) {
+    case FKey::Ctrl_o: return Touche::ctrl_o;
+    case FKey::Ctrl_s: return Touche::ctrl_s;
+    case FKey::Ctrl_p: return Touche::ctrl_p;
+    case FKey::Ctrl_q: return Touche::ctrl_q;
+    case FKey::Ctrl_x: return Touche::ctrl_x;
+    case FKey::Ctrl_c: return Touche::ctrl_c;
+    case FKey::Ctrl_v: return Touche::ctrl_v;
+    case FKey::Ctrl_z: return Touche::ctrl_z;
+    case FKey::Ctrl_y: return Touche::ctrl_y;
+    case FKey::Ctrl_g: return Touche::ctrl_g;
+    case FKey::Ctrl_h: return Touche::ctrl_h;
+    case FKey::F13:
+    case FKey::F15: return Touche::maj_f3;
+    case FKey::F14:
+    case FKey::F16: return Touche::maj_f4;
+    case FKey::F2: return Touche::f2;
+    case FKey::F3: return Touche::f3;
+    case FKey::F4: return Touche::f4;
+    case FKey::F5: return Touche::f5;
+    case FKey::F6: return Touche::f6;
+    case FKey::F7: return Touche::f7;
+    case FKey::F8: return Touche::f8;
+    case FKey::F9: return Touche::f9;
+    case FKey::F11: return Touche::f11;
+    case FKey::F12: return Touche::f12;
+    default: return Touche::aucune;
+  }
+}
+
+FKey fkey_de(Touche t) {
+  switch (t) {
+    case Touche::aucune: return FKey::None;
+    case Touche::ctrl_o: return FKey::Ctrl_o;
+    case Touche::ctrl_s: return FKey::Ctrl_s;
+    case Touche::ctrl_p: return FKey::Ctrl_p;
+    case Touche::ctrl_q: return FKey::Ctrl_q;
+    case Touche::ctrl_x: return FKey::Ctrl_x;
+    case Touche::ctrl_c: return FKey::Ctrl_c;
+    case Touche::ctrl_v: return FKey::Ctrl_v;
+    case Touche::ctrl_z: return FKey::Ctrl_z;
+    case Touche::ctrl_y: return FKey::Ctrl_y;
+    case Touche::ctrl_g: return FKey::Ctrl_g;
+    case Touche::ctrl_h: return FKey::Ctrl_h;
+    case Touche::maj_f3: return FKey::F15;
+    case Touche::maj_f4: return FKey::F16;
+    case Touche::f2: return FKey::F2;
+    case Touche::f3: return FKey::F3;
+    case Touche::f4: return FKey::F4;
+    case Touche::f5: return FKey::F5;
+    case Touche::f6: return FKey::F6;
+    case Touche::f7: return FKey::F7;
+    case Touche::f8: return FKey::F8;
+    case Touche::f9: return FKey::F9;
+    case Touche::f11: return FKey::F11;
+    case Touche::f12: return FKey::F12;
+    case Touche::haut: return FKey::Up;
+    case Touche::bas: return FKey::Down;
+    case Touche::gauche: return FKey::Left;
+    case Touche::droite: return FKey::Right;
+    case Touche::debut: return FKey::Home;
+    case Touche::fin: return FKey::End;
+    case Touche::page_haut: return FKey::Page_up;
+    case Touche::page_bas: return FKey::Page_down;
+    case Touche::tab: return FKey::Tab;
+    case Touche::maj_tab: return FKey::Back_tab;
+  }
+  return FKey::None;
+}
+
+void franciser_menu_fenetre(finalcut::FDialog& d) {
+  for (auto* enfant : d.getChildren()) {
+    auto* menu = dynamic_cast<finalcut::FMenu*>(enfant);
+    if (!menu) continue;
+    for (auto* e : menu->getItemList()) {
+      std::wstring t = e->getText().toWString();
+      if (t == L"&Move/Size") e->setText(L"&Déplacer");
+      else if (t == L"&Zoom") e->setText(L"&Agrandir");
+      else if (t == L"&Minimize") e->setText(L"&Réduire");
+      else if (t == L"&Close") e->setText(L"&Fermer");
+    }
+  }
+}
+
+}  // namespace ui::terminal

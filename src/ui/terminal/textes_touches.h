@@ -1,0 +1,29 @@
+#pragma once
+// Texts and keys between the model and the toolkit: the model speaks code page 850 and its
+// own key names, the toolkit Unicode and FKey.
+#include <final/final.h>
+
+#include <string>
+#include <string_view>
+
+#include "ui/modele.h"
+
+namespace ui::terminal {
+
+using finalcut::FKey;
+using finalcut::FString;
+
+std::wstring en_unicode(std::string_view cp850);
+inline FString en_fstring(std::string_view cp850) { return FString(en_unicode(cp850)); }
+// A caption's line breaks (CR LF, lone CR, lone LF) as LF.
+std::string lignes_lf(std::string_view s);
+// A typed printable character as a CP850 byte: -1 when the key is not one (or CP850 lacks it:
+// then manque is set).
+int octet_tape(FKey k, bool& manque);
+// A shortcut of the model's from the toolkit's key (Touche::aucune when it is none), and back.
+Touche touche_de(FKey k);
+FKey fkey_de(Touche t);
+// The title-bar menu of a window, in French.
+void franciser_menu_fenetre(finalcut::FDialog& d);
+
+}  // namespace ui::terminal
