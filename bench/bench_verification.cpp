@@ -3,6 +3,7 @@
 // and without N words.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -168,6 +169,7 @@ void verifier(benchmark::State& state, const std::string& programme, const std::
        k = texte.texte.find(" au bloc ", k + 1))
     ++erreurs;
   state.counters["erreurs"] = static_cast<double>(erreurs);
+  state.counters["blocs"] = static_cast<double>(std::count(programme.begin(), programme.end(), '\n') + 1);
   state.SetLabel(std::to_string(programme.size()) + " caractères, " + std::to_string(table.size()) +
                  " règles, compte rendu de " + std::to_string(texte.texte.size() / 1024) + " Ko");
 }

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <optional>
+
 #include "commun/cp850.h"
 #include "commun/nombres.h"
 
@@ -269,7 +271,8 @@ void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table,
         limites.push_back(r);
       }
     const std::string& sens = regle.Sens_recherche;
-    const Texte_entree entree = texte_entree(regle);
+    // Made at the rule's first violation: most rules have none.
+    std::optional<Texte_entree> entree;
     Etiquettes etiquettes(travail);
 
     // From character 2, each search one character after the previous occurrence.
@@ -300,7 +303,8 @@ void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table,
         if (conforme) break;
       }
       if (!conforme) {
-        ajouter_entree(rapport, entree, etiquettes.de(p));
+        if (!entree) entree = texte_entree(regle);
+        ajouter_entree(rapport, *entree, etiquettes.de(p));
         ++erreurs;
       }
     }
