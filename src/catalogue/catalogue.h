@@ -52,5 +52,10 @@ void Inserer_fonction(ui::Application& app, const std::string& titre);
 std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app);
 // Makes LesMachines and shows it modally.
 void Montrer_LesMachines(ui::Application& app);
+// The machine's name as the list shows it: the file's first line from its second character.
+// False when the file cannot be read, is empty or has an empty first line (left out of the list).
+bool Lire_nom_machine(const std::string& fichier, std::string& nom);
+// The main caption a choice gives: "Quelmar  (" + the listed name from its second character + ")".
+std::string Legende_machine(const std::string& nom);
 
 }  // namespace catalogue

@@ -17,11 +17,10 @@ void LesMachines_Load(ui::Application& app, ui::Fenetre& f) {
   // The directory search ignores case, as DOS did; the names come sorted. Only the first
   // line of each file is read, whatever its size.
   for (const std::string& nom : commun::chercher_fichiers("", "quel_??.dat")) {
-    std::string premiere;
-    // A file that cannot be read is left out, like an empty one.
-    if (!commun::lire_premiere_ligne(nom, premiere).ok() || premiere.empty()) continue;
+    std::string machine;
+    if (!Lire_nom_machine(nom, machine)) continue;
     fichiers.ajouter(nom);
-    machines.ajouter(premiere.substr(1));
+    machines.ajouter(machine);
   }
   if (machines.nombre() == 0) {
     app.ecran.message("Quelmar", cp850("il n'y a pas de fichier machine à cet endroit"), ui::Boutons::ok);
@@ -50,9 +49,7 @@ void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
   }
   fichiers.selectionner(machines.index);
   app.Fichier_machine = fichiers.texte_courant();
-  std::string nom = machines.texte_courant();
-  if (app.quelmarf)
-    app.quelmarf->fixer_legende("Quelmar  (" + (nom.empty() ? std::string() : nom.substr(1)) + ")");
+  if (app.quelmarf) app.quelmarf->fixer_legende(Legende_machine(machines.texte_courant()));
   if (!app.Fichier_machine.empty()) {
     f.decharger();
     return;
@@ -61,6 +58,19 @@ void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
 }
 
 }  // namespace
+
+bool Lire_nom_machine(const std::string& fichier, std::string& nom) {
+  nom.clear();
+  std::string premiere;
+  // A file that cannot be read is left out, like an empty one.
+  if (!commun::lire_premiere_ligne(fichier, premiere).ok() || premiere.empty()) return false;
+  nom = premiere.substr(1);
+  return true;
+}
+
+std::string Legende_machine(const std::string& nom) {
+  return "Quelmar  (" + (nom.empty() ? std::string() : nom.substr(1)) + ")";
+}
 
 std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app) {
   auto fenetre = std::make_unique<ui::Fenetre>();

@@ -414,4 +414,28 @@ std::string repertoire_courant() {
   return ".";
 }
 
+std::string simplifier_chemin(const std::string& chemin) {
+  bool absolu = !chemin.empty() && chemin.front() == '/';
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= chemin.size()) {
+    size_t j = chemin.find('/', i);
+    if (j == std::string::npos) j = chemin.size();
+    std::string p = chemin.substr(i, j - i);
+    if (p == "..") {
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else if (!absolu)
+        parts.push_back(p);
+    } else if (!p.empty() && p != ".") {
+      parts.push_back(p);
+    }
+    i = j + 1;
+  }
+  std::string r;
+  for (const auto& p : parts) r += (r.empty() && !absolu ? "" : "/") + p;
+  if (r.empty()) return absolu ? "/" : ".";
+  return r;
+}
+
 }  // namespace commun

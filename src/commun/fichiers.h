@@ -57,5 +57,7 @@ std::string trouver_sans_casse(const std::string& repertoire, const std::string&
 // Full name: directory + "/" + name; no second "/" when the directory ends with one.
 std::string nom_complet(const std::string& repertoire, const std::string& nom);
 std::string repertoire_courant();
+// "/a/b/.." -> "/a"; "/a/./b" -> "/a/b". A relative path stays relative.
+std::string simplifier_chemin(const std::string& chemin);
 
 }  // namespace commun

@@ -28,31 +28,6 @@ std::string resoudre(const std::string& repertoire, const std::string& chemin) {
   return commun::nom_complet(repertoire, chemin);
 }
 
-// "/a/b/.." -> "/a"; "/a/./b" -> "/a/b". A relative path stays relative.
-std::string simplifier(const std::string& chemin) {
-  bool absolu = !chemin.empty() && chemin.front() == '/';
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= chemin.size()) {
-    size_t j = chemin.find('/', i);
-    if (j == std::string::npos) j = chemin.size();
-    std::string p = chemin.substr(i, j - i);
-    if (p == "..") {
-      if (!parts.empty() && parts.back() != "..")
-        parts.pop_back();
-      else if (!absolu)
-        parts.push_back(p);
-    } else if (!p.empty() && p != ".") {
-      parts.push_back(p);
-    }
-    i = j + 1;
-  }
-  std::string r;
-  for (const auto& p : parts) r += (r.empty() && !absolu ? "" : "/") + p;
-  if (r.empty()) return absolu ? "/" : ".";
-  return r;
-}
-
 // Splits a full name into its directory and its last part.
 void separer(const std::string& chemin, std::string& dir, std::string& fichier) {
   size_t barre = chemin.rfind('/');
@@ -116,7 +91,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
     type.fixer_legende(cp850("Type : ") + motif);
   };
   auto aller = [&](const std::string& dir) {
-    repertoire = simplifier(dir);
+    repertoire = commun::simplifier_chemin(dir);
     app.repertoire_dialogues = repertoire;
     remplir();
   };
@@ -165,7 +140,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
       app.ecran.message(titre, cp850("Répertoire introuvable"), ui::Boutons::ok);
       return;
     }
-    dir = simplifier(dir);
+    dir = commun::simplifier_chemin(dir);
     if (enregistrer) {
       fichier = commun::majuscules(fichier);
       if (fichier.find('.') == std::string::npos) {

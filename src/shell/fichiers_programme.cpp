@@ -124,7 +124,10 @@ void Ouvrir_Click(ui::Application& app) {
   }
   dialogs::Choix_fichier choix = dialogs::FileOpen(app, "", "", MOTIF, "Ouvrir", 0, 7);
   if (choix.annule) return;
-  std::string nom = commun::nom_complet(choix.repertoire, choix.nom);
+  Ouvrir_fichier(app, commun::nom_complet(choix.repertoire, choix.nom));
+}
+
+bool Ouvrir_fichier(ui::Application& app, const std::string& nom) {
   std::string contenu;
   commun::Echec e = commun::lire_fichier(nom, contenu, ui::LONGUEUR_MAX_TEXTE);
   if (!e.ok()) {
@@ -137,7 +140,7 @@ void Ouvrir_Click(ui::Application& app) {
     else
       texte = commun::message_lecture(nom, e);
     app.ecran.message(TITRE_ERREUR, texte, Boutons::ok);
-    return;
+    return false;
   }
   Titre_3(app).fixer_legende(nom);
   app.Prgm_Iso().fixer_texte(contenu);
@@ -152,6 +155,7 @@ void Ouvrir_Click(ui::Application& app) {
                           cp850(", plus récent que ") + nom +
                           cp850(". Il contient peut-être une version plus récente du programme."),
                       Boutons::ok);
+  return true;
 }
 
 void Quitter_Click(ui::Application& app) {

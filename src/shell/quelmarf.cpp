@@ -9,6 +9,7 @@
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/impression.h"
+#include "shell/ligne_commande.h"
 #include "shell/urgence.h"
 #include "verification/verification.h"
 
@@ -59,6 +60,13 @@ void Edition_ouverture(ui::Application& app) {
   f.notifier();
 }
 
+void Erreur_chargement(ui::Application& app) {
+  app.ecran.message(cp850("ERREUR sur fichier Quel_xx.DAT"),
+                    cp850("Le chargement des fonctions ISO n'a pas pu se faire. Il faut qu'un "
+                          "fichier machine ait été chargé et qu'il soit correct."),
+                    ui::Boutons::ok);
+}
+
 void Couleurs_Click(ui::Application& app) {
   ui::Fenetre& f = *app.quelmarf;
   ui::Element_menu& couleurs = f.menu("Fonctions").element("Couleurs");
@@ -77,10 +85,7 @@ void Quelmarf_Load(ui::Application& app) {
   f["Titre_Liste"].fixer_legende(cp850("Choix d'une fonction"));
   int n = catalogue::Charger_fonctions(app);
   if (n < 1) {
-    app.ecran.message(cp850("ERREUR sur fichier Quel_xx.DAT"),
-                      cp850("Le chargement des fonctions ISO n'a pas pu se faire. Il faut qu'un "
-                            "fichier machine ait été chargé et qu'il soit correct."),
-                      ui::Boutons::ok);
+    Erreur_chargement(app);
     f.decharger();
     return;
   }
@@ -193,13 +198,22 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   return fenetre;
 }
 
-int Demarrer(ui::Application& app) {
+int Demarrer(ui::Application& app, const Options_demarrage& options) {
   if (!dialogs::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
   Installer_impression(app);
   Installer_urgence(app);
   dialogs::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app);
+  // A machine given on the command line stands for the machine window's choice.
+  if (!options.machine.empty() && !Prendre_machine_donnee(app, options.machine)) {
+    Erreur_chargement(app);
+    app.quelmarf = nullptr;
+    return 1;
+  }
+  // The program given is opened as Open would open it, once the main window stands.
+  if (!options.programme.empty())
+    f->sur_affichage = [&app, &options] { Ouvrir_programme_donne(app, options.programme); };
   bool demarre = ui::charger(*f);
   if (demarre) app.ecran.executer(*f);
   app.quelmarf = nullptr;

@@ -14,7 +14,8 @@ struct Application {
 
   Ecran& ecran;
   Fenetre* quelmarf = nullptr;     // the main window, once made
-  // Bare name of the current machine file (QUEL_01.DAT); written only by LesMachines.
+  // Bare name of the current machine file (QUEL_01.DAT); written by LesMachines, or at
+  // start by a machine given on the command line, which may carry its directory.
   std::string Fichier_machine;
   // 1 = program unchanged since start, last open or last save; 0 = changed.
   short Prgm_Sauve = 1;

@@ -201,6 +201,9 @@ struct Fenetre {
   bool dechargee = false;
 
   std::function<void()> sur_chargement;
+  // Once the loaded window is shown, before the user's first event (its boxes then stand
+  // over it).
+  std::function<void()> sur_affichage;
   // The toolkit's own close command (close box, Ctrl+F4, Escape for a secondary window).
   // Unset: the window is simply unloaded.
   std::function<void()> sur_fermeture;

@@ -64,8 +64,13 @@ std::string Nom_fichier_regles(const std::string& Fichier_machine, const std::st
   if (Fichier_machine.size() < 3) return "";
   std::string nom = Fichier_machine.substr(0, Fichier_machine.size() - 3) + "VER";
   // The bare name is opened later from the current directory: looked up there as such.
-  return commun::trouver_sans_casse(repertoire,
-                                    nom);
+  // A machine file given with its directory has its rules beside it.
+  size_t barre = nom.rfind('/');
+  if (barre == std::string::npos) return commun::trouver_sans_casse(repertoire, nom);
+  std::string dir = nom.substr(0, barre + 1);
+  std::string trouve = commun::trouver_sans_casse(
+      dir.front() == '/' || repertoire.empty() ? dir : commun::nom_complet(repertoire, dir), nom.substr(barre + 1));
+  return trouve.empty() ? "" : dir + trouve;
 }
 
 std::vector<std::string_view> Decouper_liste(std::string_view liste) {

@@ -23,6 +23,8 @@ struct Regle {
 
 // The rule file of a machine file: its name less the last three characters + "VER",
 // as found in the directory ("" = the current one) ignoring case; "" when there is none.
+// A machine file named with a directory (from the command line) has its rules looked for
+// in that directory, and the name returned keeps it.
 std::string Nom_fichier_regles(const std::string& Fichier_machine, const std::string& repertoire = "");
 
 // Items of a comma-separated list: a list without "," is one item, an empty list one

@@ -84,7 +84,8 @@ void Ecran_test::modal(Fenetre& f) {
   }
   Pas p = prendre(Boite_vue::Genre::fenetre, f.nom, f.legende);
   vues_.push_back({Boite_vue::Genre::fenetre, f.nom, f.legende, Boutons::ok, ""});
-  if (p.actions) p.actions(f);
+  if (f.sur_affichage) f.sur_affichage();
+  if (p.actions && !f.dechargee) p.actions(f);
   if (!f.dechargee) laissees_.push_back(f.nom);
 }
 

@@ -109,6 +109,7 @@ void Ecran_terminal::modal(Fenetre& f) {
   auto vue = std::make_unique<terminal::Fenetre_vue>(ctx_->bureau, *ctx_, f, false);
   ctx_->entrer_modal(vue.get());
   vue->montrer();
+  if (f.sur_affichage) f.sur_affichage();
   ctx_->boucle([&f] { return f.dechargee; });
   vue->detacher();
   vue->hide();
@@ -122,6 +123,7 @@ void Ecran_terminal::executer(Fenetre& f) {
   if (!ctx_->app) return;
   auto vue = std::make_unique<terminal::Fenetre_vue>(ctx_->bureau, *ctx_, f, true);
   vue->montrer();
+  if (f.sur_affichage) f.sur_affichage();
   ctx_->boucle([&f] { return f.dechargee; });
   vue->detacher();
   vue->hide();
