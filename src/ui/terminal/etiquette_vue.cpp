@@ -30,13 +30,17 @@ void Etiquette_vue::synchroniser() {
 }
 
 void Etiquette_vue::draw() {
-  FColor encre = c_.actif ? couleur(c_.encre) : couleur(fen_.contexte().couleurs[8]);
-  setColor(encre, couleur(c_.fond));
+  Apparence_inactive inactif = apparence_inactive(couleur(c_.encre), couleur(c_.fond));
+  setColor(c_.actif ? couleur(c_.encre) : inactif.encre, couleur(c_.fond));
+  setDim(!c_.actif && inactif.pale);
+  setBold(!c_.actif && inactif.gras);
   for (size_t y = 0; y < getHeight(); ++y) {
     std::wstring l = y < lignes_.size() ? lignes_[y] : L"";
     l.resize(getWidth(), L' ');
     print() << FPoint{1, static_cast<int>(y) + 1} << l;
   }
+  setDim(false);
+  setBold(false);
 }
 
 }  // namespace ui::terminal
