@@ -43,6 +43,8 @@ void Bouton_vue::synchroniser() {
   redraw();
 }
 
+void Bouton_vue::onKeyUp(finalcut::FKeyEvent* ev) { fen_.contexte().touche_relachee(ev); }
+
 void Bouton_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (fen_.contexte().touche_en_ordre(ev)) return;
   FKey k = ev->key();
@@ -142,7 +144,7 @@ void Bouton_vue::draw() {
     if (y == y_texte && position_lettre_ < large - debut && c_.actif) {
       size_t p = debut + position_lettre_;
       print(interieur.substr(0, p));
-      setColor(th->button_hotkey_fg, f);
+      setColor(th->button_hotkey_fg == f ? e : th->button_hotkey_fg, f);
       setUnderline(true);
       print(interieur.substr(p, 1));
       setUnderline(false);

@@ -29,6 +29,8 @@ void Barre_vue::marquer_inactifs() {
   for (int x = 0; x < zone->width; ++x) marquer_inactif(zone->data[x]);
 }
 
+void Barre_vue::onKeyUp(finalcut::FKeyEvent* ev) { ctx_.touche_relachee(ev); }
+
 void Barre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (ctx_.touche_en_ordre(ev)) return;
   FMenuBar::onKeyPress(ev);

@@ -13,6 +13,7 @@ class Barre_vue : public finalcut::FMenuBar {
   Barre_vue(finalcut::FWidget* parent, Contexte& ctx);
   ~Barre_vue() override;
   void onKeyPress(finalcut::FKeyEvent* ev) override;
+  void onKeyUp(finalcut::FKeyEvent* ev) override;
 
  private:
   void marquer_inactifs();  // greyed under a modal window: see the menus' own

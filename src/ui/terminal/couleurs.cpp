@@ -47,6 +47,7 @@ void appliquer_couleurs(const std::array<int, 18>& v) {
   th->term_bg = couleur(v[5]);
   th->term_fg = couleur(v[6]);
   th->dialog_fg = couleur(v[8]);
+  th->dialog_bg = couleur(v[9]);
   th->menu_inactive_fg = th->button_inactive_fg = th->label_inactive_fg = couleur(v[13]);
   th->menu_active_bg = th->menu_inactive_bg = th->menu_hotkey_bg = couleur(v[9]);
   th->menu_active_fg = couleur(v[10]);

@@ -35,7 +35,8 @@ inline constexpr std::array<int, 18> couleurs_par_defaut{15, 7, 0, 1, 0, 0, 15, 
 //  5, 6 desktop back / fore                    -> term_bg / fg
 //  7 desktop pattern, a code page 850 character (0 = blank) -> the desktop's fill
 //  8 text of the message and input boxes       -> dialog_fg
-//  9, 10 menu back / fore                      -> menu_active (and inactive) bg / fg
+//  9, 10 menu back / fore; 9 is also the back of the message and input boxes
+//                                              -> menu_active (and inactive) bg / fg, dialog_bg
 // 11, 12 selected menu item back / fore        -> menu_active_focus bg / fg
 // 13 dimmed parts: scroll bar back, and the ink of disabled items (menus, buttons, labels)
 //                                              -> scrollbar bg, inactive foregrounds

@@ -1,5 +1,7 @@
 #include "ui/terminal/etiquette_vue.h"
 
+#include <algorithm>
+
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/textes_touches.h"
@@ -17,6 +19,10 @@ Etiquette_vue::Etiquette_vue(Controle& c, Fenetre_hote& f)
 void Etiquette_vue::synchroniser() {
   lignes_.clear();
   std::wstring w = en_unicode(lignes_lf(c_.legende));
+  // Shortened from the left, as drawn only: the caption keeps the whole name.
+  auto largeur = static_cast<size_t>(std::max(c_.largeur, 4));
+  if (c_.raccourcir_a_gauche && w.find(L'\n') == std::wstring::npos && w.size() > largeur)
+    w = L"..." + w.substr(w.size() - (largeur - 3));
   size_t s = 0;
   while (true) {
     size_t e = w.find(L'\n', s);

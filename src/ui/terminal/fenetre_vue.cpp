@@ -41,6 +41,7 @@ class Menu_vue : public finalcut::FMenu {
     }
     FMenu::onKeyPress(ev);
   }
+  void onKeyUp(finalcut::FKeyEvent* ev) override { fen_.contexte().touche_relachee(ev); }
 
  private:
   // The toolkit draws a disabled item in the settings' dark grey, which a terminal of fewer
@@ -313,6 +314,10 @@ void Fenetre_vue::placer() {
     size_t w = static_cast<size_t>(std::max(f_.largeur, 10));
     size_t h = static_cast<size_t>(std::max(f_.hauteur + 1, 4));
     int x = f_.gauche + 1, y = std::max(1, f_.haut);
+    if (f_.centree) {  // in the middle of the desktop, below the menu bar
+      x = 1 + static_cast<int>((tw > w ? tw - w : 0) / 2);
+      y = 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2);
+    }
     if (x + static_cast<int>(w) - 1 > static_cast<int>(tw)) x = std::max(1, static_cast<int>(tw) - static_cast<int>(w) + 1);
     if (y + static_cast<int>(h) - 1 > static_cast<int>(th) - 1)
       y = std::max(1, static_cast<int>(th) - static_cast<int>(h));
@@ -402,6 +407,8 @@ void Fenetre_vue::synchroniser() {
   donner_focus();
   redraw();
 }
+
+void Fenetre_vue::onKeyUp(finalcut::FKeyEvent* ev) { ctx_.touche_relachee(ev); }
 
 void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (ctx_.touche_en_ordre(ev)) return;

@@ -42,9 +42,11 @@ class Fenetre_vue : public Fenetre_hote, public finalcut::FDialog {
   void focus_recu(Controle& c) override { f_.focus = c.nom; }
   void agir(std::function<void()> a) override;
   void redessiner_dessus(const Controle& etiquette) override;
+  bool raccourci_de_menu(Touche t) override { return principale_ && f_.element_raccourci(t); }
 
  protected:
   void onKeyPress(finalcut::FKeyEvent* ev) override;
+  void onKeyUp(finalcut::FKeyEvent* ev) override;
   void onClose(finalcut::FCloseEvent* ev) override;
   void resetColors() override;
 

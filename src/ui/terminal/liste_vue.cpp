@@ -107,6 +107,8 @@ void Liste_vue::choisir(bool double_clic) {
   });
 }
 
+void Liste_vue::onKeyUp(finalcut::FKeyEvent* ev) { fen_.contexte().touche_relachee(ev); }
+
 void Liste_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (fen_.contexte().touche_en_ordre(ev)) return;
   FKey k = ev->key();
