@@ -134,8 +134,8 @@ bool Ecran_terminal::ouvrir() {
     return false;
   }
   // The toolkit draws and reads UTF-8 only, and takes the locale from the environment as the
-  // terminal starts: under any other codeset it is started under C.UTF-8, and the program goes
-  // back to the user's locale after (file names, the spooler).
+  // terminal starts: under any other codeset it is started under C.UTF-8, whose character
+  // type it keeps while it runs. The locale's own codeset is jeu_.nom.
   std::setlocale(LC_ALL, "");
   jeu_ = choisir_jeu_terminal(nl_langinfo(CODESET), locale_existe("C.UTF-8"), MB_CUR_MAX == 1);
   dire_avertissement();
@@ -177,9 +177,12 @@ bool Ecran_terminal::ouvrir() {
   bureau->verifier_taille();
 
   if (sous_c_utf8) {
+    // The environment is the user's again for the programs started (the spooler), and so are
+    // the categories other than the character type, which the toolkit reads as it draws.
     if (lc_all) setenv("LC_ALL", lc_all->c_str(), 1);
     else unsetenv("LC_ALL");
     std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "C.UTF-8");
   }
   if (jeu_.mode == Jeu_terminal::Mode::conversion) {
     // From now on what the toolkit writes goes through the codeset, and each byte typed is a key.

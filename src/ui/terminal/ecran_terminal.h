@@ -38,6 +38,9 @@ class Ecran_terminal : public Ecran {
   // whose state a signal may have caught halfway.
   void arreter(int statut, const std::string& ligne) override;
 
+  // The locale's character set as the terminal was opened (nl_langinfo reads C.UTF-8's after,
+  // when it was not UTF-8).
+  const Jeu_terminal& jeu() const { return jeu_; }
   // What the view shares, for a window shown outside these calls (the benchmarks').
   terminal::Contexte& contexte() { return *ctx_; }
 

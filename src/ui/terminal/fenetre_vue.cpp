@@ -427,7 +427,9 @@ void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
     });
     return;
   }
-  if ((k == FKey::Tab || k == FKey::Back_tab) && tabuler(nullptr, k == FKey::Tab ? 1 : -1)) {
+  // Tab and Shift+Tab from the control that has the focus, as the model names it.
+  if ((k == FKey::Tab || k == FKey::Back_tab) &&
+      tabuler(f_.focus.empty() ? nullptr : f_.chercher(f_.focus), k == FKey::Tab ? 1 : -1)) {
     ev->accept();
     return;
   }
