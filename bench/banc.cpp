@@ -15,6 +15,7 @@
 #include "ui/terminal/bureau.h"
 #include "ui/terminal/ecran_terminal.h"
 #include "ui/terminal/fenetre_vue.h"
+#include "ui/terminal/textes_touches.h"
 
 namespace ui::terminal {
 
@@ -24,7 +25,20 @@ struct Banc_zone_texte::Etat {
   std::thread vidange;  // reads what the toolkit writes, so that it never blocks
   std::unique_ptr<Ecran_terminal> ecran;
   std::unique_ptr<Fenetre_vue> vue;
+  Fenetre* fenetre = nullptr;
 
+  void montrer(Fenetre& f) {
+    if (vue) {
+      vue->detacher();
+      vue->hide();
+      vue.reset();
+    }
+    fenetre = &f;
+    Contexte& ctx = ecran->contexte();
+    vue = std::make_unique<Fenetre_vue>(ctx.bureau, ctx, f, false);
+    vue->montrer();
+    mettre_a_jour();
+  }
   void mettre_a_jour() {
     vue->updateTerminal();
     vue->flush();
@@ -34,13 +48,25 @@ struct Banc_zone_texte::Etat {
     if (!w) return;
     finalcut::FKeyEvent ev(finalcut::Event::KeyPress, k);
     finalcut::FApplication::sendEvent(w, &ev);
+    ecran->contexte().entre_evenements();  // what the key posted, as the loop runs it
     mettre_a_jour();
   }
 };
 
 Banc_zone_texte::Banc_zone_texte(std::unique_ptr<Etat> e) : e_(std::move(e)) {}
 
-std::unique_ptr<Banc_zone_texte> Banc_zone_texte::ouvrir(Fenetre& f) {
+Banc_zone_texte* Banc_zone_texte::ouvrir(Fenetre& f) {
+  static Banc_zone_texte* banc = nullptr;
+  static bool essaye = false;
+  if (essaye) {
+    if (banc && banc->e_->fenetre != &f) {
+      banc->commencer();
+      banc->montrer(f);
+      banc->terminer();
+    }
+    return banc;
+  }
+  essaye = true;
   auto e = std::make_unique<Etat>();
   e->maitre = posix_openpt(O_RDWR | O_NOCTTY);
   if (e->maitre < 0 || grantpt(e->maitre) != 0 || unlockpt(e->maitre) != 0) return nullptr;
@@ -68,18 +94,14 @@ std::unique_ptr<Banc_zone_texte> Banc_zone_texte::ouvrir(Fenetre& f) {
   dup2(e->esclave, STDOUT_FILENO);
   e->ecran = std::make_unique<Ecran_terminal>();
   bool ouvert = e->ecran->ouvrir();
-  if (ouvert) {
-    Contexte& ctx = e->ecran->contexte();
-    e->vue = std::make_unique<Fenetre_vue>(ctx.bureau, ctx, f, false);
-    e->vue->montrer();
-    e->mettre_a_jour();
-  }
+  if (ouvert) e->montrer(f);
   std::fflush(stdout);
   dup2(e->entree, STDIN_FILENO);
   dup2(e->sortie, STDOUT_FILENO);
   std::unique_ptr<Banc_zone_texte> b(new Banc_zone_texte(std::move(e)));
   if (!ouvert) return nullptr;
-  return b;
+  banc = b.release();  // kept to the end of the process, as the toolkit is
+  return banc;
 }
 
 Banc_zone_texte::~Banc_zone_texte() {
@@ -92,6 +114,8 @@ Banc_zone_texte::~Banc_zone_texte() {
   for (int fd : {e_->maitre, e_->esclave, e_->entree, e_->sortie})
     if (fd >= 0) close(fd);
 }
+
+void Banc_zone_texte::montrer(Fenetre& f) { e_->montrer(f); }
 
 void Banc_zone_texte::commencer() {
   std::fflush(stdout);
@@ -107,5 +131,7 @@ void Banc_zone_texte::terminer() {
 void Banc_zone_texte::taper(char32_t caractere) { e_->envoyer(static_cast<finalcut::FKey>(caractere)); }
 
 void Banc_zone_texte::effacer_avant() { e_->envoyer(finalcut::FKey::Backspace); }
+
+void Banc_zone_texte::presser(Touche t) { e_->envoyer(fkey_de(t)); }
 
 }  // namespace ui::terminal

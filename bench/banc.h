@@ -1,7 +1,8 @@
 #pragma once
-// For the benchmark of the program box: a window shown by the view itself on a
-// pseudo-terminal that nobody displays, keys handed to its focused control as the toolkit
-// hands them, and the changed cells written out as for a real terminal.
+// For the benchmarks of the view (the program box, the drawing): a window shown by the view
+// itself on a pseudo-terminal that nobody displays, keys handed to its focused control as
+// the toolkit hands them, the actions they post run, and the changed cells written out as
+// for a real terminal.
 #include <memory>
 
 #include "ui/modele.h"
@@ -10,10 +11,14 @@ namespace ui::terminal {
 
 class Banc_zone_texte {
  public:
-  // Shows f on a pseudo-terminal of 80 x 25; nullptr when none can be had. Once per
-  // process: the toolkit stays made until the end.
-  static std::unique_ptr<Banc_zone_texte> ouvrir(Fenetre& f);
+  // Shows f on a pseudo-terminal of 80 x 25; nullptr when none can be had. Made at the
+  // first call, once per process: the toolkit stays made until the end. A later call with
+  // another window shows that one in place of the one before.
+  static Banc_zone_texte* ouvrir(Fenetre& f);
   ~Banc_zone_texte();
+  // Shows f anew in place of the window shown, the terminal updated (between commencer()
+  // and terminer()).
+  void montrer(Fenetre& f);
 
   // From here to terminer(), the toolkit writes to the pseudo-terminal.
   void commencer();
@@ -21,6 +26,7 @@ class Banc_zone_texte {
   // A typed character (Unicode), or Backspace; the terminal updated after it.
   void taper(char32_t caractere);
   void effacer_avant();
+  void presser(Touche t);  // a key that moves (an arrow, Home)
 
   struct Etat;
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "commun/nombres.h"
+
 #include "engraving/generation.h"
 #include "engraving/police.h"
 
@@ -54,5 +56,37 @@ void Generation_80_caracteres(benchmark::State& etat, float echelle) {
 // 0.5 gives short number texts; 0.1 gives the 15 digits of a scale binary does not hold.
 BENCHMARK_CAPTURE(Generation_80_caracteres, echelle_0_5, 0.5f)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Generation_80_caracteres, echelle_0_1, 0.1f)->Unit(benchmark::kMicrosecond);
+
+// The bundled Hershey font at the unit its note recommends: long polylines, small letters,
+// accents and signs, as a workshop writes them.
+// "Réf. 1042-B (Ø 12 ±0,05) Rév. Ébauche, acier 42CrMo4 trempé 90° ; 3 µm × 2 Qté 8"
+const std::string TEXTE_ATELIER =
+    "R\x82" "f. 1042-B (\x9d 12 \xf1" "0,05) R\x82" "v. \x90" "bauche, acier 42CrMo4 tremp\x82 90\xf8 ; 3 "
+    "\xe6m \x9e 2 Qt\x82 8";
+
+void Generation_80_caracteres_hershey(benchmark::State& etat, float echelle) {
+  const std::string nom = std::string(QUELMAR_EXEMPLES) + "/HERSHEY.GRV";
+  const engraving::Police_affichage entete = engraving::Lire_police_affichage(nom);
+  const engraving::Police_generation p = engraving::Lire_police_generation(nom);
+  if (!p.echec.ok() || !entete.echec.ok()) return etat.SkipWithError("HERSHEY.GRV illisible");
+  const std::string& texte = TEXTE_ATELIER;
+  if (texte.size() != 80) return etat.SkipWithError("le texte doit avoir 80 caractères");
+  const float largeur = static_cast<float>(commun::valeur(entete.entete[0]));
+  const float intervalle = static_cast<float>(commun::valeur(entete.entete[2]));
+  size_t octets = 0;
+  for (auto _ : etat) {
+    engraving::Resultat_gravure r =
+        engraving::Generer_programme(p.table, largeur, intervalle, echelle, texte);
+    if (r.erreur) etat.SkipWithError("erreur de police");
+    octets = r.programme.size();
+    benchmark::DoNotOptimize(r.programme.data());
+  }
+  etat.counters["octets"] = static_cast<double>(octets);
+}
+// 0.125 is exact in binary and keeps the coordinates short; at 0.1 the same program does not
+// fit the program box (see the counter).
+BENCHMARK_CAPTURE(Generation_80_caracteres_hershey, echelle_0_125, 0.125f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Generation_80_caracteres_hershey, echelle_0_1, 0.1f)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,9 +1,14 @@
-// Renumbering a full program box: 32,767 characters, about 2,500 blocks, a tenth of
-// them calling other blocks.
+// Renumbering a full program box: 32,767 characters, made of one program after another in
+// one file, numbered by 10 by an earlier renumbering, then edited (blocks removed, a few
+// put in between). It holds every kind of reference: calls of block ranges, comments that
+// name blocks, GOTO, M97 P, M99 P, lathe cycles with P and Q, block-delete lines, sequence
+// names, assignments, and now and then a reference to a block that is gone. Since blocks
+// went away, the new numbers are no longer than the old ones and the result fits the box.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "renumbering/renumerotation.h"
 #include "ui/modele.h"
@@ -14,39 +19,120 @@ std::string programme_plein() {
   std::uint32_t graine = 12345;
   auto tirer = [&graine](std::uint32_t n) {
     graine = graine * 1103515245u + 12345u;
-    return (graine >> 16) % n;
+    return static_cast<int>((graine >> 16) % n);
   };
-  std::string t;
-  int k = 0;
-  while (t.size() < ui::LONGUEUR_MAX_TEXTE) {
-    ++k;
-    std::string ligne = "N" + std::to_string(k * 5);
-    if (k % 10 == 0) {
-      // A call of two earlier blocks, one of them now and then missing.
-      int de = 1 + static_cast<int>(tirer(static_cast<std::uint32_t>(k)));
-      ligne += " G77 N" + std::to_string(de * 5) + " N" + std::to_string(k % 50 == 0 ? 99999 : k * 5 - 5);
-    } else {
-      ligne += " X" + std::to_string(tirer(400));
+  const std::size_t limite = ui::LONGUEUR_MAX_TEXTE;
+  std::string t = "%\r\n";
+  int numero = 0;                       // the last number given
+  std::vector<int> principal;           // the blocks of the first program
+  bool plein = false;
+  auto ligne = [&](const std::string& l) {
+    if (plein || t.size() + l.size() + 2 > limite) {
+      plein = true;
+      return;
     }
-    t += ligne + "\r\n";
+    t += l + "\r\n";
+  };
+  // The next block's number: one block in eight was removed since the last renumbering,
+  // one in twenty-five was put in between.
+  auto suivant = [&] {
+    if (tirer(25) == 0) return numero + 5;
+    numero += tirer(8) == 0 ? 20 : 10;
+    return numero;
+  };
+  auto n = [](int v) {
+    std::string s = "N";
+    return s += std::to_string(v);
+  };
+  // Every draw in a statement of its own, so that every compiler makes the same program.
+  auto coord = [&](char axe) {
+    std::string s(1, axe);
+    s += std::to_string(tirer(400) - 200);
+    s += '.';
+    return s += std::to_string(tirer(10));
+  };
+
+  // Texts that start with a literal are built by appending to it: GCC 12 at -O3 warns
+  // wrongly about a literal + std::string.
+  for (int p = 0; !plein; ++p) {
+    std::string entete(1, 'O');
+    entete += std::to_string(1000 + p);
+    ligne(entete + " (PIECE " + std::to_string(p) + ")");
+    std::vector<int> blocs;
+    auto b = [&](const std::string& reste) {
+      int v = suivant();
+      blocs.push_back(v);
+      if (p == 0) principal.push_back(v);
+      ligne(n(v) + reste);
+    };
+    auto ancien = [&] { return blocs[static_cast<std::size_t>(tirer(static_cast<std::uint32_t>(blocs.size())))]; };
+    b(" G90 G54 G0 X0 Y0");
+    b(" #1=#1+1");
+    for (int r = 0; r < 3; ++r) {
+      std::string x = coord('X');
+      std::string y = coord('Y');
+      b(" G1 " + x + " " + y + " F200");
+      std::string z = coord('Z');
+      int reprise = ancien();
+      b(" G1 " + z + " (REPRISE EN " + n(reprise) + ")");
+      int saut = ancien();
+      b(" IF [#1 GT 5] GOTO" + std::to_string(saut));
+      int de = ancien();
+      int a = tirer(40) == 0 ? 99999 : ancien();
+      b(" G77 " + n(de) + " " + n(a));
+      std::string saute(1, '/');
+      ligne(saute += n(suivant()) + " M01");
+      int appel = ancien();
+      b(" M97 P" + std::to_string(appel));
+      std::string parametre = "G13 N1=";
+      ligne(parametre += std::to_string(8000 + tirer(100)));
+      std::string sequence = "NPG";
+      ligne(sequence += std::to_string(tirer(90)) + " CALL OSUB");
+    }
+    // A lathe cycle: roughing, its profile, finishing.
+    const int cycle = suivant();
+    const int premier = numero + 10;
+    ligne(n(cycle) + " G71 P" + std::to_string(premier) + " Q" + std::to_string(premier + 20) + " U0.4 W0.1 F0.25");
+    for (const char* profil : {" G0 X20", " G1 Z-15 F0.1", " X52"}) {
+      numero += 10;
+      blocs.push_back(numero);
+      ligne(n(numero) + profil);
+    }
+    const int finition = suivant();
+    ligne(n(finition) + " G70 P" + std::to_string(premier) + " Q" + std::to_string(premier + 20));
+    int saut = ancien();
+    b(" GOTO " + std::to_string(saut));
+    if (p > 0) {
+      int retour = principal[static_cast<std::size_t>(tirer(static_cast<std::uint32_t>(principal.size())))];
+      b(" M99 P" + std::to_string(retour));
+    } else {
+      b(" M30");
+    }
   }
-  t.resize(ui::LONGUEUR_MAX_TEXTE);
+  // The rest of the box, a comment to its last character.
+  if (t.size() + 2 < limite) t += "(" + std::string(limite - t.size() - 2, '-') + ")";
   return t;
 }
 
 void BM_Renumeroter_programme_plein(benchmark::State& state) {
   const std::string modele = programme_plein();
-  int perdues = 0;
+  std::string essai = modele;
+  std::size_t perdues = 0;
+  renumbering::Renumeroter(essai, 10, [&perdues](const renumbering::Reference_perdue&) { ++perdues; });
+  if (modele.size() != ui::LONGUEUR_MAX_TEXTE || essai.size() > ui::LONGUEUR_MAX_TEXTE) {
+    state.SkipWithError("the program does not fill the box, or F4 would refuse it");
+    return;
+  }
   for (auto _ : state) {
     std::string t = modele;
-    renumbering::Renumeroter(t, 10, [&perdues] { ++perdues; });
+    renumbering::Renumeroter(t, 10);
     benchmark::DoNotOptimize(t.data());
     benchmark::ClobberMemory();
   }
   state.counters["caracteres"] = static_cast<double>(modele.size());
+  state.counters["apres"] = static_cast<double>(essai.size());
   state.counters["lignes"] = static_cast<double>(renumbering::Compter_lignes(modele));
-  state.counters["perdues_par_tour"] =
-      static_cast<double>(perdues) / static_cast<double>(state.iterations());
+  state.counters["perdues"] = static_cast<double>(perdues);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * modele.size()));
 }
 BENCHMARK(BM_Renumeroter_programme_plein)->Unit(benchmark::kMicrosecond);

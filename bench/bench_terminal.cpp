@@ -1,13 +1,18 @@
 // One keystroke in the program box on a program of 32,767 characters: the edit through the
-// model, the line index, and the drawing of the visible rows. Once through the row layout
-// alone (no toolkit), once through the view itself on a pseudo-terminal.
+// model with its undo history, the line index, the caret's place below the box, and the
+// drawing of the visible rows with their words coloured. Once through the row layout alone
+// (no toolkit), once through the view itself on a pseudo-terminal.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "ui/modele.h"
+#include <vector>
+
 #include "banc.h"
+#include "shell/edition.h"
+#include "ui/coloration.h"
 #include "ui/mise_en_page.h"
+#include "ui/modele.h"
 
 namespace {
 
@@ -31,11 +36,20 @@ void remplir(ui::Fenetre& f) {
   c.longueur_max = ui::LONGUEUR_MAX_TEXTE;
   c.texte = programme(ui::LONGUEUR_MAX_TEXTE - 1);
   c.ancre = c.curseur = c.texte.size() / 2;
+  c.historique.actif = true;
+  c.colorer = true;
+  // The caret's place, as the main window shows it.
+  ui::Controle& position = f.ajouter(ui::Genre::etiquette, "Position", 22, 42, 1, 37, 7, 0);
+  c.sur_selection = [&position, &c] {
+    std::string s = shell::Position_curseur(c);
+    if (s != position.legende) position.fixer_legende(s);
+  };
   f.focus = "Prgm_Iso";
 }
 
-// What the box does for a keystroke, without the toolkit: the model's replacement, the
-// index update, the longest line for the scroll bar, the cells of the 22 visible rows.
+// What the box does for a keystroke, without the toolkit: the model's replacement and its
+// undo step, the caret's place, the index update, the longest line for the scroll bar, the
+// cells and the colours of the 22 visible rows.
 void BM_frappe_rangees(benchmark::State& state) {
   ui::Fenetre f;
   remplir(f);
@@ -43,20 +57,22 @@ void BM_frappe_rangees(benchmark::State& state) {
   ui::terminal::Mise_en_page mise;
   mise.refaire(c.texte);
   std::wstring cellules;
+  std::vector<ui::Segment_iso> mots;
   size_t dessinees = 0;
   c.vue.texte = [&](ui::Controle& x, size_t p, size_t r, size_t i) {
     mise.modifier(x.texte, p, r, i);
     size_t premiere = mise.rangee_de(x.texte, x.curseur);
     benchmark::DoNotOptimize(mise.plus_longue_ligne(x.texte));
     for (size_t k = 0; k < 22 && premiere + k < mise.nombre_rangees(); ++k) {
-      ui::terminal::cellules(x.texte, mise.rangee(x.texte, premiere + k), 0, 36, cellules);
-      dessinees += cellules.size();
+      ui::terminal::Rangee g = mise.rangee(x.texte, premiere + k);
+      ui::terminal::cellules(x.texte, g, 0, 36, cellules);
+      ui::colorer_rangee(std::string_view(x.texte).substr(g.debut, g.fin - g.debut), mots);
+      dessinees += cellules.size() + mots.size();
     }
   };
   for (auto _ : state) {
-    c.remplacer_selection("X");                   // typed
-    c.fixer_selection(c.curseur - 1, c.curseur);  // Backspace
-    c.remplacer_selection("");
+    c.remplacer_selection("X", ui::Nature::frappe);  // typed
+    c.effacer(true);                                 // Backspace
   }
   benchmark::DoNotOptimize(dessinees);
   state.counters["par_frappe"] =
@@ -70,13 +86,8 @@ BENCHMARK(BM_frappe_rangees);
 void BM_frappe_zone_texte(benchmark::State& state) {
   // Made once and kept to the end of the process: the toolkit is not made twice.
   static ui::Fenetre f;
-  static ui::terminal::Banc_zone_texte* banc = nullptr;
-  static bool essaye = false;
-  if (!essaye) {
-    essaye = true;
-    remplir(f);
-    banc = ui::terminal::Banc_zone_texte::ouvrir(f).release();
-  }
+  if (f.controles.empty()) remplir(f);
+  ui::terminal::Banc_zone_texte* banc = ui::terminal::Banc_zone_texte::ouvrir(f);
   if (!banc) {
     state.SkipWithError("pas de pseudo-terminal");
     return;

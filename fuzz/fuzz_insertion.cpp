@@ -1,6 +1,7 @@
 // Block insertion: the first part of the input is the program text, each next part a
 // text appended by Inserer_blocs in turn, as the catalogue hands over an expanded template.
 #include "catalogue/catalogue.h"
+#include "commun/lignes.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
 
@@ -28,10 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < p.size(); ++i) {
     const size_t avant = prgm.texte.size();
     const size_t vues = ecran.vues().size();
+    const std::string fin(commun::fin_ligne_du_texte(prgm.texte));
     catalogue::Inserer_blocs(app, p[i]);
-    // Either the blocks went in whole, ended by CR LF, or nothing changed with a message.
+    // Either the blocks went in whole, ended by the program's own line end, or nothing
+    // changed with a message.
     if (ecran.vues().size() == vues) {
-      if (prgm.texte.size() < avant + 2 || prgm.texte.compare(prgm.texte.size() - 2, 2, "\r\n") != 0)
+      if (prgm.texte.size() < avant + fin.size() ||
+          prgm.texte.compare(prgm.texte.size() - fin.size(), fin.size(), fin) != 0)
         std::abort();
     } else if (prgm.texte.size() != avant) {
       std::abort();

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string t1 = texte;
   int non_trouvees = 0;
-  renumbering::Renumeroter(t1, pas, [&] { ++non_trouvees; });
+  renumbering::Renumeroter(t1, pas, [&](const renumbering::Reference_perdue&) { ++non_trouvees; });
   // Every line stays, in place (a single line of blanks leaves an empty text, no line).
   const size_t lignes = renumbering::Compter_lignes(texte);
   const size_t lignes1 = renumbering::Compter_lignes(t1);
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (*f)["Prgm_Iso"].fixer_texte(texte);
     ui::Ecran_test ecran;
     ecran.repondre("", ui::Reponse::oui);
-    // One warning per reference not found, or the refusal of a text grown too long.
-    for (int i = 0; i <= non_trouvees; ++i) ecran.repondre("", ui::Reponse::ok);
+    // One box for the references not found, or the refusal of a text grown too long.
+    ecran.repondre("", ui::Reponse::ok);
     ui::Application app(ecran);
     app.quelmarf = f.get();
     renumbering::RenumLignes_Click(app);

@@ -1,52 +1,94 @@
 #!/usr/bin/env bash
 # Set-up of Quelmar on a Debian machine: installs what is missing, builds, then
 #   lancer  starts the editor on the bundled examples (exemples/ as the current directory);
-#   tester  runs every test, then the unit tests again under AddressSanitizer and UBSan.
+#   tester  runs every test, then the unit tests again under AddressSanitizer and UBSan,
+#           then builds the Debian package and checks it;
+#   paquet  builds the Debian package (build-paquet/quelmar_VERSION_ARCH.deb).
+# The build's parallelism is CMAKE_BUILD_PARALLEL_LEVEL (default: every core).
 set -euo pipefail
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 action=${1:-lancer}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+
+etape() { echo "==> $*"; }
 
 paquets=(cmake g++ make pkg-config libfinal-dev libgpm-dev libgtest-dev libbenchmark-dev tmux)
-if [ "$action" = tester ]; then paquets+=(clang libclang-rt-14-dev); fi
+paquets_paquet=(dpkg-dev file lintian groff-base man-db)
+case "$action" in
+  # The font tools' test runs the Hershey converter on the Debian Hershey data.
+  tester) paquets+=(clang libclang-rt-14-dev python3 hershey-fonts-data "${paquets_paquet[@]}") ;;
+  paquet) paquets+=("${paquets_paquet[@]}") ;;
+  lancer) ;;
+  *)
+    echo "usage : $0 lancer|tester|paquet" >&2
+    exit 2
+    ;;
+esac
 
 installer() {
   local manquants=()
   for p in "${paquets[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
   done
-  [ ${#manquants[@]} -eq 0 ] && return 0
+  if [ ${#manquants[@]} -eq 0 ]; then
+    etape "Paquets nécessaires déjà installés"
+    return 0
+  fi
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
-  echo "Installation de : ${manquants[*]}"
+  etape "Installation de : ${manquants[*]}"
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${manquants[@]}"
 }
 
 construire() {  # build directory, then CMake options
   local dir=$1; shift
+  etape "Configuration de ${dir#"$racine"/} ($*)"
   cmake -S "$racine" -B "$dir" "$@" >/dev/null
+  etape "Construction de ${dir#"$racine"/} ($jobs tâches en parallèle)"
   cmake --build "$dir" -j"$jobs"
+}
+
+tester() {  # build directory
+  etape "Tests de ${1#"$racine"/}"
+  (cd "$1" && ctest --output-on-failure -j"$jobs")
+}
+
+# The package, with Debian's hardening flags, installed under /usr.
+paquet() {
+  local dir=$racine/build-paquet
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    LDFLAGS=$(dpkg-buildflags --get LDFLAGS) \
+    construire "$dir" -DQUELMAR_TESTS=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+  etape "Paquet Debian (cpack -G DEB)"
+  rm -f "$dir"/quelmar_*.deb
+  (cd "$dir" && cpack -G DEB >/dev/null)
+  PAQUET=$(ls "$dir"/quelmar_*.deb)
+  echo "$PAQUET"
 }
 
 installer
 case "$action" in
   lancer)
     construire "$racine/build" -DQUELMAR_TESTS=OFF
+    etape "Lancement dans exemples/"
     cd "$racine/exemples"
     exec "$racine/build/quelmar"
     ;;
   tester)
     construire "$racine/build" -DQUELMAR_TESTS=ON -DQUELMAR_BENCH=ON
-    (cd "$racine/build" && ctest --output-on-failure -j"$jobs")
+    tester "$racine/build"
     # The unit tests once more under the sanitizers; any report fails the run.
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     construire "$racine/build-sanitizers" -DQUELMAR_TESTS=ON -DQUELMAR_TERMINAL=OFF \
       -DQUELMAR_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
-    (cd "$racine/build-sanitizers" && ctest --output-on-failure -j"$jobs")
+    tester "$racine/build-sanitizers"
+    paquet
+    etape "Vérification du paquet"
+    bash "$racine/tests/paquet/test_paquet.sh" "$PAQUET"
     ;;
-  *)
-    echo "usage : $0 lancer|tester" >&2
-    exit 2
+  paquet)
+    paquet
     ;;
 esac

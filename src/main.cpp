@@ -1,10 +1,49 @@
 // Quelmar: editor of NC programs in ISO code.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commun/fichiers.h"
+#include "shell/ligne_commande.h"
 #include "shell/quelmarf.h"
 #include "ui/terminal/ecran_terminal.h"
 
-int main() {
-  ui::Ecran_terminal ecran;
-  if (!ecran.ouvrir()) return 2;
-  ui::Application app(ecran);
-  return shell::Demarrer(app);
+namespace {
+
+// False when the text could not be written (a closed or full output).
+bool ecrire(std::FILE* sortie, const std::string& texte) {
+  return std::fputs(texte.c_str(), sortie) >= 0 && std::fflush(sortie) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The line is read before the terminal is taken: help and version need none.
+  shell::Ligne_commande ligne =
+      shell::Lire_ligne_commande(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  using Action = shell::Ligne_commande::Action;
+  const std::string exemples = shell::Repertoire_exemples(shell::Chemin_executable());
+  switch (ligne.action) {
+    case Action::aide: return ecrire(stdout, shell::Texte_aide(exemples)) ? 0 : 1;
+    case Action::version: return ecrire(stdout, shell::Texte_version()) ? 0 : 1;
+    case Action::erreur:
+      ecrire(stderr, "quelmar : " + ligne.erreur + "\n" + shell::Texte_usage());
+      return 2;
+    case Action::demarrer: break;
+  }
+
+  int statut;
+  {
+    ui::Ecran_terminal ecran;
+    if (!ecran.ouvrir()) return 2;
+    ui::Application app(ecran);
+    statut = shell::Demarrer(app, ligne.options);
+  }
+  // The terminal is given back by now: a first start where no machine is says where the
+  // bundled ones are.
+  if (statut != 0 && ligne.options.machine.empty() && !exemples.empty() &&
+      commun::chercher_fichiers("", "quel_??.dat").empty())
+    ecrire(stderr, "Quelmar : aucun fichier machine (quel_??.dat) dans ce répertoire. Des exemples sont "
+                   "installés dans " + exemples + " :\n  cp " + exemples + "/* .\npuis relancez quelmar.\n");
+  return statut;
 }

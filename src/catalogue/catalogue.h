@@ -9,6 +9,9 @@
 namespace catalogue {
 
 // ---- machine file readers
+// The largest machine file taken: a realistic catalogue is a few megabytes at most.
+inline constexpr size_t TAILLE_MAX_MACHINE = 16 * 1024 * 1024;
+
 // No file stays open: each reader takes the whole file afresh at each call.
 // The text of the current machine file (Fichier_machine less its blanks, opened by its bare
 // name in the current directory). With no machine chosen yet, LesMachines is shown first.
@@ -49,5 +52,10 @@ void Inserer_fonction(ui::Application& app, const std::string& titre);
 std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app);
 // Makes LesMachines and shows it modally.
 void Montrer_LesMachines(ui::Application& app);
+// The machine's name as the list shows it: the file's first line from its second character.
+// False when the file cannot be read, is empty or has an empty first line (left out of the list).
+bool Lire_nom_machine(const std::string& fichier, std::string& nom);
+// The main caption a choice gives: "Quelmar  (" + the listed name from its second character + ")".
+std::string Legende_machine(const std::string& nom);
 
 }  // namespace catalogue

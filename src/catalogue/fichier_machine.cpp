@@ -25,7 +25,8 @@ bool Ouvrir_fichier_machine(ui::Application& app, std::string& contenu) {
     nom = std::string(commun::sans_blancs(app.Fichier_machine));
   }
   if (nom.empty() || !commun::existe(nom) || commun::est_repertoire(nom)) return false;
-  return commun::lire_fichier(nom, contenu).ok();
+  // A file grown past any catalogue since it was chosen is not read.
+  return commun::lire_fichier(nom, contenu, TAILLE_MAX_MACHINE).ok();
 }
 
 int Charger_fonctions(ui::Application& app) {

@@ -156,10 +156,14 @@ void Inserer_blocs(ui::Application& app, std::string p) {
     } while (r != std::string::npos);
     if (blocs == 1) effacer_G_repete(p, prgm.texte);
   }
-  std::string bloc = commun::majuscules(p);
+  // The blocks end their lines as the program does, the template's line ends included.
+  const std::string_view fin = commun::fin_ligne_du_texte(prgm.texte);
+  std::string bloc = commun::avec_fins_ligne(commun::majuscules(p), fin);
+  bloc += fin;
   // The program box holds at most 32 767 characters: never cut a block short.
-  if (prgm.texte.size() + bloc.size() + commun::FIN_LIGNE.size() > ui::LONGUEUR_MAX_TEXTE ||
-      !prgm.ajouter_a_la_fin(bloc)) {
+  // Appended at the end, the caret after it.
+  if (prgm.texte.size() + bloc.size() > ui::LONGUEUR_MAX_TEXTE ||
+      !prgm.remplacer(prgm.texte.size(), 0, bloc)) {
     app.ecran.message("Quelmar",
                       cp850("Le programme dépasserait 32 767 caractères.\r\n"
                             "Les blocs n'ont pas été ajoutés."),

@@ -3,6 +3,7 @@
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/lignes.h"
+#include "commun/nombres.h"
 
 namespace catalogue {
 
@@ -13,16 +14,13 @@ using commun::cp850;
 void LesMachines_Load(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& machines = f["ListeMachines"];
   ui::Controle& fichiers = f["ListeFichiers"];
-  // The directory search ignores case, as DOS did; the names come sorted.
-  for (const std::string& nom : commun::chercher_fichiers(commun::repertoire_courant(), "quel_??.dat")) {
-    std::string contenu;
-    // A file that cannot be read is left out, like an empty one.
-    if (!commun::lire_fichier(nom, contenu).ok() || contenu.empty()) continue;
-    commun::Lecteur_lignes lecteur(contenu);
-    std::string_view premiere = lecteur.ligne();
-    if (premiere.empty()) continue;
+  // The directory search ignores case, as DOS did; the names come sorted. Only the first
+  // line of each file is read, whatever its size.
+  for (const std::string& nom : commun::chercher_fichiers("", "quel_??.dat")) {
+    std::string machine;
+    if (!Lire_nom_machine(nom, machine)) continue;
     fichiers.ajouter(nom);
-    machines.ajouter(premiere.substr(1));
+    machines.ajouter(machine);
   }
   if (machines.nombre() == 0) {
     app.ecran.message("Quelmar", cp850("il n'y a pas de fichier machine à cet endroit"), ui::Boutons::ok);
@@ -34,11 +32,24 @@ void LesMachines_Load(ui::Application& app, ui::Fenetre& f) {
 void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& machines = f["ListeMachines"];
   ui::Controle& fichiers = f["ListeFichiers"];
+  // A file far beyond any catalogue is refused before anything changes: it would be read
+  // whole at every click of the catalogue.
+  if (machines.index >= 0 && machines.index < fichiers.nombre()) {
+    const std::string& nom = fichiers.entrees[static_cast<size_t>(machines.index)];
+    long long taille = 0;
+    if (commun::taille_fichier(nom, taille) && taille > static_cast<long long>(TAILLE_MAX_MACHINE)) {
+      app.ecran.message("Quelmar",
+                        cp850("Le fichier machine ") + nom + cp850(" est trop grand (") +
+                            commun::entier(taille / (1024 * 1024)) + cp850(" Mo) : un fichier machine tient en ") +
+                            commun::entier(static_cast<long long>(TAILLE_MAX_MACHINE / (1024 * 1024))) +
+                            cp850(" Mo au plus. Choisissez une autre machine."),
+                        ui::Boutons::ok);
+      return;
+    }
+  }
   fichiers.selectionner(machines.index);
   app.Fichier_machine = fichiers.texte_courant();
-  std::string nom = machines.texte_courant();
-  if (app.quelmarf)
-    app.quelmarf->fixer_legende("Quelmar  (" + (nom.empty() ? std::string() : nom.substr(1)) + ")");
+  if (app.quelmarf) app.quelmarf->fixer_legende(Legende_machine(machines.texte_courant()));
   if (!app.Fichier_machine.empty()) {
     f.decharger();
     return;
@@ -47,6 +58,19 @@ void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
 }
 
 }  // namespace
+
+bool Lire_nom_machine(const std::string& fichier, std::string& nom) {
+  nom.clear();
+  std::string premiere;
+  // A file that cannot be read is left out, like an empty one.
+  if (!commun::lire_premiere_ligne(fichier, premiere).ok() || premiere.empty()) return false;
+  nom = premiere.substr(1);
+  return true;
+}
+
+std::string Legende_machine(const std::string& nom) {
+  return "Quelmar  (" + (nom.empty() ? std::string() : nom.substr(1)) + ")";
+}
 
 std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app) {
   auto fenetre = std::make_unique<ui::Fenetre>();

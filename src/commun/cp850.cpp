@@ -71,8 +71,8 @@ struct Table_majuscules {
 };
 constexpr Table_majuscules MAJUSCULES;
 
-// Reads one code point of a UTF-8 text at i; false on a malformed sequence
-// (bad lead byte, missing or bad continuation, overlong form, surrogate, beyond U+10FFFF).
+}  // namespace
+
 bool lire_point(std::string_view s, size_t& i, char32_t& point) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   int suite;
@@ -107,14 +107,17 @@ void ajouter_utf8(std::string& sortie, char32_t p) {
   } else if (p < 0x800) {
     sortie += static_cast<char>(0xC0 | (p >> 6));
     sortie += static_cast<char>(0x80 | (p & 0x3F));
-  } else {
+  } else if (p < 0x10000) {
     sortie += static_cast<char>(0xE0 | (p >> 12));
+    sortie += static_cast<char>(0x80 | ((p >> 6) & 0x3F));
+    sortie += static_cast<char>(0x80 | (p & 0x3F));
+  } else {
+    sortie += static_cast<char>(0xF0 | (p >> 18));
+    sortie += static_cast<char>(0x80 | ((p >> 12) & 0x3F));
     sortie += static_cast<char>(0x80 | ((p >> 6) & 0x3F));
     sortie += static_cast<char>(0x80 | (p & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t unicode_de(unsigned char octet) {
   return octet < 0x80 ? char32_t(octet) : HAUTE_MOITIE[octet - 0x80];

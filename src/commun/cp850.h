@@ -10,6 +10,12 @@ char32_t unicode_de(unsigned char octet);
 // CP850 byte of a code point, or -1 when code page 850 lacks it.
 int cp850_de(char32_t point);
 
+// One code point of a UTF-8 text at i, i moved past it; false on a malformed sequence
+// (bad lead byte, missing or bad continuation, overlong form, surrogate, beyond U+10FFFF).
+bool lire_point(std::string_view s, size_t& i, char32_t& point);
+// A code point appended in UTF-8.
+void ajouter_utf8(std::string& sortie, char32_t point);
+
 // UTF-8 to CP850. A character CP850 lacks (or a malformed sequence) makes it fail.
 bool vers_cp850(std::string_view utf8, std::string& sortie);
 // UTF-8 literal to CP850; for the program's own texts, which are all in CP850.

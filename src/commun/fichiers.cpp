@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <string_view>
 
 #include "commun/cp850.h"
+#include "commun/noms.h"
 
 namespace commun {
 
@@ -34,6 +36,10 @@ std::string raison(int code) {
     case EIO: r = "erreur d'entrée/sortie du disque"; break;
     case ENAMETOOLONG: r = "le nom est trop long"; break;
     case EBUSY: r = "le fichier est occupé"; break;
+    case EEXIST: r = "le fichier existe déjà"; break;
+    case ELOOP: r = "c'est un lien symbolique"; break;
+    case EILSEQ: r = "le nom contient un caractère que ce système ne peut pas écrire"; break;
+    case ECRITURE_INTERDITE: r = "le fichier est protégé en écriture"; break;
     default: return cp850("erreur système ") + std::to_string(code);
   }
   return cp850(r);
@@ -47,6 +53,12 @@ std::string message_ecriture(const std::string& nom, const Echec& e) {
   return cp850("Le fichier ") + nom + cp850(" n'a pas pu être écrit : ") + raison(e.code) + ".";
 }
 
+std::string message_sauvegarde(const std::string& nom, const Echec& e) {
+  if (e.plus_de_canal()) return "Sauvegarde Impossible!";
+  if (e.protege()) return "Sauvegarde Impossible!\r\n" + cp850("Le fichier ") + nom + cp850(" est protégé en écriture.");
+  return message_ecriture(nom, e);
+}
+
 namespace {
 
 struct Descripteur {
@@ -58,9 +70,39 @@ struct Descripteur {
 
 int erreur() { return errno != 0 ? errno : EIO; }
 
+// The name on disk of a name as the program holds it.
+bool sur_disque(const std::string& nom, std::string& disque) { return nom_sur_disque(nom, disque); }
+
+// A write an interrupted save leaves behind: ".NAME.XXXXXX" beside the file. ".NAME.XXXXXX"
+// must stay a valid name when NAME is already near the longest one.
+std::string prefixe_temporaire(std::string base) {
+  const size_t longueur_max = NAME_MAX - 8;
+  if (base.size() > longueur_max) base.resize(longueur_max);
+  return "." + base + ".";
+}
+
+void separer(const std::string& nom, std::string& repertoire, std::string& base) {
+  size_t barre = nom.rfind('/');
+  repertoire = barre == std::string::npos ? "." : (barre == 0 ? "/" : nom.substr(0, barre));
+  base = barre == std::string::npos ? nom : nom.substr(barre + 1);
+}
+
+// Whether the user may write an existing file, judged from its permission bits: a file
+// without any write bit is refused to root too.
+Echec droit_d_ecrire(const std::string& nom, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return {ECRITURE_INTERDITE};
+  if (::geteuid() == 0) return {};
+  if (::faccessat(AT_FDCWD, nom.c_str(), W_OK, AT_EACCESS) == 0) return {};
+  if (errno == EACCES || errno == EPERM) return {ECRITURE_INTERDITE};
+  if (errno == EROFS) return {EROFS};
+  return {};
+}
+
 }  // namespace
 
-Echec lire_fichier(const std::string& nom, std::string& contenu, size_t limite) {
+Echec lire_fichier(const std::string& nom_montre, std::string& contenu, size_t limite) {
+  std::string nom;
+  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
   Descripteur d;
   d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
   if (d.fd < 0) return {erreur()};
@@ -84,25 +126,57 @@ Echec lire_fichier(const std::string& nom, std::string& contenu, size_t limite) 
   return {};
 }
 
-Echec ecrire_fichier(const std::string& nom_donne, const std::string& contenu) {
+Echec lire_premiere_ligne(const std::string& nom_montre, std::string& ligne, size_t limite) {
+  std::string nom;
+  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
+  Descripteur d;
+  d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+  if (d.fd < 0) return {erreur()};
+  struct stat st;
+  if (::fstat(d.fd, &st) != 0) return {erreur()};
+  if (S_ISDIR(st.st_mode)) return {EISDIR};
+  std::string lu;
+  char tampon[512];
+  while (lu.size() < limite) {
+    ssize_t n = ::read(d.fd, tampon, std::min(sizeof tampon, limite - lu.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {erreur()};
+    }
+    if (n == 0) break;
+    std::string_view morceau(tampon, static_cast<size_t>(n));
+    size_t fin = morceau.find_first_of("\r\n");
+    lu.append(morceau.substr(0, fin));
+    if (fin != std::string_view::npos) break;
+  }
+  ligne = std::move(lu);
+  return {};
+}
+
+Echec ecrire_fichier(const std::string& nom_montre, const std::string& contenu) {
+  std::string nom;
+  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
   // A symbolic link is written through: the link stays and its target gets the new text.
-  std::string nom = nom_donne;
   struct stat lien;
   if (::lstat(nom.c_str(), &lien) == 0 && S_ISLNK(lien.st_mode)) {
     char reel[PATH_MAX];
     if (::realpath(nom.c_str(), reel)) nom = reel;
   }
   size_t barre = nom.rfind('/');
-  std::string repertoire = barre == std::string::npos ? "." : (barre == 0 ? "/" : nom.substr(0, barre));
-  std::string base = barre == std::string::npos ? nom : nom.substr(barre + 1);
-  // ".NAME.XXXXXX" must stay a valid name when NAME is already near the longest one.
-  const size_t longueur_max = NAME_MAX - 8;
-  if (base.size() > longueur_max) base.resize(longueur_max);
+  std::string repertoire, base;
+  separer(nom, repertoire, base);
   std::string temporaire = (barre == std::string::npos ? std::string() : nom.substr(0, barre + 1)) +
-                           "." + base + ".XXXXXX";
+                           prefixe_temporaire(base) + "XXXXXX";
   struct stat st;
   bool ancien = ::stat(nom.c_str(), &st) == 0;
   if (ancien && S_ISDIR(st.st_mode)) return {EISDIR};
+  if (ancien) {
+    Echec e = droit_d_ecrire(nom, st);
+    if (!e.ok()) return e;
+  }
+  // Root could make the temporary file in a directory closed to writing; its bits say no.
+  struct stat sr;
+  if (::geteuid() == 0 && ::stat(repertoire.c_str(), &sr) == 0 && (sr.st_mode & 0222) == 0) return {EACCES};
   Descripteur d;
   d.fd = ::mkostemp(temporaire.data(), O_CLOEXEC);
   if (d.fd < 0) return {erreur()};
@@ -148,14 +222,94 @@ Echec ecrire_fichier(const std::string& nom_donne, const std::string& contenu) {
   return {};
 }
 
-bool existe(const std::string& nom) {
-  struct stat st;
-  return ::stat(nom.c_str(), &st) == 0;
+Echec creer_fichier_nouveau(const std::string& nom_montre, const std::string& contenu, unsigned droits) {
+  std::string nom;
+  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
+  Descripteur d;
+  d.fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (d.fd < 0) return {erreur()};
+  auto echouer = [&](int code) {
+    ::close(d.fd);
+    d.fd = -1;
+    ::unlink(nom.c_str());
+    return Echec{code};
+  };
+  // Exactly these bits, whatever the umask; best effort on a file system without any.
+  (void)::fchmod(d.fd, static_cast<mode_t>(droits & 07777));
+  size_t ecrit = 0;
+  while (ecrit < contenu.size()) {
+    ssize_t n = ::write(d.fd, contenu.data() + ecrit, contenu.size() - ecrit);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return echouer(erreur());
+    }
+    ecrit += static_cast<size_t>(n);
+  }
+  if (::fsync(d.fd) != 0) return echouer(erreur());
+  int fd = d.fd;
+  d.fd = -1;
+  if (::close(fd) != 0) {
+    ::unlink(nom.c_str());
+    return {erreur()};
+  }
+  return {};
 }
 
-bool est_repertoire(const std::string& nom) {
+std::string temporaire_recent(const std::string& nom_montre) {
+  std::string nom;
+  if (!sur_disque(nom_montre, nom)) return "";
   struct stat st;
-  return ::stat(nom.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(nom.c_str(), &st) != 0) return "";
+  std::string repertoire, base;
+  separer(nom, repertoire, base);
+  const std::string prefixe = prefixe_temporaire(base);
+  std::string trouve;
+  struct timespec plus_recent = st.st_mtim;
+  DIR* d = ::opendir(repertoire.c_str());
+  if (!d) return "";
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() != prefixe.size() + 6 || n.compare(0, prefixe.size(), prefixe) != 0) continue;
+    struct stat t;
+    if (::lstat((repertoire + "/" + n).c_str(), &t) != 0 || !S_ISREG(t.st_mode)) continue;
+    if (t.st_mtim.tv_sec > plus_recent.tv_sec ||
+        (t.st_mtim.tv_sec == plus_recent.tv_sec && t.st_mtim.tv_nsec > plus_recent.tv_nsec)) {
+      plus_recent = t.st_mtim;
+      trouve = n;
+    }
+  }
+  ::closedir(d);
+  if (trouve.empty()) return "";
+  size_t barre = nom.rfind('/');
+  return nom_affiche((barre == std::string::npos ? std::string() : nom.substr(0, barre + 1)) + trouve);
+}
+
+bool existe(const std::string& nom_montre) {
+  std::string nom;
+  struct stat st;
+  return sur_disque(nom_montre, nom) && ::stat(nom.c_str(), &st) == 0;
+}
+
+bool est_repertoire(const std::string& nom_montre) {
+  std::string nom;
+  struct stat st;
+  return sur_disque(nom_montre, nom) && ::stat(nom.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool taille_fichier(const std::string& nom_montre, long long& taille) {
+  std::string nom;
+  struct stat st;
+  if (!sur_disque(nom_montre, nom) || ::stat(nom.c_str(), &st) != 0) return false;
+  taille = static_cast<long long>(st.st_size);
+  return true;
+}
+
+bool droits_fichier(const std::string& nom_montre, unsigned& droits) {
+  std::string nom;
+  struct stat st;
+  if (!sur_disque(nom_montre, nom) || ::stat(nom.c_str(), &st) != 0) return false;
+  droits = static_cast<unsigned>(st.st_mode & 07777);
+  return true;
 }
 
 namespace {
@@ -167,12 +321,13 @@ bool correspond(std::string_view nom, std::string_view motif) {
     return majuscule(static_cast<unsigned char>(a)) == majuscule(static_cast<unsigned char>(b));
   };
   while (n < nom.size()) {
-    if (m < motif.size() && (motif[m] == '?' || egal(motif[m], nom[n]))) {
-      ++n;
-      ++m;
-    } else if (m < motif.size() && motif[m] == '*') {
+    // "*" first: a name may hold a "*" of its own, which the pattern's must not take literally.
+    if (m < motif.size() && motif[m] == '*') {
       etoile = m++;
       reprise = n;
+    } else if (m < motif.size() && (motif[m] == '?' || egal(motif[m], nom[n]))) {
+      ++n;
+      ++m;
     } else if (etoile != std::string_view::npos) {
       m = etoile + 1;
       n = ++reprise;
@@ -184,19 +339,32 @@ bool correspond(std::string_view nom, std::string_view motif) {
   return m == motif.size();
 }
 
+// Sorted by name ignoring case, as the directory search of DOS gave them; the exact name
+// breaks a tie.
+bool avant(const std::string& a, const std::string& b) {
+  std::string ma = majuscules(a), mb = majuscules(b);
+  return ma != mb ? ma < mb : a < b;
+}
+
+// The entries of a directory that garder keeps (given the full name on disk and the name
+// shown), shown.
 template <class Garder>
 std::vector<std::string> lister(const std::string& repertoire, Garder garder) {
   std::vector<std::string> r;
-  std::string dir = repertoire.empty() ? "." : repertoire;
+  std::string dir;
+  if (!sur_disque(repertoire.empty() ? "." : repertoire, dir)) return r;
   DIR* d = ::opendir(dir.c_str());
   if (!d) return r;
+  std::vector<std::string> reels;
   while (dirent* e = ::readdir(d)) {
     std::string nom = e->d_name;
-    if (nom == "." || nom == "..") continue;
-    if (garder(nom_complet(dir, nom), nom)) r.push_back(nom);
+    if (nom != "." && nom != "..") reels.push_back(nom);
   }
   ::closedir(d);
-  std::sort(r.begin(), r.end());
+  std::vector<std::string> montres = noms_affiches(dir, reels);
+  for (size_t i = 0; i < reels.size(); ++i)
+    if (garder(nom_complet(dir, reels[i]), montres[i])) r.push_back(montres[i]);
+  std::sort(r.begin(), r.end(), avant);
   return r;
 }
 
@@ -211,18 +379,23 @@ std::vector<std::string> chercher_fichiers(const std::string& repertoire, const 
 
 std::vector<std::string> sous_repertoires(const std::string& repertoire) {
   std::vector<std::string> r = lister(repertoire, [](const std::string& complet, const std::string&) {
-    return est_repertoire(complet);
+    struct stat st;
+    return ::stat(complet.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   });
-  char reel[4096];
-  std::string dir = repertoire.empty() ? "." : repertoire;
-  if (::realpath(dir.c_str(), reel) && std::string(reel) != "/") r.insert(r.begin(), "..");
+  char reel[PATH_MAX];
+  std::string dir;
+  if (sur_disque(repertoire.empty() ? "." : repertoire, dir) && ::realpath(dir.c_str(), reel) &&
+      std::string(reel) != "/")
+    r.insert(r.begin(), "..");
   return r;
 }
 
 std::string trouver_sans_casse(const std::string& repertoire, const std::string& nom) {
   std::string dir = repertoire.empty() ? "." : repertoire;
+  std::string exact;
   struct stat st;
-  if (::stat(nom_complet(dir, nom).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return nom;
+  if (sur_disque(nom_complet(dir, nom), exact) && ::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    return nom;
   std::string cle = majuscules(nom);
   for (const std::string& f : chercher_fichiers(repertoire, "*"))
     if (majuscules(f) == cle) return f;
@@ -236,9 +409,33 @@ std::string nom_complet(const std::string& repertoire, const std::string& nom) {
 }
 
 std::string repertoire_courant() {
-  char tampon[4096];
-  if (::getcwd(tampon, sizeof tampon)) return tampon;
+  char tampon[PATH_MAX];
+  if (::getcwd(tampon, sizeof tampon)) return nom_affiche(tampon);
   return ".";
+}
+
+std::string simplifier_chemin(const std::string& chemin) {
+  bool absolu = !chemin.empty() && chemin.front() == '/';
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= chemin.size()) {
+    size_t j = chemin.find('/', i);
+    if (j == std::string::npos) j = chemin.size();
+    std::string p = chemin.substr(i, j - i);
+    if (p == "..") {
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else if (!absolu)
+        parts.push_back(p);
+    } else if (!p.empty() && p != ".") {
+      parts.push_back(p);
+    }
+    i = j + 1;
+  }
+  std::string r;
+  for (const auto& p : parts) r += (r.empty() && !absolu ? "" : "/") + p;
+  if (r.empty()) return absolu ? "/" : ".";
+  return r;
 }
 
 }  // namespace commun

@@ -1,30 +1,54 @@
 #pragma once
 // File access: whole files, byte for byte, with the reason of a failure.
+// Every name given or returned here is a name as the program holds it (code page 850);
+// it is turned into the name on disk here, and only here (commun/noms.h).
 #include <string>
 #include <vector>
 
 namespace commun {
 
+// Not an errno: the file's permission bits give no right to write it.
+inline constexpr int ECRITURE_INTERDITE = -1;
+
 struct Echec {
-  int code = 0;          // errno; 0 = success
+  int code = 0;          // errno, or ECRITURE_INTERDITE; 0 = success
   bool ok() const { return code == 0; }
   bool plus_de_canal() const;   // EMFILE or ENFILE: no free file channel
+  bool protege() const { return code == ECRITURE_INTERDITE; }
 };
 
-// The French reason of an errno ("Permission refusée", "Disque plein", ...), CP850.
+// The French reason of a failure ("permission refusée", "le disque est plein", ...), CP850.
 std::string raison(int code);
 // "Le fichier NOM n'a pas pu être lu : RAISON." style message, CP850.
 std::string message_lecture(const std::string& nom, const Echec& e);
 std::string message_ecriture(const std::string& nom, const Echec& e);
+// Why a save failed: "Sauvegarde Impossible!" when no file channel is free, followed by the
+// reason naming the file for a protected one; else message_ecriture.
+std::string message_sauvegarde(const std::string& nom, const Echec& e);
 
 // Reads a whole file. With limite > 0, a longer file fails with EFBIG and nothing read.
 Echec lire_fichier(const std::string& nom, std::string& contenu, size_t limite = 0);
+// The first line of a file, without its line end (CR LF, LF or CR), and nothing after it
+// is read. A line longer than limite is cut there.
+Echec lire_premiere_ligne(const std::string& nom, std::string& ligne, size_t limite = 4096);
 // Writes a whole file atomically: a temporary file in the same directory, flushed,
 // then renamed over the target. On failure the old file is whole and no temporary stays.
+// A file whose permission bits give no write right (root included) is refused
+// (ECRITURE_INTERDITE) before anything is written; so is, for root, a directory without any.
 Echec ecrire_fichier(const std::string& nom, const std::string& contenu);
+// Creates a new file, never over an existing name nor through a link (EEXIST), with the
+// permissions droits, and writes it whole; on failure nothing of it stays.
+Echec creer_fichier_nouveau(const std::string& nom, const std::string& contenu, unsigned droits);
+// The temporary file (".NAME.XXXXXX" beside it) that an interrupted write of the file left,
+// when it is newer than the file: its full name, or "".
+std::string temporaire_recent(const std::string& nom);
 bool existe(const std::string& nom);
 bool est_repertoire(const std::string& nom);
-// Files of a directory whose names match a DOS pattern (* and ?), ignoring case, sorted by name.
+// Size of a file and its permission bits; false when it cannot be looked at.
+bool taille_fichier(const std::string& nom, long long& taille);
+bool droits_fichier(const std::string& nom, unsigned& droits);
+// Files of a directory whose names match a DOS pattern (* and ?), ignoring case, sorted by
+// name ignoring case.
 std::vector<std::string> chercher_fichiers(const std::string& repertoire, const std::string& motif);
 // Sub-directories of a directory, sorted, ".." first when there is a parent.
 std::vector<std::string> sous_repertoires(const std::string& repertoire);
@@ -33,5 +57,7 @@ std::string trouver_sans_casse(const std::string& repertoire, const std::string&
 // Full name: directory + "/" + name; no second "/" when the directory ends with one.
 std::string nom_complet(const std::string& repertoire, const std::string& nom);
 std::string repertoire_courant();
+// "/a/b/.." -> "/a"; "/a/./b" -> "/a/b". A relative path stays relative.
+std::string simplifier_chemin(const std::string& chemin);
 
 }  // namespace commun

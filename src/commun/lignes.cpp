@@ -15,6 +15,39 @@ bool blanc_ou_tabulation(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+size_t longueur_fin_ligne(std::string_view t, size_t i) {
+  if (i >= t.size()) return 0;
+  if (t[i] == '\n') return 1;
+  if (t[i] != '\r') return 0;
+  return i + 1 < t.size() && t[i + 1] == '\n' ? 2 : 1;
+}
+
+size_t chercher_fin_ligne(std::string_view t, size_t i) {
+  // A plain loop: lines are short, and find_first_of tests each character against a set.
+  while (i < t.size() && t[i] != '\r' && t[i] != '\n') ++i;
+  return i < t.size() ? i : t.size();
+}
+
+std::string_view fin_ligne_du_texte(std::string_view t) {
+  size_t p = chercher_fin_ligne(t);
+  if (p == t.size()) return FIN_LIGNE;
+  return t.substr(p, longueur_fin_ligne(t, p));
+}
+
+std::string avec_fins_ligne(std::string_view s, std::string_view fin) {
+  std::string r;
+  r.reserve(s.size() + s.size() / 16);
+  size_t debut = 0;
+  for (;;) {
+    size_t p = chercher_fin_ligne(s, debut);
+    r.append(s.substr(debut, p - debut));
+    if (p == s.size()) break;
+    r.append(fin);
+    debut = p + longueur_fin_ligne(s, p);
+  }
+  return r;
+}
+
 std::string_view Lecteur_lignes::ligne() {
   if (fin()) return {};
   size_t debut = position;

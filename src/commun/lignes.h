@@ -10,6 +10,17 @@ namespace commun {
 
 inline constexpr std::string_view FIN_LIGNE = "\r\n";
 
+// The line end that starts at position i: 2 for CR LF, 1 for a lone LF or CR, 0 when the
+// character there ends no line (or i is past the end).
+size_t longueur_fin_ligne(std::string_view t, size_t i);
+// The first line end at or after position i, or t.size() when there is none.
+size_t chercher_fin_ligne(std::string_view t, size_t i = 0);
+// The line end a text uses: its first one, or CR LF when it has none yet. What a new line
+// typed or appended to the text ends with.
+std::string_view fin_ligne_du_texte(std::string_view t);
+// s with each of its line ends (CR LF, LF, CR) written as fin.
+std::string avec_fins_ligne(std::string_view s, std::string_view fin);
+
 // Reads a text line by line, as a sequential file read does.
 struct Lecteur_lignes {
   std::string_view texte;

@@ -28,31 +28,6 @@ std::string resoudre(const std::string& repertoire, const std::string& chemin) {
   return commun::nom_complet(repertoire, chemin);
 }
 
-// "/a/b/.." -> "/a"; "/a/./b" -> "/a/b". A relative path stays relative.
-std::string simplifier(const std::string& chemin) {
-  bool absolu = !chemin.empty() && chemin.front() == '/';
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= chemin.size()) {
-    size_t j = chemin.find('/', i);
-    if (j == std::string::npos) j = chemin.size();
-    std::string p = chemin.substr(i, j - i);
-    if (p == "..") {
-      if (!parts.empty() && parts.back() != "..")
-        parts.pop_back();
-      else if (!absolu)
-        parts.push_back(p);
-    } else if (!p.empty() && p != ".") {
-      parts.push_back(p);
-    }
-    i = j + 1;
-  }
-  std::string r;
-  for (const auto& p : parts) r += (r.empty() && !absolu ? "" : "/") + p;
-  if (r.empty()) return absolu ? "/" : ".";
-  return r;
-}
-
 // Splits a full name into its directory and its last part.
 void separer(const std::string& chemin, std::string& dir, std::string& fichier) {
   size_t barre = chemin.rfind('/');
@@ -99,7 +74,11 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
   annuler.legende = "&Annuler";
   f.focus = "Nom";
 
+  // The entry last put in the name field from the list: while the field still holds it,
+  // it names that file of the directory shown as it is, blanks, "*" and "?" included.
+  std::string choisi;
   auto remplir = [&] {
+    choisi.clear();
     fichiers.entrees = commun::chercher_fichiers(repertoire, motif);
     fichiers.index = -1;
     fichiers.notifier();
@@ -114,14 +93,17 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
     type.fixer_legende(cp850("Type : ") + motif);
   };
   auto aller = [&](const std::string& dir) {
-    repertoire = simplifier(dir);
+    repertoire = commun::simplifier_chemin(dir);
     app.repertoire_dialogues = repertoire;
     remplir();
   };
 
-  fichiers.sur_clic = [&] { nom.fixer_texte(fichiers.texte_courant()); };
+  fichiers.sur_clic = [&] {
+    choisi = fichiers.texte_courant();
+    nom.fixer_texte(choisi);
+  };
   fichiers.sur_double_clic = [&] {
-    nom.fixer_texte(fichiers.texte_courant());
+    fichiers.sur_clic();
     ok.sur_clic();
   };
   dossiers.sur_clic = [&] {
@@ -132,19 +114,25 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
   };
   dossiers.sur_double_clic = dossiers.sur_clic;
   ok.sur_clic = [&] {
-    std::string saisi(commun::sans_blancs(nom.texte));
+    const bool de_la_liste = !choisi.empty() && nom.texte == choisi;
+    std::string saisi = de_la_liste ? choisi : std::string(commun::sans_blancs(nom.texte));
     if (saisi.empty()) return;
-    std::string chemin = resoudre(repertoire, saisi);
-    if (commun::est_repertoire(chemin)) {
+    std::string chemin = de_la_liste ? commun::nom_complet(repertoire, saisi) : resoudre(repertoire, saisi);
+    if (!de_la_liste && commun::est_repertoire(chemin)) {
       nom.fixer_texte("");
       aller(chemin);
       return;
     }
     std::string dir, fichier;
-    separer(chemin, dir, fichier);
-    fichier = std::string(commun::sans_blancs(fichier));
+    if (de_la_liste) {
+      dir = repertoire;
+      fichier = saisi;
+    } else {
+      separer(chemin, dir, fichier);
+      fichier = std::string(commun::sans_blancs(fichier));
+    }
     if (fichier.empty()) return;
-    if (fichier.find_first_of("*?") != std::string::npos) {
+    if (!de_la_liste && fichier.find_first_of("*?") != std::string::npos) {
       motif = fichier;
       nom.fixer_texte("");
       aller(dir);
@@ -154,7 +142,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
       app.ecran.message(titre, cp850("Répertoire introuvable"), ui::Boutons::ok);
       return;
     }
-    dir = simplifier(dir);
+    dir = commun::simplifier_chemin(dir);
     if (enregistrer) {
       fichier = commun::majuscules(fichier);
       if (fichier.find('.') == std::string::npos) {

@@ -1,8 +1,12 @@
 // Burinex1, the engraving window: font choice, unit size, generation, save, paste.
+#include <cmath>
+#include <memory>
 #include <string>
 
+#include "apercu/apercu.h"
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
+#include "commun/lignes.h"
 #include "commun/nombres.h"
 #include "dialogs/dialogues.h"
 #include "engraving/burinex.h"
@@ -81,8 +85,11 @@ void Choisir_Police(ui::Application& app, ui::Fenetre& f) {
   f["Hauteur_unit"].fixer_legende(police.entete[1]);
   f["Intervalle_unit"].fixer_legende(police.entete[2]);
   f["Liste_car"].fixer_legende(Liste_caracteres(police.caracteres));
+  // One warning at most: a file that is plainly not a font says so once.
   if (police.etat != Etat_police::correcte)
     app.ecran.message(TITRE_ERREUR, Message_police(police.etat, nom), ui::Boutons::ok);
+  else if (!Entete_numerique(police.entete))
+    app.ecran.message(TITRE_ERREUR, Message_entete_non_numerique(nom), ui::Boutons::ok);
 }
 
 void Modifier_Taille(ui::Application& app, ui::Fenetre& f) {
@@ -90,7 +97,13 @@ void Modifier_Taille(ui::Application& app, ui::Fenetre& f) {
       "Modifier la taille de la police",
       commun::cp850("La police de caractères a été définie à l'aide d'unités. Pour dimensionner "
                     "la police, vous devez donner la dimension de cette unité en millimètres."));
-  const float echelle = static_cast<float>(commun::valeur(reponse));
+  // Cancel and Escape answer "": the scale stays as it was.
+  if (reponse.empty()) return;
+  float echelle = 0;
+  if (!Lire_taille(reponse, echelle)) {
+    app.ecran.message(TITRE_ERREUR, Message_taille_refusee(reponse), ui::Boutons::ok);
+    return;
+  }
   f["Echelle"].fixer_legende(commun::forme_standard(echelle));
   auto mm = [&](const char* unite, const char* etiquette) {
     double v = commun::valeur(f[unite].legende) * static_cast<double>(echelle);
@@ -101,19 +114,26 @@ void Modifier_Taille(ui::Application& app, ui::Fenetre& f) {
   mm("Intervalle_unit", "Intervalle_mm");
 }
 
-void Sauver(ui::Application& app, ui::Fenetre& f) {
+// Whether the program box holds work that is neither saved nor pasted: generated or edited
+// since the window opened, or since the last save or paste.
+struct Travail {
+  bool a_garder = false;
+};
+
+bool Sauver(ui::Application& app, ui::Fenetre& f) {
   dialogs::Choix_fichier choix = dialogs::FileSave(app, "", "", "*.CN", "Enregistrer", 0, 7);
-  if (choix.annule) return;
-  const std::string nom = commun::nom_complet(choix.repertoire, choix.nom);
+  if (choix.annule) return false;
+  // A file whose name differs only in case is the same file to the user: it is replaced
+  // under its name as it stands.
+  std::string existant = commun::trouver_sans_casse(choix.repertoire, choix.nom);
+  const std::string nom = commun::nom_complet(choix.repertoire, existant.empty() ? choix.nom : existant);
   commun::Echec e = commun::ecrire_fichier(nom, f["Programme"].texte);
   if (!e.ok()) {
-    app.ecran.message(TITRE_ERREUR,
-                      e.plus_de_canal() ? std::string("Sauvegarde Impossible!")
-                                        : commun::message_ecriture(nom, e),
-                      ui::Boutons::ok);
-    return;
+    app.ecran.message(TITRE_ERREUR, commun::message_sauvegarde(nom, e), ui::Boutons::ok);
+    return false;
   }
   f["nom_fichier"].fixer_legende(nom);
+  return true;
 }
 
 void Question_sortie(ui::Application& app, ui::Fenetre& f) {
@@ -123,25 +143,47 @@ void Question_sortie(ui::Application& app, ui::Fenetre& f) {
     f.decharger();
 }
 
-void coller(ui::Application& app, ui::Fenetre& f) {
-  if (!app.quelmarf) return;
+bool coller(ui::Application& app, ui::Fenetre& f) {
+  if (!app.quelmarf) return false;
   ui::Controle& Prgm_Iso = app.Prgm_Iso();
-  const std::string& programme = f["Programme"].texte;
-  const bool tient = Prgm_Iso.texte.size() + programme.size() + 2 <= ui::LONGUEUR_MAX_TEXTE;
-  if (!tient || !Prgm_Iso.ajouter_a_la_fin(programme)) {
-    app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), programme.size()),
-                      ui::Boutons::ok);
-    return;
+  // The engraving ends its lines as the main program does.
+  const std::string_view fin = commun::fin_ligne_du_texte(Prgm_Iso.texte);
+  std::string programme = commun::avec_fins_ligne(f["Programme"].texte, fin);
+  const size_t longueur = programme.size();
+  programme += fin;
+  // Appended at the end, the caret after it; refused whole past the box's limit.
+  const bool tient = Prgm_Iso.texte.size() + programme.size() <= ui::LONGUEUR_MAX_TEXTE;
+  if (!tient || !Prgm_Iso.remplacer(Prgm_Iso.texte.size(), 0, programme)) {
+    app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), longueur), ui::Boutons::ok);
+    return false;
   }
   app.Prgm_Sauve = 0;
   Question_sortie(app, f);
+  return true;
 }
 
 }  // namespace
 
 std::string Liste_caracteres(const std::string& caracteres) {
-  if (caracteres.size() <= 59) return caracteres;
-  return caracteres.substr(0, 59) + "\r\n" + caracteres.substr(59);
+  // The label wraps the list over its four rows.
+  return caracteres;
+}
+
+bool Lire_taille(std::string_view reponse, float& echelle) {
+  // French users type 0,5: the comma is the decimal point here, and only here.
+  std::string texte(reponse);
+  for (char& c : texte)
+    if (c == ',') c = '.';
+  const float v = static_cast<float>(commun::valeur(texte));
+  if (!(v > 0) || !std::isfinite(v)) return false;
+  echelle = v;
+  return true;
+}
+
+std::string Message_taille_refusee(std::string_view reponse) {
+  return commun::cp850("La taille « ") + std::string(reponse) +
+         commun::cp850(" » est refusée : la dimension d'une unité doit être un nombre de "
+                       "millimètres supérieur à 0, par exemple 0,5. L'échelle ne change pas.");
 }
 
 std::string Message_collage_refuse(size_t longueur_principal, size_t longueur_programme) {
@@ -169,6 +211,7 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& programme = f.ajouter(ui::Genre::zone_texte, "Programme", 13, 16, 9, 39, 3, 9);
   programme.ordre_tab = 4;
   programme.barre_verticale = true;
+  programme.historique.actif = true;  // while the window is open
   programme.texte = "%1(GRAVURE DE TEXTE)";
   ui::Controle& sauver = bouton("Sauver", "Sauver le programme", 14, 5);
   ui::Controle& quitter = bouton("Quitter", "Quitter", 20, 6);
@@ -184,11 +227,25 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   choisir.sur_clic = [&app, &f] { Choisir_Police(app, f); };
   taille.sur_clic = [&app, &f] { Modifier_Taille(app, f); };
   graver.sur_clic = [&app, &f] { Graver_texte(app, f); };
-  sauver.sur_clic = [&app, &f] { Sauver(app, f); };
-  coller_.sur_clic = [&app, &f] { coller(app, f); };
+  auto travail = std::make_shared<Travail>();
+  programme.sur_changement = [travail] { travail->a_garder = true; };
+  sauver.sur_clic = [&app, &f, travail] {
+    if (Sauver(app, f)) travail->a_garder = false;
+  };
+  coller_.sur_clic = [&app, &f, travail] {
+    if (coller(app, f)) travail->a_garder = false;
+  };
   quitter.sur_clic = [&app, &f] { Question_sortie(app, f); };
-  // The toolkit's close command unloads the window without a question.
-  f.sur_fermeture = nullptr;
+  // F7: the toolpath of the engraving, before it is saved or pasted.
+  f.raccourcis.push_back({ui::Touche::f7, [&app, &f] { apercu::Montrer_Apercu1(app, f["Programme"]); }});
+  // The toolkit's close command (close box, Ctrl+F4, Escape) asks the quit question only
+  // when the program would be lost.
+  f.sur_fermeture = [&app, &f, travail] {
+    if (travail->a_garder)
+      Question_sortie(app, f);
+    else
+      f.decharger();
+  };
 
   f.sur_chargement = [&f] {
     f.maximisee = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The engraving window Burinex1, built on the form model.
 #include <string>
+#include <string_view>
 
 #include "ui/application.h"
 #include "ui/modele.h"
@@ -10,8 +11,14 @@ namespace engraving {
 // Fills f with the window as designed and its events (f is then shown by app.ecran.modal).
 void Construire_Burinex1(ui::Application& app, ui::Fenetre& f);
 
-// The caption of Liste_car: the first 59 characters, CR LF, then all the others.
+// The caption of Liste_car: every character of the font, in file order; the label wraps it.
 std::string Liste_caracteres(const std::string& caracteres);
+
+// The scale typed in the size box: its value, a comma read as the decimal point. False
+// when it is not a number above 0 (the scale then stays as it was).
+bool Lire_taille(std::string_view reponse, float& echelle);
+// Why a size was refused, naming the answer.
+std::string Message_taille_refusee(std::string_view reponse);
 
 // Why a paste into the main program is refused.
 std::string Message_collage_refuse(size_t longueur_principal, size_t longueur_programme);

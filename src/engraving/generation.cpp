@@ -71,6 +71,15 @@ struct Generateur {
 
 }  // namespace
 
+std::string Texte_de_commentaire(std::string_view texte) {
+  std::string s(texte);
+  for (char& c : s) {
+    if (c == '(') c = '[';
+    else if (c == ')') c = ']';
+  }
+  return s;
+}
+
 float Pas_lettre(float largeur, float intervalle, float echelle) {
   float somme = largeur + intervalle;
   return somme * echelle;
@@ -84,7 +93,7 @@ Resultat_gravure Generer_programme(const Table_police& table, float largeur, flo
   r.programme.reserve(texte.size() * 160 + 64);
 
   g.ecrire("%1");
-  g.ecrire(std::string("( Texte : ") + std::string(texte) + " )");
+  g.ecrire("( Texte : " + Texte_de_commentaire(texte) + " )");
 
   Rappels_scanner rappels;
   rappels.Caractere_blanc = [&] { g.Caractere_blanc(); };
@@ -98,7 +107,7 @@ Resultat_gravure Generer_programme(const Table_police& table, float largeur, flo
   for (size_t i = 1; i <= texte.size(); ++i) {
     const char ch = texte[i - 1];
     g.Outil_leve = 1;
-    g.ecrire(std::string("( ") + ch + " )");
+    g.ecrire("( " + Texte_de_commentaire(std::string_view(&ch, 1)) + " )");
     const float decalage = static_cast<float>(i - 1) * pas;
     g.ecrire(g.bloc(" G59 X") + commun::forme_standard_sans_signe(decalage) + " Y0");
     g.Num_bloc += 10;

@@ -17,6 +17,10 @@ struct Resultat_gravure {
   std::string ligne_fautive;   // its slot in the font table (empty for an unknown character)
 };
 
+// The text as the program's comments write it: "(" and ")" become "[" and "]", so that the
+// text cannot end its comment early nor open another one; the strokes stay those typed.
+std::string Texte_de_commentaire(std::string_view texte);
+
 // Pas_lettre: (width + interval) * scale, in single precision.
 float Pas_lettre(float largeur, float intervalle, float echelle);
 

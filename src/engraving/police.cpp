@@ -74,6 +74,36 @@ Police_generation Lire_police_generation(const std::string& nom) {
   return p;
 }
 
+bool Entete_numerique(const std::array<std::string, 3>& entete) {
+  for (const std::string& item : entete) {
+    size_t i = 0, n = item.size();
+    auto blanc = [](char c) { return c == ' ' || c == '\t'; };
+    while (i < n && blanc(item[i])) ++i;
+    while (n > i && blanc(item[n - 1])) --n;
+    if (i < n && (item[i] == '+' || item[i] == '-')) ++i;
+    bool chiffre = false, point = false;
+    for (; i < n; ++i) {
+      const char c = item[i];
+      if (c >= '0' && c <= '9') {
+        chiffre = true;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        return false;
+      }
+    }
+    if (!chiffre) return false;
+  }
+  return true;
+}
+
+std::string Message_entete_non_numerique(const std::string& nom) {
+  return commun::cp850("Le fichier ") + nom +
+         commun::cp850(" n'est sans doute pas une police de gravure : ses trois premiers "
+                       "éléments, la largeur, la hauteur et l'intervalle des lettres, ne sont "
+                       "pas tous des nombres.");
+}
+
 std::string Message_police(Etat_police etat, const std::string& nom) {
   switch (etat) {
     case Etat_police::correcte:

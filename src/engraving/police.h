@@ -43,6 +43,12 @@ struct Police_generation {
 Police_generation Lire_police_generation(const std::string& nom);
 void Remplir_table(std::string_view contenu, Police_generation& police);
 
+// True when each of the three header items reads in full as a decimal number (blanks
+// around it allowed): a file whose header is not is plainly not a font.
+bool Entete_numerique(const std::array<std::string, 3>& entete);
+// The one warning for such a file, naming it.
+std::string Message_entete_non_numerique(const std::string& nom);
+
 // The message of a font whose file is faulty (entete_incomplete, sans_caractere), naming it.
 std::string Message_police(Etat_police etat, const std::string& nom);
 

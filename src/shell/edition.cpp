@@ -1,11 +1,156 @@
 #include "shell/edition.h"
 
 #include "commun/cp850.h"
+#include "commun/nombres.h"
 #include "dialogs/dialogues.h"
+#include "dialogs/remplacer.h"
 
 namespace shell {
 
 using commun::cp850;
+
+namespace {
+
+void non_trouve(ui::Application& app, const std::string& motif) {
+  app.ecran.message("Cherche : sans concordance", motif + "\r" + cp850("Non trouvé !"), ui::Boutons::ok);
+}
+
+void trop_long(ui::Application& app, const char* titre, const char* suite) {
+  app.ecran.message(titre, cp850("Le programme dépasserait 32 767 caractères.\r\n") + cp850(suite),
+                    ui::Boutons::ok);
+}
+
+bool dans_un_mot(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         c == '.' || c >= 0x80;
+}
+
+// The next occurrence from depuis; at the end of the program, the user may go on from its
+// start. npos when there is none or the user stops.
+size_t suivante(ui::Application& app, const ui::Application::Recherche& r, size_t depuis, const char* titre) {
+  const std::string& t = app.Prgm_Iso().texte;
+  size_t p = Trouver(t, r.texte, depuis, r.casse, r.mot_entier);
+  if (p != std::string::npos) return p;
+  if (depuis > 0) {
+    if (app.ecran.message(titre,
+                          r.texte + "\r\n" + cp850("Fin du programme atteinte. Continuer depuis le début ?"),
+                          ui::Boutons::oui_non) != ui::Reponse::oui)
+      return std::string::npos;
+    p = Trouver(t, r.texte, 0, r.casse, r.mot_entier);
+    if (p != std::string::npos) return p;
+  }
+  non_trouve(app, r.texte);
+  return std::string::npos;
+}
+
+void selectionner(ui::Controle& prgm, size_t p, size_t longueur) {
+  prgm.fixer_selection(p, p + longueur);
+}
+
+// Whether the selection is an occurrence of what r looks for.
+bool selection_trouvee(const ui::Controle& prgm, const ui::Application::Recherche& r) {
+  return prgm.sel_longueur() == r.texte.size() && !r.texte.empty() &&
+         Trouver(prgm.texte, r.texte, prgm.sel_debut(), r.casse, r.mot_entier) == prgm.sel_debut();
+}
+
+void tout_remplacer(ui::Application& app, const ui::Application::Recherche& r, const std::string& par) {
+  ui::Controle& prgm = app.Prgm_Iso();
+  const std::string& t = prgm.texte;
+  size_t premier = std::string::npos, fin = 0, n = 0;
+  std::string milieu;
+  for (size_t p = Trouver(t, r.texte, 0, r.casse, r.mot_entier); p != std::string::npos;
+       p = Trouver(t, r.texte, p + r.texte.size(), r.casse, r.mot_entier)) {
+    if (premier == std::string::npos) premier = p;
+    else milieu.append(t, fin, p - fin);
+    milieu += par;
+    fin = p + r.texte.size();
+    ++n;
+  }
+  if (n == 0) {
+    non_trouve(app, r.texte);
+    return;
+  }
+  // From the first occurrence to the end of the last: one edit, so one undo step.
+  if (!prgm.remplacer(premier, fin - premier, milieu)) {
+    trop_long(app, "Remplacer", "Rien n'a été remplacé.");
+    return;
+  }
+  app.ecran.message("Remplacer",
+                    commun::entier(static_cast<long long>(n)) +
+                        cp850(n == 1 ? " remplacement effectué." : " remplacements effectués."),
+                    ui::Boutons::ok);
+}
+
+void agir_remplacer(ui::Application& app, dialogs::Action_remplacer a) {
+  ui::Controle& prgm = app.Prgm_Iso();
+  const ui::Application::Champs_remplacer& champs = app.remplacer;
+  ui::Application::Recherche r{champs.cherche, champs.casse, champs.mot_entier};
+  if (r.texte.empty()) {
+    app.ecran.sonnerie();
+    return;
+  }
+  app.derniere_recherche = r;
+  if (a == dialogs::Action_remplacer::tout) {
+    tout_remplacer(app, r, champs.remplace);
+    return;
+  }
+  bool trouvee = selection_trouvee(prgm, r);
+  size_t depuis = prgm.sel_debut();
+  if (trouvee && a == dialogs::Action_remplacer::remplacer) {
+    if (!prgm.remplacer_selection(champs.remplace)) {
+      trop_long(app, "Remplacer", "Le texte n'a pas été remplacé.");
+      return;
+    }
+    depuis = prgm.curseur;  // the new text is not looked at again
+  } else if (trouvee) {
+    depuis = prgm.sel_debut() + 1;
+  }
+  size_t p = suivante(app, r, depuis, "Remplacer");
+  if (p != std::string::npos) selectionner(prgm, p, r.texte.size());
+}
+
+// 32767 as "32 767".
+std::string groupe(size_t n) {
+  const std::string chiffres = std::to_string(n);
+  std::string s;
+  for (size_t i = 0; i < chiffres.size(); ++i) {
+    if (i > 0 && (chiffres.size() - i) % 3 == 0) s += ' ';
+    s += chiffres[i];
+  }
+  return s;
+}
+
+}  // namespace
+
+size_t Trouver(std::string_view t, std::string_view m, size_t depuis, bool casse, bool mot_entier) {
+  if (depuis > t.size() || m.size() > t.size() - depuis) return std::string::npos;
+  if (m.empty()) return depuis < t.size() ? depuis : std::string::npos;
+  for (size_t p = depuis; p + m.size() <= t.size(); ++p) {
+    if (casse) {
+      p = t.find(m, p);
+      if (p == std::string_view::npos) return p;
+    } else {
+      size_t k = 0;
+      while (k < m.size() && commun::majuscule(static_cast<unsigned char>(t[p + k])) ==
+                                 commun::majuscule(static_cast<unsigned char>(m[k])))
+        ++k;
+      if (k < m.size()) continue;
+    }
+    if (mot_entier && ((p > 0 && dans_un_mot(static_cast<unsigned char>(t[p - 1]))) ||
+                       (p + m.size() < t.size() && dans_un_mot(static_cast<unsigned char>(t[p + m.size()])))))
+      continue;
+    return p;
+  }
+  return std::string::npos;
+}
+
+void Annuler_Click(ui::Application& app) {
+  if (!app.Prgm_Iso().annuler()) app.ecran.sonnerie();
+}
+
+void Retablir_Click(ui::Application& app) {
+  if (!app.Prgm_Iso().retablir()) app.ecran.sonnerie();
+}
 
 void Couper_Click(ui::Application& app) {
   ui::Controle& prgm = app.Prgm_Iso();
@@ -17,16 +162,13 @@ void Copier_Click(ui::Application& app) { app.presse_papiers = app.Prgm_Iso().te
 
 void Coller_Click(ui::Application& app) {
   ui::Controle& prgm = app.Prgm_Iso();
-  if (!prgm.remplacer_selection(app.presse_papiers))
-    app.ecran.message("Quelmar Coller",
-                      cp850("Le programme dépasserait 32 767 caractères.\r\n"
-                            "Le texte n'a pas été collé."),
-                      ui::Boutons::ok);
+  if (!prgm.remplacer_selection(app.presse_papiers)) trop_long(app, "Quelmar Coller", "Le texte n'a pas été collé.");
 }
 
 void chercher_Click(ui::Application& app) {
   dialogs::Recherche r = dialogs::FindText(app, "", 0, 7);
   if (r.annule) return;
+  app.derniere_recherche = {r.texte, true, false};
   ui::Controle& prgm = app.Prgm_Iso();
   // From the cursor, or from the first selected character: a match still selected is
   // found again. No wrap to the beginning.
@@ -34,11 +176,37 @@ void chercher_Click(ui::Application& app) {
   size_t p = std::string::npos;
   if (debut < prgm.texte.size()) p = prgm.texte.find(r.texte, debut);
   if (p == std::string::npos) {
-    app.ecran.message("Cherche : sans concordance", r.texte + "\r" + cp850("Non trouvé !"), ui::Boutons::ok);
+    non_trouve(app, r.texte);
     return;
   }
   prgm.fixer_sel_debut(p);
   prgm.fixer_sel_longueur(r.texte.size());
+}
+
+void Chercher_suite_Click(ui::Application& app) {
+  const ui::Application::Recherche r = app.derniere_recherche;
+  // Nothing searched yet: the search itself.
+  if (r.texte.empty()) {
+    chercher_Click(app);
+    return;
+  }
+  ui::Controle& prgm = app.Prgm_Iso();
+  // From the character after the current match (or selection), or from the caret.
+  size_t depuis = prgm.sel_longueur() > 0 ? prgm.sel_debut() + 1 : prgm.curseur;
+  size_t p = suivante(app, r, depuis, "Chercher la suite");
+  if (p != std::string::npos) selectionner(prgm, p, r.texte.size());
+}
+
+void Remplacer_Click(ui::Application& app) {
+  dialogs::Remplacer(app, [&app](dialogs::Action_remplacer a) { agir_remplacer(app, a); });
+}
+
+std::string Position_curseur(const ui::Controle& c) {
+  ui::Controle::Ligne_colonne lc = c.ligne_colonne();
+  std::string s = "L " + std::to_string(lc.ligne) + " C " + std::to_string(lc.colonne) + "   " +
+                  groupe(c.texte.size());
+  if (c.longueur_max != 0) s += " / " + groupe(c.longueur_max);
+  return s;
 }
 
 }  // namespace shell

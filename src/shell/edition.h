@@ -1,12 +1,29 @@
 #pragma once
-// The Edition menu: cut, copy, paste on the program's own clipboard, and find.
+// The Edition menu: undo and redo, cut, copy, paste on the program's own clipboard, find,
+// find again and replace.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "ui/application.h"
 
 namespace shell {
 
+void Annuler_Click(ui::Application& app);
+void Retablir_Click(ui::Application& app);
 void Couper_Click(ui::Application& app);
 void Copier_Click(ui::Application& app);
 void Coller_Click(ui::Application& app);
 void chercher_Click(ui::Application& app);
+void Chercher_suite_Click(ui::Application& app);
+void Remplacer_Click(ui::Application& app);
+
+// First occurrence of motif in texte at or after depuis; npos when none. Without casse,
+// letters match their other case (the code page 850 table); with mot_entier, the occurrence
+// has no letter, digit, "_" or "." right before or after it.
+size_t Trouver(std::string_view texte, std::string_view motif, size_t depuis, bool casse, bool mot_entier);
+
+// Where the caret is, and how full the program is: "L 12 C 5   3 456 / 32 767".
+std::string Position_curseur(const ui::Controle& c);
 
 }  // namespace shell

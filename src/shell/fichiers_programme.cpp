@@ -25,9 +25,9 @@ ui::Controle& Titre_3(ui::Application& app) { return (*app.quelmarf)["Titre_3"];
 // The save-first question is due only for a changed, non-empty program.
 bool question_due(ui::Application& app) { return !app.Prgm_Iso().texte.empty() && app.Prgm_Sauve == 0; }
 
-bool sauvegarder_d_abord(ui::Application& app, const char* titre) {
-  return app.ecran.message(titre, cp850("Désirez-vous sauvegarder le programme CN actuel?"),
-                           Boutons::oui_non) == Reponse::oui;
+// Oui, Non, or abandon (Escape): the command that asked does not happen.
+Reponse sauvegarder_d_abord(ui::Application& app, const char* titre) {
+  return app.ecran.message(titre, cp850("Désirez-vous sauvegarder le programme CN actuel?"), Boutons::oui_non);
 }
 
 // Whether a file can still be opened at all: no free channel is its own message.
@@ -51,10 +51,7 @@ enum class Issue { ecrite, abandonnee, echouee };
 Issue ecrire_programme(ui::Application& app, const std::string& nom) {
   commun::Echec e = commun::ecrire_fichier(nom, app.Prgm_Iso().texte);
   if (!e.ok()) {
-    if (e.plus_de_canal())
-      sauvegarde_impossible(app);
-    else
-      app.ecran.message(TITRE_ERREUR, commun::message_ecriture(nom, e), Boutons::ok);
+    app.ecran.message(TITRE_ERREUR, commun::message_sauvegarde(nom, e), Boutons::ok);
     return Issue::echouee;
   }
   Titre_3(app).fixer_legende(nom);
@@ -70,8 +67,12 @@ Issue sauvegarder_sous(ui::Application& app, bool remplacer_sans_question) {
     sauvegarde_impossible(app);
     return Issue::echouee;
   }
+  // On a disk where case counts, a file whose name differs only in case is the same file
+  // to the user: it is the one replaced, under its name as it stands.
   std::string nom = commun::nom_complet(choix.repertoire, choix.nom);
-  if (!remplacer_sans_question && commun::existe(nom) &&
+  std::string existant = commun::trouver_sans_casse(choix.repertoire, choix.nom);
+  if (!existant.empty()) nom = commun::nom_complet(choix.repertoire, existant);
+  if (!remplacer_sans_question && (!existant.empty() || commun::existe(nom)) &&
       app.ecran.message("Sauvegarder sous",
                         cp850("Le fichier que vous avez spécifié existe déjà. Voulez vous le remplacer ?"),
                         Boutons::oui_non) != Reponse::oui)
@@ -97,24 +98,36 @@ void Sauvegarder_Click(ui::Application& app) {
 }
 
 void Nouveau_Click(ui::Application& app) {
-  if (app.Prgm_Iso().texte.empty()) return;
-  if (question_due(app) && sauvegarder_d_abord(app, "Quelmar Nouveau")) {
+  // A new program starts with nothing to undo.
+  if (app.Prgm_Iso().texte.empty()) {
+    app.Prgm_Iso().historique.vider();
+    return;
+  }
+  if (question_due(app)) {
+    Reponse r = sauvegarder_d_abord(app, "Quelmar Nouveau");
+    if (r == Reponse::abandon) return;
     // A cancelled dialog or a refused replacement is the user's choice; a failed write
     // keeps the program.
-    if (sauvegarder_sous(app, false) == Issue::echouee) return;
+    if (r == Reponse::oui && sauvegarder_sous(app, false) == Issue::echouee) return;
   }
   Titre_3(app).fixer_legende("");
   app.Prgm_Iso().fixer_texte("");
+  app.Prgm_Iso().historique.vider();
 }
 
 void Ouvrir_Click(ui::Application& app) {
-  if (question_due(app) && sauvegarder_d_abord(app, "Quelmar Ouvrir")) {
+  if (question_due(app)) {
+    Reponse r = sauvegarder_d_abord(app, "Quelmar Ouvrir");
+    if (r == Reponse::abandon) return;
     // A program that could not be saved is not replaced.
-    if (sauvegarder_sous(app, false) == Issue::echouee) return;
+    if (r == Reponse::oui && sauvegarder_sous(app, false) == Issue::echouee) return;
   }
   dialogs::Choix_fichier choix = dialogs::FileOpen(app, "", "", MOTIF, "Ouvrir", 0, 7);
   if (choix.annule) return;
-  std::string nom = commun::nom_complet(choix.repertoire, choix.nom);
+  Ouvrir_fichier(app, commun::nom_complet(choix.repertoire, choix.nom));
+}
+
+bool Ouvrir_fichier(ui::Application& app, const std::string& nom) {
   std::string contenu;
   commun::Echec e = commun::lire_fichier(nom, contenu, ui::LONGUEUR_MAX_TEXTE);
   if (!e.ok()) {
@@ -127,23 +140,46 @@ void Ouvrir_Click(ui::Application& app) {
     else
       texte = commun::message_lecture(nom, e);
     app.ecran.message(TITRE_ERREUR, texte, Boutons::ok);
-    return;
+    return false;
   }
   Titre_3(app).fixer_legende(nom);
   app.Prgm_Iso().fixer_texte(contenu);
+  app.Prgm_Iso().historique.vider();
   app.Prgm_Sauve = 1;
+  // A save of this file cut short (the program killed while writing) left its temporary
+  // file, newer than what was just read: it may hold the last work.
+  std::string temporaire = commun::temporaire_recent(nom);
+  if (!temporaire.empty())
+    app.ecran.message("Quelmar Ouvrir",
+                      cp850("Une sauvegarde interrompue a laissé le fichier ") + temporaire +
+                          cp850(", plus récent que ") + nom +
+                          cp850(". Il contient peut-être une version plus récente du programme."),
+                      Boutons::ok);
+  return true;
 }
 
 void Quitter_Click(ui::Application& app) {
   if (app.ecran.message("Sortie de Quelmar", cp850("Etes-vous sûr de vouloir quitter Quelmar ?"),
                         Boutons::oui_non) != Reponse::oui)
     return;
-  if (question_due(app) && sauvegarder_d_abord(app, "Quelmar Ouvrir")) {
+  if (question_due(app)) {
+    Reponse r = sauvegarder_d_abord(app, "Quelmar Ouvrir");
+    if (r == Reponse::abandon) return;
     // The quit-time save replaces a file of the same name without asking. A program whose
     // save failed stays open.
-    if (sauvegarder_sous(app, true) == Issue::echouee) return;
+    if (r == Reponse::oui && sauvegarder_sous(app, true) == Issue::echouee) return;
   }
   dialogs::About(app, false);
+  app.quelmarf->decharger();
+}
+
+void Fermer_Quelmarf(ui::Application& app) {
+  if (question_due(app)) {
+    Reponse r = sauvegarder_d_abord(app, "Quelmar Ouvrir");
+    if (r == Reponse::abandon) return;
+    // Only a program that is on disk is let go: a cancelled dialog returns to the editor.
+    if (r == Reponse::oui && sauvegarder_sous(app, true) != Issue::ecrite) return;
+  }
   app.quelmarf->decharger();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commun/cp850.h"
+#include "commun/noms.h"
 
 extern char** environ;
 
@@ -80,10 +81,10 @@ Spouleur lancer_lp() {
   return s;
 }
 
-// One output step, in one write: 0 when it went through, else its printer error code.
-int envoyer(const Spouleur& s, std::string_view ligne) {
+// One output step (already in UTF-8), in one write: 0 when it went through, else its
+// printer error code.
+int envoyer(const Spouleur& s, std::string_view octets) {
   if (s.entree < 0) return NON_DISPONIBLE;
-  std::string octets = commun::utf8(ligne);
   size_t ecrit = 0;
   while (ecrit < octets.size()) {
     ssize_t n = ::write(s.entree, octets.data() + ecrit, octets.size() - ecrit);
@@ -117,12 +118,14 @@ void Imprimer_document(ui::Application& app, const std::string& entete, const st
   }
   if (app.ecran.message(TITRE, confirmation, Boutons::oui_non) != ui::Reponse::oui) return;
 
+  // The job goes to the spooler in UTF-8; the heading is a file name, printed as the
+  // disk has it, even when code page 850 could not show it.
   std::vector<std::string> etapes;
   if (!entete.empty()) {
-    etapes.push_back("   " + entete + "\r\n");
+    etapes.push_back("   " + commun::nom_en_utf8(entete) + "\r\n");
     etapes.push_back("\r\n");
   }
-  etapes.push_back(corps + "\f\r\n");
+  etapes.push_back(commun::utf8(corps + "\f\r\n"));
 
   // A spooler that stops reading must not kill the program: the write then fails with EPIPE.
   struct sigaction ignorer {}, avant {};

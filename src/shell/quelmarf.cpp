@@ -1,5 +1,6 @@
 #include "shell/quelmarf.h"
 
+#include "apercu/apercu.h"
 #include "catalogue/catalogue.h"
 #include "commun/cp850.h"
 #include "dialogs/dialogues.h"
@@ -8,6 +9,7 @@
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/impression.h"
+#include "shell/ligne_commande.h"
 #include "shell/urgence.h"
 #include "verification/verification.h"
 
@@ -60,7 +62,26 @@ void Edition_ouverture(ui::Application& app) {
   m.element("Couper").actif = selection;
   m.element("Copier").actif = selection;
   m.element("Coller").actif = !app.presse_papiers.empty();
+  m.element("Annuler").actif = f["Prgm_Iso"].historique.peut_annuler();
+  m.element("Retablir").actif = f["Prgm_Iso"].historique.peut_retablir();
   f.notifier();
+}
+
+void Erreur_chargement(ui::Application& app) {
+  app.ecran.message(cp850("ERREUR sur fichier Quel_xx.DAT"),
+                    cp850("Le chargement des fonctions ISO n'a pas pu se faire. Il faut qu'un "
+                          "fichier machine ait été chargé et qu'il soit correct."),
+                    ui::Boutons::ok);
+}
+
+void Couleurs_Click(ui::Application& app) {
+  ui::Fenetre& f = *app.quelmarf;
+  ui::Element_menu& couleurs = f.menu("Fonctions").element("Couleurs");
+  couleurs.coche = !couleurs.coche;
+  f.notifier();
+  ui::Controle& prgm = f["Prgm_Iso"];
+  prgm.colorer = couleurs.coche;
+  prgm.notifier();
 }
 
 // The main-window load.
@@ -71,10 +92,7 @@ void Quelmarf_Load(ui::Application& app) {
   f["Titre_Liste"].fixer_legende(cp850("Choix d'une fonction"));
   int n = catalogue::Charger_fonctions(app);
   if (n < 1) {
-    app.ecran.message(cp850("ERREUR sur fichier Quel_xx.DAT"),
-                      cp850("Le chargement des fonctions ISO n'a pas pu se faire. Il faut qu'un "
-                            "fichier machine ait été chargé et qu'il soit correct."),
-                      ui::Boutons::ok);
+    Erreur_chargement(app);
     f.decharger();
     return;
   }
@@ -113,6 +131,8 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   prgm.barre_horizontale = prgm.barre_verticale = true;
   prgm.longueur_max = ui::LONGUEUR_MAX_TEXTE;
   prgm.sur_changement = [&app] { app.Prgm_Sauve = 0; };
+  prgm.historique.actif = true;
+  prgm.colorer = true;
   ui::Controle& titre1 = f.ajouter(Genre::ligne_texte, "Titre_1", 0, 0, 1, 42, 2, 4);
   titre1.actif = false;
   titre1.arret_tab = false;
@@ -127,6 +147,13 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   f.ajouter(Genre::etiquette, "Titre_3", 2, 0, 1, 42, 2, 15).raccourcir_a_gauche = true;
   f.ajouter(Genre::liste, "Liste_Fct3", 13, 0, 4, 42, 2, 15).visible = false;
   f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15).visible = false;
+  // Where the caret is, in the row left free below the program box.
+  ui::Controle& position = f.ajouter(Genre::etiquette, "Position", 22, 42, 1, 37, 7, 0);
+  position.legende = Position_curseur(prgm);
+  prgm.sur_selection = [&position, &prgm] {
+    std::string s = Position_curseur(prgm);
+    if (s != position.legende) position.fixer_legende(s);
+  };
   f.focus = "Prgm_Iso";
 
   ui::Menu fichier{"Fichier", "&Fichier", {}, [&app] { Fichier_ouverture(app); }};
@@ -142,39 +169,59 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   };
   ui::Menu edition{"Edition", "&Edition", {}, [&app] { Edition_ouverture(app); }};
   edition.elements = {
+      element("Annuler", "&Annuler la frappe", Touche::ctrl_z, [&app] { Annuler_Click(app); }),
+      element("Retablir", "&Rétablir", Touche::ctrl_y, [&app] { Retablir_Click(app); }),
+      separation("Separation7"),
       element("Couper", "&Couper", Touche::ctrl_x, [&app] { Couper_Click(app); }),
       element("Copier", "C&opier", Touche::ctrl_c, [&app] { Copier_Click(app); }),
       element("Coller", "Co&ller", Touche::ctrl_v, [&app] { Coller_Click(app); }),
       separation("Separation3"),
       element("chercher", "c&Hercher", Touche::f3, [&app] { chercher_Click(app); }),
+      element("ChercherSuite", "Chercher la &suite", Touche::maj_f3, [&app] { Chercher_suite_Click(app); }),
+      element("Remplacer", "Rem&placer...", Touche::ctrl_h, [&app] { Remplacer_Click(app); }),
   };
+  // Where a terminal cannot send Shift+F3.
+  edition.element("ChercherSuite").raccourci_bis = Touche::ctrl_g;
   ui::Menu fonctions{"Fonctions", "&Fonctions", {}, {}};
   fonctions.elements = {
       element("Machine", "Changer de &Machine", Touche::f12, [&app] { catalogue::Montrer_LesMachines(app); }),
       element("Editeur", "&Editeur", Touche::f5, [&app] { Editeur_Click(app); }),
+      element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumbering::RenumLignes_Click(app); }),
+      element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumbering::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
+      element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),
       element("Burinex", "&Burinex", Touche::f2, [&app] { engraving::Montrer_Burinex1(app); }),
   };
   ui::Menu aide{"Aide", "&?", {}, {}};
   aide.elements = {element("Quelmar", "Quelm&ar", Touche::aucune, [&app] { dialogs::About(app, false); })};
+  fonctions.element("Couleurs").coche = true;
   f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
 
   f.sur_chargement = [&app] { Quelmarf_Load(app); };
-  // The toolkit's close: the program ends without a question.
-  f.sur_fermeture = [&f] { f.decharger(); };
+  // The toolkit's close: the program ends, once unsaved work is saved or let go.
+  f.sur_fermeture = [&app] { Fermer_Quelmarf(app); };
   catalogue::Brancher_catalogue(app);
   return fenetre;
 }
 
-int Demarrer(ui::Application& app) {
+int Demarrer(ui::Application& app, const Options_demarrage& options) {
   if (!dialogs::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
   Installer_impression(app);
   Installer_urgence(app);
   dialogs::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app);
+  // A machine given on the command line stands for the machine window's choice.
+  if (!options.machine.empty() && !Prendre_machine_donnee(app, options.machine)) {
+    Erreur_chargement(app);
+    app.quelmarf = nullptr;
+    return 1;
+  }
+  // The program given is opened as Open would open it, once the main window stands.
+  if (!options.programme.empty())
+    f->sur_affichage = [&app, &options] { Ouvrir_programme_donne(app, options.programme); };
   bool demarre = ui::charger(*f);
   if (demarre) app.ecran.executer(*f);
   app.quelmarf = nullptr;

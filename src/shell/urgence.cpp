@@ -1,11 +1,14 @@
 #include "shell/urgence.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
+#include "commun/noms.h"
 
 namespace shell {
 
@@ -19,24 +22,58 @@ extern "C" void noter_signal(int s) { signal_recu = s; }
 
 int Signal_recu() { return signal_recu; }
 
+namespace {
+
+// Where an emergency file may go, in order, with its permissions.
+struct Lieu {
+  std::string nom;
+  unsigned droits;
+};
+
+std::vector<Lieu> lieux_d_urgence(const std::string& courant) {
+  std::vector<Lieu> lieux;
+  // Beside the program, readable by whoever may read the program.
+  if (!courant.empty()) {
+    unsigned droits = 0600;
+    if (commun::droits_fichier(courant, droits)) droits &= 0777;
+    // ".SAV" after the file's real name, even when code page 850 cannot show it.
+    std::string reel;
+    std::string nom = commun::nom_sur_disque(courant, reel) ? commun::nom_affiche(reel + ".SAV") : courant + ".SAV";
+    lieux.push_back({nom, droits});
+  }
+  lieux.push_back({"QUELMAR.SAV", 0600});
+  // A full or read-only disk: the home directory, then the temporary one.
+  const char* maison = std::getenv("HOME");
+  if (maison && *maison) lieux.push_back({commun::nom_complet(commun::nom_affiche(maison), "QUELMAR.SAV"), 0600});
+  const char* temporaire = std::getenv("TMPDIR");
+  if (!temporaire || !*temporaire) temporaire = "/tmp";
+  lieux.push_back({commun::nom_complet(commun::nom_affiche(temporaire), "QUELMAR.SAV"), 0600});
+  return lieux;
+}
+
+}  // namespace
+
 std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur) {
   erreur.clear();
   if (!app.quelmarf || app.Prgm_Sauve != 0) return "";
   const std::string& texte = app.Prgm_Iso().texte;
   if (texte.empty()) return "";
-  std::string courant = (*app.quelmarf)["Titre_3"].legende;
-  // Beside the file, else (no file, or its directory gone or closed to writing) in the
-  // current directory.
-  std::vector<std::string> noms;
-  if (!courant.empty()) noms.push_back(courant + ".SAV");
-  noms.push_back("QUELMAR.SAV");
-  for (const std::string& nom : noms) {
-    commun::Echec e = commun::ecrire_fichier(nom, texte);
-    if (e.ok()) {
-      erreur.clear();
-      return nom;
+  // Always a new file: never through a link someone planted, never over an older rescue;
+  // the next free name (NOM.SAV, NOM.SAV1, ...) when one is taken.
+  for (const Lieu& lieu : lieux_d_urgence((*app.quelmarf)["Titre_3"].legende)) {
+    commun::Echec e;
+    for (int n = 0; n < 1000; ++n) {
+      std::string nom = n == 0 ? lieu.nom : lieu.nom + std::to_string(n);
+      e = commun::creer_fichier_nouveau(nom, texte, lieu.droits);
+      if (e.ok()) {
+        erreur.clear();
+        return nom;
+      }
+      if (e.code != EEXIST) {
+        erreur += (erreur.empty() ? "" : " ") + commun::message_ecriture(nom, e);
+        break;
+      }
     }
-    erreur += (erreur.empty() ? "" : " ") + commun::message_ecriture(nom, e);
   }
   return "";
 }
@@ -62,7 +99,7 @@ void Installer_urgence(ui::Application& app) {
     std::string nom = Sauvegarde_urgence(app, erreur);
     std::string ligne;
     if (!nom.empty())
-      ligne = "Quelmar : programme non sauvegardé écrit dans " + commun::utf8(nom);
+      ligne = "Quelmar : programme non sauvegardé écrit dans " + commun::nom_en_utf8(nom);
     else if (!erreur.empty())
       ligne = "Quelmar : " + commun::utf8(erreur);
     app.ecran.arreter(128 + s, ligne);

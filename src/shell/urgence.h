@@ -10,10 +10,12 @@ namespace shell {
 // The signal handlers only set a flag; app.ecran.veille acts on it from the event loop.
 void Installer_urgence(ui::Application& app);
 
-// Writes the program when it has unsaved changes: beside the current file (its name +
-// ".SAV"), or QUELMAR.SAV in the current directory when there is none. The original is
-// never touched. Returns the name written, or "" when there was nothing to save.
-// On a failed write, erreur holds the reason.
+// Writes the program when it has unsaved changes to a new file: beside the current file
+// (its name + ".SAV", with the program's permissions), else QUELMAR.SAV in the current
+// directory, the home directory, then the temporary one (0600). A name taken gives the
+// next one (.SAV1, .SAV2...); no existing file, link or original is ever written.
+// Returns the name written, or "" when there was nothing to save or nowhere to write it;
+// then erreur holds the reasons.
 std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur);
 
 // The signal received since Installer_urgence, 0 for none.

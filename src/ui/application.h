@@ -19,7 +19,8 @@ struct Application {
 
   Ecran& ecran;
   Fenetre* quelmarf = nullptr;     // the main window, once made
-  // Bare name of the current machine file (QUEL_01.DAT); written only by LesMachines.
+  // Bare name of the current machine file (QUEL_01.DAT); written by LesMachines, or at
+  // start by a machine given on the command line, which may carry its directory.
   std::string Fichier_machine;
   // 1 = program unchanged since start, last open or last save; 0 = changed.
   short Prgm_Sauve = 1;
@@ -29,6 +30,16 @@ struct Application {
   std::string repertoire_dialogues;
   // Whether Annule was shown when the editor mode hid it, to show it again at its end.
   bool Annule_avant_editeur = false;
+  // The last text searched by F3 or Remplacer, which Chercher la suite looks for again.
+  struct Recherche {
+    std::string texte;
+    bool casse = true, mot_entier = false;
+  } derniere_recherche;
+  // What the fields and choices of Remplacer held when it last closed.
+  struct Champs_remplacer {
+    std::string cherche, remplace;
+    bool casse = false, mot_entier = false;
+  } remplacer;
   // The print operation of the main window: heading (may be empty), body, confirmation.
   std::function<void(const std::string&, const std::string&, const std::string&)> imprimer;
 

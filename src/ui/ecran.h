@@ -10,12 +10,14 @@
 namespace ui {
 
 enum class Boutons { ok, oui_non };
-enum class Reponse { ok, oui, non };
+// abandon: Escape in a Yes/No box, which answers neither; the command that asked stops and
+// leaves everything as it was.
+enum class Reponse { ok, oui, non, abandon };
 
 class Ecran {
  public:
   virtual ~Ecran() = default;
-  // Message box: OK, or "&Oui" and "&Non". Line breaks as CR LF or CR.
+  // Message box: OK, or "&Oui" and "&Non" (or abandon). Line breaks as CR LF or CR.
   virtual Reponse message(std::string_view titre, std::string_view texte, Boutons boutons) = 0;
   // Input box: the prompt, one empty field, OK and Annuler. Cancel answers "".
   virtual std::string saisie(std::string_view titre, std::string_view invite) = 0;

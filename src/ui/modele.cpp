@@ -33,8 +33,34 @@ std::string nom_touche(Touche t) {
     case Touche::f9: return "F9";
     case Touche::f11: return "F11";
     case Touche::f12: return "F12";
+    case Touche::haut: case Touche::bas: case Touche::gauche: case Touche::droite:
+    case Touche::debut: case Touche::fin: case Touche::page_haut: case Touche::page_bas:
+    case Touche::tab: case Touche::maj_tab: return "";
   }
   return "";
+}
+
+// By the dots it holds: a line across the cell, down it, or slanting; '+' where lines
+// meet. Light lines are dots; the two marks are letters of their own.
+char caractere_simple(Cellule c) {
+  if (c.points == 0 || c.trait == Trait::vide) return ' ';
+  if (c.trait == Trait::debut) return 'o';
+  if (c.trait == Trait::fin) return '#';
+  if (c.trait == Trait::leger) return '.';
+  int n[2] = {0, 0};
+  double rang[2] = {0, 0};
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 4; ++y)
+      if (c.points & bit_point(x, y)) {
+        ++n[x];
+        rang[x] += y;
+      }
+  if (n[0] == 0 || n[1] == 0) return n[0] + n[1] >= 2 ? '|' : '.';
+  if (n[0] >= 3 || n[1] >= 3) return '+';
+  double g = rang[0] / n[0], d = rang[1] / n[1];
+  if (g - d >= 1) return '/';
+  if (d - g >= 1) return '\\';
+  return '-';
 }
 
 // ---- Controle
@@ -80,6 +106,11 @@ void Controle::cocher(bool c) {
   notifier();
 }
 
+void Controle::fixer_cellules(std::vector<Cellule> c) {
+  cellules = std::move(c);
+  notifier();
+}
+
 void Controle::ajouter(std::string_view entree) {
   entrees.emplace_back(entree);
   notifier();
@@ -102,12 +133,36 @@ std::string Controle::texte_courant() const {
   return entrees[static_cast<size_t>(index)];
 }
 
+void Controle::selection_changee(size_t ancre_avant, size_t curseur_avant) {
+  // A caret that moved ends the run of keystrokes being recorded.
+  if (ancre != ancre_avant || curseur != curseur_avant) historique.couper();
+  notifier();
+  if (sur_selection) sur_selection();
+}
+
+void Controle::texte_change(size_t position, size_t retire, size_t insere) {
+  if (vue.texte) vue.texte(*this, position, retire, insere);
+  if (sur_changement) sur_changement();
+  if (sur_selection) sur_selection();
+}
+
 void Controle::fixer_texte(std::string_view s) {
   size_t ancien = texte.size();
+  if (historique.actif) {
+    // Only what differs is kept: the common start and end are not part of the step.
+    size_t debut = 0, n = std::min(ancien, s.size());
+    while (debut < n && texte[debut] == s[debut]) ++debut;
+    size_t fin = 0;
+    while (fin < n - debut && texte[ancien - 1 - fin] == s[s.size() - 1 - fin]) ++fin;
+    if (debut < ancien - fin || debut < s.size() - fin)
+      historique.noter(debut, std::string_view(texte).substr(debut, ancien - fin - debut),
+                       s.substr(debut, s.size() - fin - debut), {ancre, curseur}, {0, 0}, Nature::autre,
+                       s.size());
+  }
   texte.assign(s);
   ancre = curseur = 0;
-  if (vue.texte) vue.texte(*this, 0, ancien, texte.size());
-  if (sur_changement) sur_changement();
+  historique.couper();
+  texte_change(0, ancien, texte.size());
 }
 
 std::string Controle::texte_selectionne() const {
@@ -115,21 +170,24 @@ std::string Controle::texte_selectionne() const {
 }
 
 void Controle::fixer_sel_debut(size_t n) {
+  size_t a = ancre, c = curseur;
   ancre = curseur = std::min(n, texte.size());
-  notifier();
+  selection_changee(a, c);
 }
 
 void Controle::fixer_sel_longueur(size_t n) {
+  size_t a = ancre, c = curseur;
   size_t d = sel_debut();
   ancre = d;
   curseur = d + std::min(n, texte.size() - d);
-  notifier();
+  selection_changee(a, c);
 }
 
-void Controle::fixer_selection(size_t a, size_t c) {
-  ancre = std::min(a, texte.size());
-  curseur = std::min(c, texte.size());
-  notifier();
+void Controle::fixer_selection(size_t a_, size_t c_) {
+  size_t a = ancre, c = curseur;
+  ancre = std::min(a_, texte.size());
+  curseur = std::min(c_, texte.size());
+  selection_changee(a, c);
 }
 
 bool Controle::peut_remplacer(size_t longueur_nouvelle) const {
@@ -137,15 +195,92 @@ bool Controle::peut_remplacer(size_t longueur_nouvelle) const {
   return texte.size() - sel_longueur() + longueur_nouvelle <= longueur_max;
 }
 
-bool Controle::remplacer_selection(std::string_view s) {
-  if (!peut_remplacer(s.size())) return false;
-  size_t d = sel_debut(), l = sel_longueur();
+bool Controle::remplacer(size_t d, size_t l, std::string_view s, Nature nature) {
+  d = std::min(d, texte.size());
+  l = std::min(l, texte.size() - d);
+  if (longueur_max != 0 && texte.size() - l + s.size() > longueur_max) return false;
   if (l == 0 && s.empty()) return true;  // nothing changes
+  Selection avant{ancre, curseur};
+  Selection apres{d + s.size(), d + s.size()};
+  if (historique.actif)
+    historique.noter(d, std::string_view(texte).substr(d, l), s, avant, apres, nature,
+                     texte.size() - l + s.size());
   texte.replace(d, l, s);
-  ancre = curseur = d + s.size();
-  if (vue.texte) vue.texte(*this, d, l, s.size());
-  if (sur_changement) sur_changement();
+  ancre = apres.ancre;
+  curseur = apres.curseur;
+  texte_change(d, l, s.size());
   return true;
+}
+
+bool Controle::remplacer_selection(std::string_view s, Nature nature) {
+  if (!peut_remplacer(s.size())) return false;
+  return remplacer(sel_debut(), sel_longueur(), s, nature);
+}
+
+void Controle::effacer(bool arriere) {
+  if (sel_longueur() > 0) {
+    remplacer_selection("", arriere ? Nature::effacement_arriere : Nature::effacement_avant);
+    return;
+  }
+  size_t p = curseur, a = p, b = p;
+  if (arriere && p > 0) a = (p >= 2 && texte[p - 1] == '\n' && texte[p - 2] == '\r') ? p - 2 : p - 1;
+  if (!arriere && p < texte.size())
+    b = (texte[p] == '\r' && p + 1 < texte.size() && texte[p + 1] == '\n') ? p + 2 : p + 1;
+  if (a == b) return;
+  remplacer(a, b - a, "", arriere ? Nature::effacement_arriere : Nature::effacement_avant);
+}
+
+bool Controle::annuler() {
+  const Pas_historique* p = historique.a_annuler();
+  if (!p) return false;
+  // The text must hold what the step inserted: anything else means it was changed
+  // behind the history's back, and its steps no longer apply.
+  if (p->position + p->insere.size() > texte.size() ||
+      texte.compare(p->position, p->insere.size(), p->insere) != 0) {
+    historique.vider();
+    return false;
+  }
+  if (longueur_max != 0 && texte.size() - p->insere.size() + p->retire.size() > longueur_max)
+    return false;
+  size_t position = p->position, retire = p->insere.size(), insere = p->retire.size();
+  texte.replace(position, retire, p->retire);
+  ancre = std::min(p->avant.ancre, texte.size());
+  curseur = std::min(p->avant.curseur, texte.size());
+  historique.annule();
+  texte_change(position, retire, insere);
+  return true;
+}
+
+bool Controle::retablir() {
+  const Pas_historique* p = historique.a_retablir();
+  if (!p) return false;
+  if (p->position + p->retire.size() > texte.size() ||
+      texte.compare(p->position, p->retire.size(), p->retire) != 0) {
+    historique.vider();
+    return false;
+  }
+  if (longueur_max != 0 && texte.size() - p->retire.size() + p->insere.size() > longueur_max)
+    return false;
+  size_t position = p->position, retire = p->retire.size(), insere = p->insere.size();
+  texte.replace(position, retire, p->insere);
+  ancre = std::min(p->apres.ancre, texte.size());
+  curseur = std::min(p->apres.curseur, texte.size());
+  historique.retabli();
+  texte_change(position, retire, insere);
+  return true;
+}
+
+Controle::Ligne_colonne Controle::ligne_colonne() const {
+  size_t c = std::min(curseur, texte.size());
+  std::string_view t(texte.data(), c);
+  Ligne_colonne r;
+  r.ligne = 1 + static_cast<size_t>(std::count(t.begin(), t.end(), '\n'));
+  // A lone CR ends a line too.
+  for (size_t p = t.find('\r'); p != std::string_view::npos; p = t.find('\r', p + 1))
+    if (p + 1 >= texte.size() || texte[p + 1] != '\n') ++r.ligne;
+  size_t debut = t.find_last_of("\r\n");
+  r.colonne = c - (debut == std::string_view::npos ? 0 : debut + 1) + 1;
+  return r;
 }
 
 bool Controle::ajouter_a_la_fin(std::string_view s) {
@@ -231,7 +366,7 @@ Element_menu* Fenetre::element_raccourci(Touche t) {
   if (t == Touche::aucune) return nullptr;
   for (auto& m : menus)
     for (auto& e : m.elements)
-      if (e.raccourci == t) return &e;
+      if (e.raccourci == t || e.raccourci_bis == t) return &e;
   return nullptr;
 }
 
@@ -350,12 +485,34 @@ bool presser_raccourci(Fenetre& f, Touche t) {
   if (t == Touche::aucune) return false;
   for (auto& m : f.menus)
     for (auto& e : m.elements)
-      if (e.raccourci == t) {
+      if (e.raccourci == t || e.raccourci_bis == t) {
         if (!e.actif && m.sur_ouverture) m.sur_ouverture();
         if (e.actif && e.sur_choix) e.sur_choix();
         return true;
       }
+  for (auto& r : f.raccourcis)
+    if (r.touche == t) {
+      if (r.action) r.action();
+      return true;
+    }
   return false;
+}
+
+void taper(Fenetre& f, std::string_view n, Frappe k) {
+  Controle& c = f[n];
+  if (c.sur_touche) c.sur_touche(k);
+}
+
+std::vector<std::string> lignes_dessin(const Controle& d) {
+  std::vector<std::string> r;
+  const size_t l = static_cast<size_t>(std::max(0, d.largeur));
+  for (size_t y = 0; y < static_cast<size_t>(std::max(0, d.hauteur)); ++y) {
+    std::string ligne(l, ' ');
+    for (size_t x = 0; x < l && y * l + x < d.cellules.size(); ++x)
+      ligne[x] = caractere_simple(d.cellules[y * l + x]);
+    r.push_back(std::move(ligne));
+  }
+  return r;
 }
 
 void choisir_menu(Fenetre& f, std::string_view n) {

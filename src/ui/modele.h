@@ -9,13 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/historique.h"
+
 namespace ui {
 
 // The longest program text a box holds.
 inline constexpr size_t LONGUEUR_MAX_TEXTE = 32767;
 
 // A check box is a button whose click turns its mark on or off, then runs its Click.
-enum class Genre { etiquette, bouton, liste, zone_texte, ligne_texte, case_a_cocher };
+// A drawing shows a grid of cells of dots and hears the keys typed in it.
+enum class Genre { etiquette, bouton, liste, zone_texte, ligne_texte, case_a_cocher, dessin };
 
 enum class Touche {
   aucune,
@@ -23,9 +26,33 @@ enum class Touche {
   ctrl_z, ctrl_y, ctrl_g, ctrl_h,
   f2, f3, f4, f5, f6, f7, f8, f9, f11, f12,
   maj_f3, maj_f4,   // terminals send Shift+F3 as F13 or F15, Shift+F4 as F14 or F16
+  // Keys that move, never shortcuts: what a drawing hears.
+  haut, bas, gauche, droite, debut, fin, page_haut, page_bas, tab, maj_tab,
 };
-// "Ctrl+O", "F12", as shown after a menu caption.
+// "Ctrl+O", "F12", as shown after a menu caption ("" for the keys that move).
 std::string nom_touche(Touche t);
+
+// A key typed in a control: a named key, or else a printable character (code page 850).
+struct Frappe {
+  Touche touche = Touche::aucune;
+  char caractere = 0;
+};
+
+// A drawing is made of character cells of 2 x 4 dots each, as the braille patterns are
+// (U+2800 + points). Each cell also says what kind of line dominates it, which sets its
+// colour: light lines are drawn dotted, so that they stay apart without colours too.
+enum class Trait : unsigned char { vide, leger, plein, accent, debut, fin };
+struct Cellule {
+  unsigned char points = 0;
+  Trait trait = Trait::vide;
+  bool operator==(const Cellule&) const = default;
+};
+// The bit of the dot at column x (0-1) and row y (0-3, from the top) of a cell.
+constexpr unsigned char bit_point(int x, int y) {
+  return static_cast<unsigned char>(y == 3 ? (x == 0 ? 0x40 : 0x80) : 1 << (y + 3 * x));
+}
+// The plain character that stands for a cell where braille cannot be shown.
+char caractere_simple(Cellule c);
 
 struct Controle;
 
@@ -59,12 +86,17 @@ struct Controle {
   std::vector<std::string> entrees;
   int index = -1;                            // selected entry, -1 = none
 
+  // Drawing: hauteur rows of largeur cells, row by row (missing cells are empty).
+  std::vector<Cellule> cellules;
+
   // Text boxes.
   bool barre_horizontale = false, barre_verticale = false;
   bool lecture_seule = false;
   size_t longueur_max = 0;                   // 0 = no limit beyond memory
   std::string texte;                         // read directly; change it through the setters
   size_t ancre = 0, curseur = 0;             // selection = between the anchor and the caret
+  Historique historique;                     // off unless the box's window turns it on
+  bool colorer = false;                      // the words of an ISO program in their colours
 
   // Events.
   std::function<void()> sur_clic;            // button click, list choice
@@ -72,6 +104,10 @@ struct Controle {
   std::function<void()> sur_changement;      // text change, typed or by code
   std::function<void()> sur_entree;          // Enter in a one-line text box
   std::function<void()> sur_echap;           // Escape while the control has the focus
+  std::function<void()> sur_selection;       // text box: after any edit or move of the caret
+  // A key typed in a drawing: the keys that move and the printable characters; the others
+  // (Escape, the function keys, Ctrl and Alt with a letter) stay the window's.
+  std::function<void(const Frappe&)> sur_touche;
 
   Observateur vue;                           // set by the terminal view
 
@@ -82,6 +118,7 @@ struct Controle {
   void fixer_legende(std::string_view s);
   void fixer_couleurs(int f, int e);
   void cocher(bool c);
+  void fixer_cellules(std::vector<Cellule> c);  // drawing
 
   // List box.
   void ajouter(std::string_view entree);
@@ -99,20 +136,40 @@ struct Controle {
   void fixer_sel_longueur(size_t n);         // selects n characters from the selection start (clamped)
   void fixer_selection(size_t ancre_, size_t curseur_);
   // Replaces the selection by s and leaves the caret after it. Refused (false, nothing
-  // changed) when the text would pass longueur_max.
-  bool remplacer_selection(std::string_view s);
+  // changed) when the text would pass longueur_max. A typed character (frappe) continues
+  // the undo step of the characters typed just before it.
+  bool remplacer_selection(std::string_view s, Nature nature = Nature::autre);
+  // The same for longueur characters from position, as one undo step; the caret goes after s.
+  bool remplacer(size_t position, size_t longueur, std::string_view s, Nature nature = Nature::autre);
+  // Backspace (arriere) or Delete: the selection, or else the character before or after the
+  // caret, a CR LF as one.
+  void effacer(bool arriere);
+  // Undo and redo: the step's edit reversed or made again, with the selection it had.
+  // False when there is none, or when redoing would pass longueur_max.
+  bool annuler();
+  bool retablir();
+  // Line and column of the caret, from 1 (a line ends at CR LF, lone LF or lone CR).
+  struct Ligne_colonne {
+    size_t ligne = 1, colonne = 1;
+  };
+  Ligne_colonne ligne_colonne() const;
   // Whether s fits in place of the selection.
   bool peut_remplacer(size_t longueur_nouvelle) const;
   // The append operation: nothing selected, caret at the end, s + CR LF inserted there.
   bool ajouter_a_la_fin(std::string_view s);
 
   void notifier();
+
+ private:
+  void selection_changee(size_t ancre_avant, size_t curseur_avant);
+  void texte_change(size_t position, size_t retire, size_t insere);
 };
 
 struct Element_menu {
   std::string nom;
   std::string legende;           // '&' marks the access key; "-" for a separator
   Touche raccourci = Touche::aucune;
+  Touche raccourci_bis = Touche::aucune;   // a second key where some terminals lack the first
   bool separateur = false;
   bool coche = false;
   bool actif = true;
@@ -128,6 +185,12 @@ struct Menu {
   Element_menu& element(std::string_view nom);
 };
 
+// A key of a window's own, that acts from any of its controls (a window without menus).
+struct Raccourci {
+  Touche touche = Touche::aucune;
+  std::function<void()> action;
+};
+
 struct Fenetre {
   std::string nom;
   std::string legende;
@@ -137,11 +200,15 @@ struct Fenetre {
   bool centree = false;              // in the middle of the screen, again after a resize
   std::deque<Controle> controles;    // a deque keeps addresses stable
   std::vector<Menu> menus;
+  std::vector<Raccourci> raccourcis;
   std::string focus;                 // name of the control that has the focus
   bool chargee = false;
   bool dechargee = false;
 
   std::function<void()> sur_chargement;
+  // Once the loaded window is shown, before the user's first event (its boxes then stand
+  // over it).
+  std::function<void()> sur_affichage;
   // The toolkit's own close command (close box, Ctrl+F4, Escape for a secondary window).
   // Unset: the window is simply unloaded.
   std::function<void()> sur_fermeture;
@@ -193,7 +260,11 @@ void choisir_menu(Fenetre& f, std::string_view element);            // opens its
 void ouvrir_menu(Fenetre& f, std::string_view menu);
 // A shortcut key: its item, if enabled. An item that the last opening of its menu disabled
 // is first enabled or not anew by the menu's opening event, as the program stands now.
-// False when no item has that key.
+// With no item for it, the window's own key. False when neither has that key.
 bool presser_raccourci(Fenetre& f, Touche t);
+// A key typed in a control (a drawing).
+void taper(Fenetre& f, std::string_view nom, Frappe k);
+// A drawing's cells as plain characters, one string per row.
+std::vector<std::string> lignes_dessin(const Controle& dessin);
 
 }  // namespace ui

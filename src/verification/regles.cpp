@@ -33,10 +33,16 @@ void code_et_texte(std::string_view ligne, size_t debut, std::string& code, std:
   }
 }
 
-void acces_impossible(ui::Ecran& ecran) {
-  ecran.message(commun::cp850("Erreur sur Verif"), commun::cp850("Accès disque impossible!"),
+}  // namespace
+
+void Lecture_regles_impossible(ui::Ecran& ecran, const std::string& fichier, const commun::Echec& e) {
+  // No free file channel has its own message; a file gone or closed to reading is named.
+  ecran.message(commun::cp850("Erreur sur Verif"),
+                e.plus_de_canal() ? commun::cp850("Accès disque impossible!") : commun::message_lecture(fichier, e),
                 ui::Boutons::ok);
 }
+
+namespace {
 
 void fin_de_fichier_incorrecte(ui::Ecran& ecran, const std::string& fichier,
                                const std::string& derniere) {
@@ -57,8 +63,14 @@ std::string Nom_fichier_regles(const std::string& Fichier_machine, const std::st
   // No machine chosen, or a name too short to carry an extension: no rule file.
   if (Fichier_machine.size() < 3) return "";
   std::string nom = Fichier_machine.substr(0, Fichier_machine.size() - 3) + "VER";
-  return commun::trouver_sans_casse(repertoire.empty() ? commun::repertoire_courant() : repertoire,
-                                    nom);
+  // The bare name is opened later from the current directory: looked up there as such.
+  // A machine file given with its directory has its rules beside it.
+  size_t barre = nom.rfind('/');
+  if (barre == std::string::npos) return commun::trouver_sans_casse(repertoire, nom);
+  std::string dir = nom.substr(0, barre + 1);
+  std::string trouve = commun::trouver_sans_casse(
+      dir.front() == '/' || repertoire.empty() ? dir : commun::nom_complet(repertoire, dir), nom.substr(barre + 1));
+  return trouve.empty() ? "" : dir + trouve;
 }
 
 std::vector<std::string_view> Decouper_liste(std::string_view liste) {
@@ -91,8 +103,8 @@ bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& 
   // Pass 1: count the rules and check the last line.
   Action.fixer_legende(commun::cp850("Chargement du fichier ") + fichier + " ...");
   std::string contenu;
-  if (!commun::lire_fichier(fichier, contenu).ok()) {
-    acces_impossible(ecran);
+  if (commun::Echec e = commun::lire_fichier(fichier, contenu); !e.ok()) {
+    Lecture_regles_impossible(ecran, fichier, e);
     return false;
   }
   int nombre = 0;
@@ -116,8 +128,8 @@ bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& 
   std::vector<Regle> regles;
   regles.reserve(static_cast<size_t>(nombre));
   contenu.clear();
-  if (!commun::lire_fichier(fichier, contenu).ok()) {
-    acces_impossible(ecran);
+  if (commun::Echec e = commun::lire_fichier(fichier, contenu); !e.ok()) {
+    Lecture_regles_impossible(ecran, fichier, e);
     return false;
   }
   commun::Lecteur_lignes lecteur(contenu);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commun/fichiers.h"
 #include "ui/ecran.h"
 #include "ui/modele.h"
 
@@ -22,11 +23,17 @@ struct Regle {
 
 // The rule file of a machine file: its name less the last three characters + "VER",
 // as found in the directory ("" = the current one) ignoring case; "" when there is none.
+// A machine file named with a directory (from the command line) has its rules looked for
+// in that directory, and the name returned keeps it.
 std::string Nom_fichier_regles(const std::string& Fichier_machine, const std::string& repertoire = "");
 
 // Items of a comma-separated list: a list without "," is one item, an empty list one
 // empty item, a final "," adds none. Items are not trimmed.
 std::vector<std::string_view> Decouper_liste(std::string_view liste);
+
+// The rule file could not be read: "Accès disque impossible!" when no file channel is
+// free, else the message that names the file and the reason (title "Erreur sur Verif").
+void Lecture_regles_impossible(ui::Ecran& ecran, const std::string& fichier, const commun::Echec& e);
 
 // The syntax message for rule n.
 void Erreur_syntaxe(ui::Ecran& ecran, const std::string& fichier, std::string_view detail, int n);

@@ -71,9 +71,8 @@ void Montrer_regles_Click(ui::Application& app, ui::Fenetre& f) {
     return;
   }
   std::string contenu;
-  if (!commun::lire_fichier(nom, contenu).ok()) {
-    app.ecran.message(commun::cp850("Erreur sur Verif"), commun::cp850("Accès disque impossible!"),
-                      ui::Boutons::ok);
+  if (commun::Echec e = commun::lire_fichier(nom, contenu); !e.ok()) {
+    Lecture_regles_impossible(app.ecran, nom, e);
     return;
   }
   f["Action"].fixer_legende(commun::cp850("Affichage des règles contenues dans le fichier ") + nom);

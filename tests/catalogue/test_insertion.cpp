@@ -180,6 +180,7 @@ struct Cas_blocs {
   const char* programme;
   const char* p;
   const char* ajoute;
+  const char* fin = "\r\n";  // the line end the blocks get: the program's own
 };
 
 TEST_F(Insertion, InsererBlocs) {
@@ -199,7 +200,10 @@ TEST_F(Insertion, InsererBlocs) {
       {"N10 G0", "N G0 X1", "N10    X1"},                     // the G0 at the very end still counts
       {"N14.6 X\r\n", "N X", "N25 X"},                        // rounded
       {"N50 X\r\nN20 Y\r\n(fin)\r\n\r\n", "N Z", "N30 Z"},   // the last numbered line decides
-      {"N10 X\nN20 Y\rN30 Z\n", "N Z", "N40 Z"},              // lone LF and CR end lines too
+      {"N10 X\nN20 Y\rN30 Z\n", "N Z", "N40 Z", "\n"},        // lone LF and CR end lines too
+      {"N10 X\rN20 Y\r", "N Z", "N30 Z", "\r"},
+      {"N10 G1\n", "N G0\r\nN G0", "N20 G0\nN30 G0", "\n"},  // the template's line ends too
+      {"N10 X\r\nN20 Y\n", "N Z", "N30 Z"},                   // the first line end decides
       {"N32760 X0\r\n", "N G1", "N32770 G1"},
       {"N99999 X0\r\n", "N G1\r\nN G2", "N100009 G1\r\nN100019 G2"},
       {"N10 G1 X0\r\n", "", ""},                              // an empty line
@@ -210,7 +214,7 @@ TEST_F(Insertion, InsererBlocs) {
     // Wherever the caret is, the block lands at the end.
     f["Prgm_Iso"].fixer_selection(0, programme().size() / 2);
     catalogue::Inserer_blocs(app, c8(c.p));
-    EXPECT_EQ(programme(), c8(c.programme) + c8(c.ajoute) + "\r\n");
+    EXPECT_EQ(programme(), c8(c.programme) + c8(c.ajoute) + c.fin);
     EXPECT_EQ(f["Prgm_Iso"].sel_debut(), programme().size());
     EXPECT_EQ(f["Prgm_Iso"].sel_longueur(), 0u);
     EXPECT_EQ(app.Prgm_Sauve, 0);
@@ -247,6 +251,21 @@ TEST_F(Insertion, UnProgrammePleinRefuseLInsertion) {
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0].texte, c8("Le programme dépasserait 32 767 caractères.\r\nLes blocs n'ont pas été ajoutés."));
+}
+
+// The line end counted is the program's own: "N10 G1" and LF make 7 characters.
+TEST_F(Insertion, UnProgrammeLFPleinCompteSaFinDeLigne) {
+  const std::string lf = "x\n" + std::string(ui::LONGUEUR_MAX_TEXTE - 9, 'x');
+  programme(lf);
+  catalogue::Inserer_blocs(app, "N G1");
+  EXPECT_EQ(programme(), lf + "N10 G1\n");
+  EXPECT_TRUE(ecran.vues().empty());
+
+  programme("x\n" + std::string(ui::LONGUEUR_MAX_TEXTE - 8, 'x'));
+  ecran.repondre("Quelmar", ui::Reponse::ok);
+  catalogue::Inserer_blocs(app, "N G1");
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(programme().size(), ui::LONGUEUR_MAX_TEXTE - 6);
 }
 
 TEST_F(Insertion, UnProgrammePleinRefuseAussiLaLigneVideEtRevientAuNiveau1) {

@@ -1,4 +1,6 @@
 // The machine selection window LesMachines.
+#include <unistd.h>
+
 #include <map>
 
 #include "outils.h"
@@ -97,8 +99,8 @@ TEST_F(Machines, QuellesFichiersSontListes) {
     ui::double_cliquer(m, "ListeMachines", static_cast<int>(std::find(e.begin(), e.end(), " Petite fraiseuse") - e.begin()));
   }));
   catalogue::Montrer_LesMachines(app);
-  // In the order of the directory search, the two lists side by side.
-  EXPECT_EQ(fichiers, (Textes{"QUEL_01.DAT", "QUEL_08.DAT", "QUEL_AB.DAT", "quel_03.dat"}));
+  // In the order of the directory search (by name, case ignored), the two lists side by side.
+  EXPECT_EQ(fichiers, (Textes{"QUEL_01.DAT", "quel_03.dat", "QUEL_08.DAT", "QUEL_AB.DAT"}));
   std::map<std::string, std::string> paires;
   ASSERT_EQ(machines.size(), fichiers.size());
   for (size_t i = 0; i < fichiers.size(); ++i) paires[fichiers[i]] = machines[i];
@@ -177,6 +179,41 @@ TEST_F(Machines, ChaqueAffichageRelitLeRepertoire) {
   catalogue::Montrer_LesMachines(app);
   EXPECT_EQ(machines, (Textes{" Fraiseuse 3 axes", " Tour"}));
   EXPECT_EQ(app.Fichier_machine, "QUEL_02.DAT");
+}
+
+// A machine file of any size is listed from its first line; one far beyond any catalogue
+// is refused when chosen, with a message that names it, and nothing changes.
+TEST_F(Machines, FichierMachineGeant) {
+  rep.ecrire("QUEL_01.DAT", "' Fraiseuse 3 axes\r\nBroche\r\n");
+  rep.ecrire("quel_09.dat", c8("' Géante\r\nBroche\r\n"));
+  // 512 MB, made sparse: nothing of it but its first line is ever read.
+  ASSERT_EQ(::truncate(rep.chemin("quel_09.dat").c_str(), 512LL * 1024 * 1024), 0);
+  // Just at the limit, still taken.
+  rep.ecrire("QUEL_10.DAT", "' Limite\r\n");
+  ASSERT_EQ(::truncate(rep.chemin("QUEL_10.DAT").c_str(), static_cast<off_t>(catalogue::TAILLE_MAX_MACHINE)), 0);
+  app.Fichier_machine = "QUEL_01.DAT";
+  f.fixer_legende("Quelmar  (Fraiseuse 3 axes)");
+  std::string apres_refus;
+  ecran.fenetre("LesMachines", relever([&](ui::Fenetre& m) {
+    ui::double_cliquer(m, "ListeMachines", 1);
+    apres_refus = app.Fichier_machine + " / " + f.legende;
+    EXPECT_FALSE(m.dechargee);
+    ui::double_cliquer(m, "ListeMachines", 2);
+  }));
+  ecran.repondre("Quelmar", ui::Reponse::ok);
+  catalogue::Montrer_LesMachines(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(machines, (Textes{" Fraiseuse 3 axes", c8(" Géante"), " Limite"}));
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].texte, c8("Le fichier machine quel_09.dat est trop grand (512 Mo) : un fichier "
+                                          "machine tient en 16 Mo au plus. Choisissez une autre machine."));
+  EXPECT_EQ(apres_refus, "QUEL_01.DAT / Quelmar  (Fraiseuse 3 axes)");
+  EXPECT_EQ(app.Fichier_machine, "QUEL_10.DAT");
+  EXPECT_TRUE(ecran.laissees_ouvertes().empty());
+  // A file grown past the limit after its choice is not read by the catalogue.
+  app.Fichier_machine = "quel_09.dat";
+  std::string contenu;
+  EXPECT_FALSE(catalogue::Ouvrir_fichier_machine(app, contenu));
 }
 
 TEST_F(Machines, LeMenuMachineOuvreLaFenetre) {

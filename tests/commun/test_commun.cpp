@@ -113,7 +113,7 @@ TEST(Fichiers, NomCompletEtRecherche) {
     d.ecrire(n, "x");
   std::filesystem::create_directory(d.chemin("QUEL_03.DAT"));
   EXPECT_EQ(chercher_fichiers(d.repertoire, "quel_??.dat"),
-            (std::vector<std::string>{"QUEL_01.DAT", "Quel_AB.Dat", "quel_02.dat"}));
+            (std::vector<std::string>{"QUEL_01.DAT", "quel_02.dat", "Quel_AB.Dat"}));  // by name, case ignored
   EXPECT_EQ(trouver_sans_casse(d.repertoire, "QUEL_02.DAT"), "quel_02.dat");
   EXPECT_EQ(trouver_sans_casse(d.repertoire, "QUEL_09.DAT"), "");
   auto sous = sous_repertoires(d.repertoire);

@@ -1,6 +1,7 @@
 // Tables of cases for the shared helpers: the whole code page, the numeric forms on
 // ties and carries, line ends, DOS patterns and the failures of an atomic write.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,6 +221,43 @@ TEST(Ligne, FinsDeLigne) {
   }
 }
 
+// The line end a text uses, and a text written with another one.
+TEST(Ligne, FinDuTexteEtConversion) {
+  struct Cas {
+    std::string_view texte;
+    std::string_view fin;      // the text's own
+    std::string_view en_lf;    // every line end as LF
+    std::string_view en_crlf;  // every line end as CR LF
+  } cas[] = {
+      {"", "\r\n", "", ""},
+      {"N10 G0", "\r\n", "N10 G0", "N10 G0"},
+      {"N10\nN20\r\n", "\n", "N10\nN20\n", "N10\r\nN20\r\n"},
+      {"N10\r\nN20\n", "\r\n", "N10\nN20\n", "N10\r\nN20\r\n"},
+      {"N10\rN20\r\n", "\r", "N10\nN20\n", "N10\r\nN20\r\n"},
+      {"N10\r", "\r", "N10\n", "N10\r\n"},
+      {"\n\r\r\n", "\n", "\n\n\n", "\r\n\r\n\r\n"},   // LF CR is two line ends
+      {"\r\r\n", "\r", "\n\n", "\r\n\r\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.texte)));
+    EXPECT_EQ(fin_ligne_du_texte(c.texte), c.fin);
+    EXPECT_EQ(avec_fins_ligne(c.texte, "\n"), c.en_lf);
+    EXPECT_EQ(avec_fins_ligne(c.texte, "\r\n"), c.en_crlf);
+  }
+  // Where each line end starts and how long it is.
+  const std::string_view t = "a\r\nb\nc\rd";
+  EXPECT_EQ(chercher_fin_ligne(t), 1u);
+  EXPECT_EQ(longueur_fin_ligne(t, 1), 2u);
+  EXPECT_EQ(longueur_fin_ligne(t, 2), 1u);  // the LF of a CR LF, read on its own
+  EXPECT_EQ(chercher_fin_ligne(t, 3), 4u);
+  EXPECT_EQ(longueur_fin_ligne(t, 4), 1u);
+  EXPECT_EQ(chercher_fin_ligne(t, 5), 6u);
+  EXPECT_EQ(longueur_fin_ligne(t, 6), 1u);
+  EXPECT_EQ(chercher_fin_ligne(t, 7), t.size());
+  EXPECT_EQ(longueur_fin_ligne(t, 0), 0u);
+  EXPECT_EQ(longueur_fin_ligne(t, t.size()), 0u);
+}
+
 TEST(Ligne, Elements) {
   using V = std::vector<std::string_view>;
   struct Cas {
@@ -297,7 +335,7 @@ TEST(Fichier, RaisonsEtMessages) {
 
 TEST(Fichier, MotifsDos) {
   soutien::Repertoire_temporaire d;
-  for (const char* n : {"A.CN", "b.cn", "B.CNX", "prog.cn", "P.C", "abc", "aXbYc", "Z.CN", "a.cn"})
+  for (const char* n : {"A.CN", "b.cn", "B.CNX", "prog.cn", "P.C", "abc", "aXbYc", "Z.CN", "a.cn", "**"})
     d.ecrire(n, "x");
   fs::create_directory(d.chemin("D.CN"));
   fs::create_symlink(d.chemin("abc"), d.chemin("lien.cn"));
@@ -307,12 +345,14 @@ TEST(Fichier, MotifsDos) {
     const char* motif;
     V noms;
   } cas[] = {
-      {"*.cn", {"A.CN", "Z.CN", "a.cn", "b.cn", "lien.cn", "prog.cn"}},
-      {"?.CN", {"A.CN", "Z.CN", "a.cn", "b.cn"}},
-      {"a*b*c", {"aXbYc", "abc"}},
-      {"*.c?", {"A.CN", "Z.CN", "a.cn", "b.cn", "lien.cn", "prog.cn"}},
+      // Sorted by name ignoring case; the exact name breaks a tie (A.CN before a.cn).
+      {"*.cn", {"A.CN", "a.cn", "b.cn", "lien.cn", "prog.cn", "Z.CN"}},
+      {"?.CN", {"A.CN", "a.cn", "b.cn", "Z.CN"}},
+      {"a*b*c", {"abc", "aXbYc"}},
+      {"*.c?", {"A.CN", "a.cn", "b.cn", "lien.cn", "prog.cn", "Z.CN"}},
       {"p*.c", {"P.C"}},
       {"rien*", {}},
+      {"*", {"**", "A.CN", "a.cn", "abc", "aXbYc", "b.cn", "B.CNX", "lien.cn", "P.C", "prog.cn", "Z.CN"}},
   };
   for (const auto& c : cas) EXPECT_EQ(chercher_fichiers(d.repertoire, c.motif), c.noms) << c.motif;
   EXPECT_EQ(chercher_fichiers(d.chemin("absent"), "*"), V{});
@@ -402,8 +442,8 @@ TEST(Fichier, EcritureRateeNeLaisseRien) {
   EXPECT_EQ(tout_le_repertoire(d.repertoire), (std::vector<std::string>{"DOSSIER.CN", "bloc"}));
 }
 
+// Judged from the permission bits, for root too.
 TEST(Fichier, RepertoireEnLectureSeule) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root passes over the permissions";
   soutien::Repertoire_temporaire d;
   std::string cible = d.ecrire("P.CN", "ancien");
   ::chmod(d.repertoire.c_str(), 0555);
@@ -412,4 +452,123 @@ TEST(Fichier, RepertoireEnLectureSeule) {
   EXPECT_EQ(e.code, EACCES);
   EXPECT_EQ(d.lire("P.CN"), "ancien");
   EXPECT_EQ(tout_le_repertoire(d.repertoire), std::vector<std::string>{"P.CN"});
+}
+
+// A file the user may not write is refused before anything is written, root included;
+// the link and the file's bits stay as they were.
+TEST(Fichier, FichierProtegeEnEcriture) {
+  soutien::Repertoire_temporaire d;
+  struct Cas {
+    unsigned droits;
+    bool refuse;
+  } cas[] = {{0444, true}, {0400, true}, {0000, true}, {0644, false}, {0600, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.droits);
+    std::string cible = d.ecrire("P.CN", "ancien");
+    ::chmod(cible.c_str(), c.droits);
+    fs::remove(d.chemin("LIEN.CN"));
+    fs::create_symlink(cible, d.chemin("LIEN.CN"));
+    for (const std::string& nom : {cible, d.chemin("LIEN.CN")}) {
+      Echec e = ecrire_fichier(nom, "nouveau");
+      EXPECT_EQ(e.protege(), c.refuse) << nom;
+      EXPECT_EQ(e.ok(), !c.refuse) << nom;
+      EXPECT_EQ(d.lire("P.CN"), c.refuse ? "ancien" : "nouveau");
+      struct stat st;
+      ASSERT_EQ(::stat(cible.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.droits);
+      EXPECT_TRUE(fs::is_symlink(d.chemin("LIEN.CN")));
+      EXPECT_EQ(tout_le_repertoire(d.repertoire), (std::vector<std::string>{"LIEN.CN", "P.CN"}));
+    }
+    ::chmod(cible.c_str(), 0644);
+  }
+  EXPECT_EQ(message_sauvegarde("/x/RO.CN", Echec{ECRITURE_INTERDITE}),
+            cp850("Sauvegarde Impossible!\r\nLe fichier /x/RO.CN est protégé en écriture."));
+  EXPECT_EQ(message_sauvegarde("/x/P.CN", Echec{EMFILE}), "Sauvegarde Impossible!");
+  EXPECT_EQ(message_sauvegarde("/x/P.CN", Echec{ENOSPC}), message_ecriture("/x/P.CN", Echec{ENOSPC}));
+}
+
+// A new file is only ever created: an existing name, a link (even one that leads nowhere)
+// is refused, and the permissions are those asked whatever the umask.
+TEST(Fichier, CreerUnFichierNouveau) {
+  soutien::Repertoire_temporaire d;
+  d.ecrire("victime", "a garder");
+  fs::create_symlink(d.chemin("victime"), d.chemin("LIEN"));
+  fs::create_symlink(d.chemin("nulle-part"), d.chemin("PENDANT"));
+  d.ecrire("ANCIEN", "ancien");
+  for (const char* n : {"LIEN", "PENDANT", "ANCIEN"})
+    EXPECT_EQ(creer_fichier_nouveau(d.chemin(n), "x", 0600).code, EEXIST) << n;
+  EXPECT_EQ(d.lire("victime"), "a garder");
+  EXPECT_EQ(d.lire("ANCIEN"), "ancien");
+  EXPECT_FALSE(fs::exists(d.chemin("nulle-part")));
+  EXPECT_EQ(creer_fichier_nouveau(d.chemin("absent/N"), "x", 0600).code, ENOENT);
+  mode_t masque = ::umask(0077);
+  for (unsigned droits : {0600u, 0640u, 0444u}) {
+    std::string nom = d.chemin("N" + std::to_string(droits));
+    ASSERT_TRUE(creer_fichier_nouveau(nom, "N10\r\n", droits).ok());
+    struct stat st;
+    ASSERT_EQ(::lstat(nom.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, droits);
+    EXPECT_EQ(d.lire("N" + std::to_string(droits)), "N10\r\n");
+  }
+  ::umask(masque);
+}
+
+TEST(Fichier, PremiereLigneSeulement) {
+  soutien::Repertoire_temporaire d;
+  struct Cas {
+    std::string contenu;
+    std::string ligne;
+  } cas[] = {
+      {"' Fraiseuse\r\nDeplacements\r\n", "' Fraiseuse"},
+      {"' Tour\nBroche\n", "' Tour"},
+      {"' Vieux Mac\rBroche\r", "' Vieux Mac"},
+      {"' Sans fin de ligne", "' Sans fin de ligne"},
+      {"\r\n' Sans nom\r\n", ""},
+      {"", ""},
+      {std::string(600, 'x') + "\r\nsuite", std::string(600, 'x')},  // over one read
+      {std::string(5000, 'x'), std::string(4096, 'x')},               // cut at the limit
+  };
+  for (const auto& c : cas) {
+    d.ecrire("QUEL_01.DAT", c.contenu);
+    std::string ligne = "avant";
+    ASSERT_TRUE(lire_premiere_ligne(d.chemin("QUEL_01.DAT"), ligne).ok());
+    EXPECT_EQ(ligne, c.ligne) << c.contenu.substr(0, 40);
+  }
+  std::string ligne;
+  EXPECT_EQ(lire_premiere_ligne(d.chemin("absent"), ligne).code, ENOENT);
+  EXPECT_EQ(lire_premiere_ligne(d.repertoire, ligne).code, EISDIR);
+}
+
+// The temporary file an interrupted save left beside a file, when it is newer.
+TEST(Fichier, TemporaireDUneSauvegardeInterrompue) {
+  soutien::Repertoire_temporaire d;
+  std::string piece = d.ecrire("PIECE.CN", "N10\r\n");
+  auto dater = [&](const std::string& nom, int secondes) {
+    struct timespec t[2] = {{1700000000 + secondes, 0}, {1700000000 + secondes, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, d.chemin(nom).c_str(), t, 0), 0);
+  };
+  dater("PIECE.CN", 100);
+  EXPECT_EQ(temporaire_recent(piece), "");
+  d.ecrire(".PIECE.CN.ab12CD", "N10 ancien\r\n");
+  dater(".PIECE.CN.ab12CD", 50);  // older: a left-over of no use
+  d.ecrire(".PIECE.CN.long123", "x");
+  dater(".PIECE.CN.long123", 200);  // not the temporary pattern
+  d.ecrire(".AUTRE.CN.ef34GH", "x");
+  dater(".AUTRE.CN.ef34GH", 200);
+  fs::create_directory(d.chemin(".PIECE.CN.dossie"));
+  EXPECT_EQ(temporaire_recent(piece), "");
+  d.ecrire(".PIECE.CN.zz99YY", "N10 plus récent\r\n");
+  dater(".PIECE.CN.zz99YY", 150);
+  d.ecrire(".PIECE.CN.yy88XX", "N10 encore plus\r\n");
+  dater(".PIECE.CN.yy88XX", 180);
+  EXPECT_EQ(temporaire_recent(piece), d.chemin(".PIECE.CN.yy88XX"));
+  EXPECT_EQ(temporaire_recent(d.chemin("ABSENT.CN")), "");
+  // The name of a long file is cut in its temporary, as the write makes it.
+  std::string long_nom(NAME_MAX, 'L');
+  std::string plein = d.ecrire(long_nom, "x");
+  dater(long_nom, 100);
+  std::string temporaire = "." + std::string(NAME_MAX - 8, 'L') + ".qq11RR";
+  d.ecrire(temporaire, "y");
+  dater(temporaire, 300);
+  EXPECT_EQ(temporaire_recent(plein), d.chemin(temporaire));
 }

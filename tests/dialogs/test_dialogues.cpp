@@ -1,9 +1,11 @@
 // The standard dialogs: file open and save, find, About.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "commun/cp850.h"
+#include "commun/fichiers.h"
 #include "dialogs/dialogues.h"
 #include "dialogs/reglages.h"
 #include "soutien/soutien.h"
@@ -123,8 +125,46 @@ TEST_F(Dialogues, OuvrirListeLesFichiersDuMotifEtLesDossiers) {
   });
   app.repertoire_dialogues = dir.repertoire;
   ouvrir();
-  EXPECT_EQ(fichiers, (std::vector<std::string>{"B.CN", "a.cn"}));
+  EXPECT_EQ(fichiers, (std::vector<std::string>{"a.cn", "B.CN"}));  // by name, case ignored
   EXPECT_EQ(dossiers, (std::vector<std::string>{"../", "progs/"}));
+}
+
+// Every name the list shows can be chosen: one with blanks at its ends or with "*" and "?"
+// is taken as it is, where the same text typed would be trimmed or make a pattern.
+TEST_F(Dialogues, ToutNomDeLaListeSeChoisit) {
+  const std::vector<std::string> noms = {" blanc .CN", "a*b.CN", "q?.CN", "\xE9t\xE9.CN"};
+  for (const auto& n : noms) dir.ecrire(n, n);
+  std::vector<std::string> liste;
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, [&](ui::Fenetre& f) {
+    liste = f["Fichiers"].entrees;
+    ui::cliquer(f, "Annuler");
+  });
+  app.repertoire_dialogues = dir.repertoire;
+  ouvrir();
+  ASSERT_EQ(liste.size(), noms.size());
+  for (size_t i = 0; i < liste.size(); ++i) {
+    SCOPED_TRACE(i);
+    ecran.fenetre(dialogs::FENETRE_OUVRIR, [&](ui::Fenetre& f) { ui::double_cliquer(f, "Fichiers", static_cast<int>(i)); });
+    dialogs::Choix_fichier r = ouvrir();
+    ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+    ASSERT_FALSE(r.annule);
+    EXPECT_EQ(r.nom, liste[i]);
+    std::string contenu;
+    ASSERT_TRUE(commun::lire_fichier(commun::nom_complet(r.repertoire, r.nom), contenu).ok());
+    EXPECT_NE(std::find(noms.begin(), noms.end(), contenu), noms.end());
+  }
+  // Typed, "*" still makes a pattern; an entry the user then edits is typed text too.
+  std::string type_apres;
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, [&](ui::Fenetre& f) {
+    ui::choisir(f, "Fichiers", 1);
+    f["Nom"].fixer_texte("a*");
+    ui::cliquer(f, "OK");
+    type_apres = f["Type"].legende;
+    ui::cliquer(f, "Annuler");
+  });
+  EXPECT_TRUE(ouvrir().annule);
+  EXPECT_EQ(type_apres, "Type : a*");
+  EXPECT_TRUE(ecran.messages().empty());
 }
 
 TEST_F(Dialogues, LeRepertoireChoisiResteAuProchainAppel) {

@@ -50,18 +50,23 @@ e2e_scratch() {
   E2E_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/quelmar-e2e.XXXXXX") || e2e_echec "mktemp"
 }
 
-# e2e_demarrer NAME BINARY DIR: runs BINARY in DIR, in a session NAME of its own, under
-# TERM=$E2E_TERM (tmux-256color by default).
+# e2e_demarrer NAME BINARY DIR [ARGUMENT...]: runs BINARY in DIR, in a session NAME of its
+# own, with the arguments given, under TERM=$E2E_TERM (tmux-256color unless the script sets
+# another). With E2E_ERREURS set, its error output goes to that file.
 e2e_demarrer() {
   local nom=$1 binaire=$2 dir=$3
+  shift 3
   [ -x "$binaire" ] || e2e_echec "pas d'exécutable : $binaire"
   [ -d "$dir" ] || e2e_echec "pas de répertoire : $dir"
   E2E_SOCKET="quelmar-e2e-$nom-$$"
   E2E_SESSION=$nom
   E2E_STATUT=""
   rm -f "$dir/.e2e-statut"
+  local arguments=""
+  [ $# -gt 0 ] && arguments=$(printf ' %q' "$@")
+  [ -n "${E2E_ERREURS:-}" ] && arguments+=" 2>$(printf '%q' "$E2E_ERREURS")"
   _e2e_tmux -f /dev/null new-session -d -s "$nom" -x 80 -y 25 -c "$dir" \
-    "TERM=${E2E_TERM:-tmux-256color} '$binaire'; echo \$? > '$dir/.e2e-statut'" \
+    "TERM=${E2E_TERM:-tmux-256color} '$binaire'$arguments; echo \$? > '$dir/.e2e-statut'" \
     || e2e_echec "tmux n'a pas démarré"
   _e2e_tmux set-option -t "$nom" status off >/dev/null
   E2E_DIR_SESSION=$dir

@@ -95,9 +95,11 @@ e2e_attendre "Choix d'une fonction"
 [ "$(gauche 2)" = "" ] || e2e_echec "retour du mode éditeur : le programme à gauche"
 [[ "$(e2e_ligne 2)" == *"N10 G0 X0 (pièce à façonner)"* ]] || e2e_echec "retour du mode éditeur : le programme"
 
-# Ctrl+F4 closes the main window: the program ends at once, without any question, though
-# the program was changed, and writes nothing.
+# Ctrl+F4 closes the main window: the program was changed, so the save-first question
+# comes first; No ends the program, and nothing is written.
 e2e_touches C-F4
+e2e_attendre "Désirez-vous sauvegarder le programme CN actuel?"
+e2e_touches n
 e2e_termine
 [ "$E2E_STATUT" = 0 ] || e2e_echec "fermeture par Ctrl+F4 : statut $E2E_STATUT"
 [ -z "$(ls "$E2E_SCRATCH/machines" | grep -v '^QUEL_0[12].DAT$')" ] \

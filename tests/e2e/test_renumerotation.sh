@@ -29,7 +29,7 @@ taper_lignes() {
 confirmation() {
   e2e_attendre "Renumérotation des blocs"
   e2e_attendre "Cette fonction va renuméroter les blocs par pas de 10."
-  e2e_attendre "Cette opération n'est pas réversible."
+  e2e_attendre "Ctrl+Z annule cette opération."
   e2e_attendre "Souhaitez-vous continuer ?"
 }
 

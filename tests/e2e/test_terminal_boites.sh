@@ -24,7 +24,7 @@ e2e_termine
 # ---- The main window.
 e2e_demarrer_fraiseuse boites "$QUELMAR" "$E2E_SCRATCH"
 
-# Escape in the main window does nothing; in the quit question it answers Non.
+# Escape in the main window does nothing; in the quit question it abandons the Quit.
 e2e_touches Escape
 e2e_touches C-q
 e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
@@ -76,7 +76,8 @@ e2e_touches C-F4
 e2e_attendre_pas "Vérification du programme"
 e2e_attendre "Choix d'une fonction"
 
-# Burinex: the input box's Escape is Annuler, an empty answer: the scale 0.
+# Burinex: the input box's Escape is Annuler, which keeps the scale (none yet); a size
+# typed with a comma is read with its decimals.
 e2e_touches F2
 e2e_attendre "Burinex : Gravure en commande numérique"
 e2e_touches Tab Enter
@@ -84,7 +85,12 @@ e2e_attendre "Modifier la taille de la police"
 e2e_texte "2,5"
 e2e_touches Escape
 e2e_attendre_pas "Modifier la taille de la police"
-e2e_attendre "Echelle : 1 unité = 0    mm."
+e2e_attendre "Echelle : 1 unité =      mm."
+e2e_touches Enter
+e2e_attendre "Modifier la taille de la police"
+e2e_texte "2,5"
+e2e_touches Enter
+e2e_attendre "Echelle : 1 unité = 2.5  mm."
 # Its title-bar menu closes it without a question (the toolkit's close).
 e2e_clic 1 1
 e2e_attendre "Fermer"

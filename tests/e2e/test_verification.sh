@@ -63,14 +63,17 @@ avertissement
 
 # Lancer la vérification has the focus first: Enter presses it.
 e2e_touches Enter
-e2e_attendre "Vérification terminée : 2 erreurs détectées."
-e2e_attendre "Nombre de règles :  15"
+e2e_attendre "Vérification terminée : 3 erreurs détectées."
+e2e_attendre "Nombre de règles :  19"
 attendu="Erreur trouvée dans le programme ISO : \
 Il doit y avoir avant la fonction M06 (changement d'outil) située au bloc N20 \
 une fonction T (appel du numéro d'outil) \
 Erreur trouvée dans le programme ISO : \
 Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N40 \
-une fonction M3,M4 (mise en rotation de la broche) placée après la fonction M5 qui précède le F."
+une fonction M3,M4,M03,M04 (mise en rotation de la broche) placée après la fonction M5 qui précède le F. \
+Erreur trouvée dans le programme ISO : \
+Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N40 \
+une fonction M3,M4,M03,M04 (mise en rotation de la broche) placée après la fonction M05 qui précède le F."
 [ "$(mots 8 24)" = "$attendu" ] || e2e_echec "compte rendu : « $(mots 8 24) »"
 [[ "$(e2e_ligne 8)" == " Erreur trouvée dans le programme ISO :"* ]] || e2e_echec "première ligne du compte rendu"
 [ -z "$(mots 9 9)" ] || e2e_echec "ligne vide après le titre de l'erreur"

@@ -1,10 +1,12 @@
 // The engraving window Burinex1, headless.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
+#include "commun/nombres.h"
 #include "dialogs/dialogues.h"
 #include "engraving/burinex.h"
 #include "engraving/gravure.h"
@@ -192,7 +195,8 @@ TEST_F(Burinex, DialoguesDeFichiers) {
   EXPECT_TRUE(ecran.messages().empty());
 }
 
-TEST_F(Burinex, ListeDesCaracteresEnDeuxLignes) {
+TEST_F(Burinex, ListeDesCaracteresEntiere) {
+  // The caption holds every character, with no break of its own: the label wraps it.
   auto police_de = [](int n) {
     std::string p = "4\r\n6\r\n2\r\n";
     for (int i = 0; i < n; ++i) p += std::string(1, static_cast<char>(33 + i)) + " X1Y1-X2Y2#\r\n";
@@ -207,9 +211,7 @@ TEST_F(Burinex, ListeDesCaracteresEnDeuxLignes) {
     SCOPED_TRACE(n);
     dir.ecrire("P.GRV", police_de(n));
     choisir_police("P.GRV");
-    const std::string tous = premiers(n);
-    const std::string attendu = n <= 59 ? tous : tous.substr(0, 59) + "\r\n" + tous.substr(59);
-    EXPECT_EQ(legende("Liste_car"), attendu);
+    EXPECT_EQ(legende("Liste_car"), premiers(n));
   }
 }
 
@@ -225,19 +227,59 @@ TEST_F(Burinex, TailleEtLibellesEnMillimetres) {
   EXPECT_EQ(legende("Hauteur_mm"), " 3.5");
   EXPECT_EQ(legende("Intervalle_mm"), " 1");
 
+  // Each answer after the scale 0.5: a comma is the decimal point; an answer that is not a
+  // number above 0 is refused with a message naming it; cancelling keeps the scale.
   struct Cas {
     const char* reponse;
+    bool refusee;
     const char* echelle;
     const char* largeur;
   };
-  for (const Cas& c : {Cas{"1,5", " 1", " 5"}, Cas{"", " 0", " 0"}, Cas{"abc", " 0", " 0"},
-                       Cas{"  2.5mm", " 2.5", " 12.5"},
-                       Cas{"0.1", " .1", " .500000007450581"}}) {
+  const Cas cas_tailles[] = {
+      {"1,5", false, " 1.5", " 7.5"},
+      {"0,125", false, " .125", " .625"},
+      {"  2.5mm", false, " 2.5", " 12.5"},
+      {"0.1", false, " .1", " .500000007450581"},
+      {"0", true, " .5", " 2.5"},
+      {"0,0", true, " .5", " 2.5"},
+      {"-2", true, " .5", " 2.5"},
+      {"abc", true, " .5", " 2.5"},
+      {",", true, " .5", " 2.5"},
+      {"   ", true, " .5", " 2.5"},
+      // Below the smallest single-precision value, and beyond the largest.
+      {"0,0000000000000000000000000000000000000000000001", true, " .5", " 2.5"},
+      {"10000000000000000000000000000000000000000", true, " .5", " 2.5"},
+      {"", false, " .5", " 2.5"},      // Annuler or Escape
+  };
+  for (const Cas& c : cas_tailles) {
     SCOPED_TRACE(c.reponse);
-    taille(c.reponse);
+    taille("0.5");
+    const size_t messages = ecran.messages().size();
+    ecran.saisir(TITRE_TAILLE, c.reponse);
+    if (c.refusee) ecran.repondre(TITRE_ERREUR, Reponse::ok);
+    ui::cliquer(f, "Modifier_Taille");
+    ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+    ASSERT_EQ(ecran.messages().size(), messages + (c.refusee ? 1 : 0));
+    if (c.refusee) {
+      EXPECT_EQ(ecran.messages().back().texte, engraving::Message_taille_refusee(c.reponse));
+      EXPECT_NE(ecran.messages().back().texte.find(std::string(c.reponse)), std::string::npos);
+    }
     EXPECT_EQ(legende("Echelle"), c.echelle);
     EXPECT_EQ(legende("Largeur_mm"), c.largeur);
   }
+  // The comma is read so in the size box only: the value of a text still stops at it.
+  EXPECT_EQ(commun::valeur("1,5"), 1);
+}
+
+TEST_F(Burinex, TailleAnnuleeAvantToute) {
+  // Nothing typed yet: cancelling leaves Echelle empty, and Graver still asks for a scale.
+  taille("");
+  EXPECT_EQ(legende("Echelle"), "");
+  EXPECT_EQ(legende("Largeur_mm"), "");
+  ecran.saisir(TITRE_TAILLE, "0");
+  ecran.repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "Modifier_Taille");
+  EXPECT_EQ(legende("Echelle"), "");
 }
 
 TEST_F(Burinex, TailleAvantLaPolice) {
@@ -266,6 +308,45 @@ TEST_F(Burinex, UneAutrePoliceGardeLEchelle) {
   EXPECT_NE(f["Programme"].texte.find("( L )\r\nN60 G59 X3 Y0\r\nN70 G1 X0 Y3\r\n"),
             std::string::npos)
       << f["Programme"].texte;
+}
+
+TEST_F(Burinex, FichierQuiNEstPasUnePolice) {
+  // A file that is plainly not a font: one warning naming it, then the captions as read.
+  dir.ecrire("NOTES.GRV", "Liste des outils\r\nfraise 2 tailles\r\n\r\nforet 6,8\r\n");
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "NOTES.GRV"))
+      .repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "Choisir_Police");
+  const std::string nom = commun::nom_complet(dir.repertoire, "NOTES.GRV");
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].titre, TITRE_ERREUR);
+  EXPECT_EQ(ecran.messages()[0].texte, engraving::Message_entete_non_numerique(nom));
+  EXPECT_NE(ecran.messages()[0].texte.find(nom), std::string::npos);
+  EXPECT_EQ(legende("nom_police"), nom);
+  EXPECT_EQ(legende("Largeur_unit"), "Liste des outils");
+  EXPECT_EQ(legende("Hauteur_unit"), "fraise 2 tailles");
+  EXPECT_EQ(legende("Intervalle_unit"), "");
+  EXPECT_EQ(legende("Liste_car"), "f");
+
+  // A real font says nothing, whatever the layout of its header.
+  dir.ecrire("P.GRV", " 5 ,7.5\r\n2\r\nI X2Y0-X2Y7#\r\n");
+  choisir_police("P.GRV");
+  EXPECT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(legende("Hauteur_unit"), "7.5");
+
+  struct Cas {
+    std::array<std::string, 3> entete;
+    bool numerique;
+  };
+  const Cas cas_entetes[] = {
+      {{"4", "6", "2"}, true},      {{" 22 ", "32", "8"}, true}, {{"4.5", ".5", "2."}, true},
+      {{"-4", "+6", "2"}, true},    {{"", "6", "2"}, false},     {{"4", "6", " "}, false},
+      {{"4a", "6", "2"}, false},    {{"4", "6.0.1", "2"}, false}, {{"4", "-", "2"}, false},
+      {{"4", "6", "2 mm"}, false},  {{"4", ".", "2"}, false},
+  };
+  for (const Cas& c : cas_entetes) {
+    SCOPED_TRACE(c.entete[0] + "|" + c.entete[1] + "|" + c.entete[2]);
+    EXPECT_EQ(engraving::Entete_numerique(c.entete), c.numerique);
+  }
 }
 
 TEST_F(Burinex, PoliceFautiveSignaleeAuChoix) {
@@ -452,6 +533,42 @@ TEST_F(Burinex, CollerRefuseAuDelaDe32767) {
   EXPECT_NE(ecran.messages().back().texte.find("32767"), std::string::npos);
 }
 
+// Pasted into a program whose lines end with LF, or CR, the engraving's lines end the same
+// way, and the limit counts them so.
+TEST_F(Burinex, CollerAvecLaFinDeLigneDuProgramme) {
+  f["Programme"].fixer_texte("%1\r\n( Texte : I )\r\nN10 G59 X0 Y0\r\n");
+  const struct {
+    const char* principal;
+    const char* attendu;
+  } cas[] = {
+      {"N10 G0 X0\n", "N10 G0 X0\n%1\n( Texte : I )\nN10 G59 X0 Y0\n\n"},
+      {"N10 G0 X0\rN20 M5", "N10 G0 X0\rN20 M5%1\r( Texte : I )\rN10 G59 X0 Y0\r\r"},
+      {"N10 G0 X0\r\nN20 G1\n", "N10 G0 X0\r\nN20 G1\n%1\r\n( Texte : I )\r\nN10 G59 X0 Y0\r\n\r\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.principal);
+    principal() = c.principal;
+    ecran.repondre(TITRE_SORTIE, Reponse::non);
+    ui::cliquer(f, "coller");
+    EXPECT_EQ(principal(), c.attendu);
+  }
+
+  // "%1", "N10 G1 X1 Y1" and three LF make 17 characters: exactly full.
+  f["Programme"].fixer_texte("%1\r\nN10 G1 X1 Y1\r\n");
+  principal() = "A\n" + std::string(ui::LONGUEUR_MAX_TEXTE - 17 - 2, 'A');
+  ecran.repondre(TITRE_SORTIE, Reponse::non);
+  ui::cliquer(f, "coller");
+  EXPECT_EQ(principal().size(), ui::LONGUEUR_MAX_TEXTE);
+  // One character more: refused, the engraving's length counted with LF.
+  principal() = "A\n" + std::string(ui::LONGUEUR_MAX_TEXTE - 17 - 1, 'A');
+  const std::string avant = principal();
+  ecran.repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "coller");
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(principal(), avant);
+  EXPECT_EQ(ecran.messages().back().texte, engraving::Message_collage_refuse(avant.size(), 16));
+}
+
 TEST_F(Burinex, QuitterEtFermer) {
   ecran.repondre(TITRE_SORTIE, Reponse::non);
   ui::cliquer(f, "Quitter");
@@ -460,13 +577,98 @@ TEST_F(Burinex, QuitterEtFermer) {
   ui::cliquer(f, "Quitter");
   EXPECT_TRUE(f.dechargee);
 
-  // The toolkit's close command asks nothing.
+  // The toolkit's close command asks nothing of a window whose program is untouched.
   ui::Fenetre g;
   engraving::Construire_Burinex1(app, g);
   ui::charger(g);
   g.fermer_par_boite();
   EXPECT_TRUE(g.dechargee);
   EXPECT_EQ(ecran.messages().size(), 2u);
+}
+
+// The toolkit's close (close box, Ctrl+F4, Escape) asks the quit question when the program
+// box holds work that is neither saved nor pasted; otherwise it closes at once.
+TEST_F(Burinex, FermerDemandeSiLeProgrammeSeraitPerdu) {
+  dir.ecrire("P.GRV", POLICE_57);
+  struct Cas {
+    const char* nom;
+    std::function<void(ui::Fenetre&)> avant;
+    std::optional<Reponse> reponse;  // the quit question, when it is asked
+    bool fermee;
+  };
+  auto graver = [&](ui::Fenetre& g) { g["Programme"].fixer_texte("%1\r\nN10 G0 X0 Y0\r\n"); };
+  auto sauver = [&](ui::Fenetre& g) {
+    ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "G.CN"));
+    ui::cliquer(g, "Sauver");
+  };
+  auto coller_non = [&](ui::Fenetre& g) {
+    ecran.repondre(TITRE_SORTIE, Reponse::non);
+    ui::cliquer(g, "coller");
+  };
+  std::vector<Cas> cas = {
+      {"rien fait", [](ui::Fenetre&) {}, std::nullopt, true},
+      {"police et taille seulement",
+       [&](ui::Fenetre& g) {
+         ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.GRV"))
+             .saisir(TITRE_TAILLE, "1");
+         ui::cliquer(g, "Choisir_Police");
+         ui::cliquer(g, "Modifier_Taille");
+       },
+       std::nullopt, true},
+      {"généré, oui", graver, Reponse::oui, true},
+      {"généré, non", graver, Reponse::non, false},
+      {"généré, Echap", graver, Reponse::abandon, false},
+      {"modifié à la main", [](ui::Fenetre& g) { g["Programme"].fixer_texte("%1(GRAVURE)"); }, Reponse::non, false},
+      {"généré puis sauvé", [&](ui::Fenetre& g) { graver(g); sauver(g); }, std::nullopt, true},
+      {"généré puis collé", [&](ui::Fenetre& g) { graver(g); coller_non(g); }, std::nullopt, true},
+      {"sauvé puis modifié", [&](ui::Fenetre& g) { graver(g); sauver(g); graver(g); }, Reponse::non, false},
+      {"sauvegarde ratée", [&](ui::Fenetre& g) {
+         graver(g);
+         ::chmod(dir.ecrire("RO.CN", "").c_str(), 0444);
+         ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "RO.CN"))
+             .repondre(TITRE_ERREUR, Reponse::ok);
+         ui::cliquer(g, "Sauver");
+       }, Reponse::non, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ui::Fenetre g;
+    engraving::Construire_Burinex1(app, g);
+    ASSERT_TRUE(ui::charger(g));
+    c.avant(g);
+    size_t avant = ecran.messages().size();
+    if (c.reponse) ecran.repondre(TITRE_SORTIE, *c.reponse);
+    g.fermer_par_boite();
+    ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+    EXPECT_EQ(ecran.messages().size() - avant, c.reponse ? 1u : 0u);
+    if (c.reponse) {
+      EXPECT_EQ(ecran.messages().back().texte, c8("Etes-vous sûr de vouloir quitter Burinex ?"));
+    }
+    EXPECT_EQ(g.dechargee, c.fermee);
+  }
+}
+
+// Burinex's save: a file differing only in case is replaced under its own name; a
+// write-protected one is refused with nothing written.
+TEST_F(Burinex, SauverCasseEtFichierProtege) {
+  f["Programme"].fixer_texte("%1\r\nN10 G0\r\n");
+  dir.ecrire("gravure.cn", "ancien\r\n");
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "gravure"));
+  ui::cliquer(f, "Sauver");
+  EXPECT_EQ(dir.lire("gravure.cn"), "%1\r\nN10 G0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.chemin("GRAVURE.CN")));
+  EXPECT_EQ(legende("nom_fichier"), dir.chemin("gravure.cn"));
+
+  const std::string ro = dir.ecrire("RO.CN", "ancien\r\n");
+  ::chmod(ro.c_str(), 0444);
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "RO"))
+      .repondre(TITRE_ERREUR, Reponse::ok);
+  ui::cliquer(f, "Sauver");
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].texte, c8("Sauvegarde Impossible!\r\nLe fichier ") + ro + c8(" est protégé en écriture."));
+  EXPECT_EQ(dir.lire("RO.CN"), "ancien\r\n");
+  EXPECT_EQ(legende("nom_fichier"), dir.chemin("gravure.cn"));
+  ::chmod(ro.c_str(), 0644);
 }
 
 TEST(Burinex1, OuvertParF2EtRemisAZeroAChaqueOuverture) {

@@ -4,6 +4,7 @@
 #include "exemple_rapport.h"
 
 #include <cerrno>
+#include <regex>
 #include <string>
 
 #include "commun/cp850.h"
@@ -13,6 +14,7 @@
 #include "engraving/police.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "verification/moteur.h"
 
 using soutien::c8;
 
@@ -234,6 +236,43 @@ TEST(Generation, LesNumerosDeBlocsNeRepartentPasEnArriere) {
   EXPECT_NE(r.programme.find("\r\nN49960 G59 X6993 Y0\r\n"), std::string::npos);
   const std::string fin = "N50000 G1 Z1\r\n";
   EXPECT_EQ(r.programme.substr(r.programme.size() - fin.size()), fin);
+}
+
+TEST(Generation, LesCommentairesRestentFermes) {
+  // "(" and ")" of the text would end a comment early or open one: the comments write them
+  // "[" and "]", while the strokes engraved stay those of the parentheses.
+  const std::string police = std::string(POLICE_EXEMPLE) +
+                             "( X3Y7-X3Y0R4T#\r\n"
+                             ") X1Y7-X1Y0R4H#\r\n";
+  engraving::Resultat_gravure r = generer(police, 1, "I(L))(");
+  ASSERT_FALSE(r.erreur) << r.Erreurs_police;
+  EXPECT_EQ(r.programme.rfind("%1\r\n( Texte : I[L]][ )\r\n( I )\r\n", 0), 0u);
+  EXPECT_NE(r.programme.find("( [ )\r\nN60 G59 X7 Y0\r\nN70 G1 X3 Y7\r\nN80 G1 Z0\r\n"
+                             "N90 G3 X3 Y0 R4\r\n"),
+            std::string::npos);
+  EXPECT_NE(r.programme.find("( ] )\r\nN170 G59 X21 Y0\r\nN180 G1 X1 Y7\r\nN190 G1 Z0\r\n"
+                             "N200 G2 X1 Y0 R4\r\n"),
+            std::string::npos);
+  // Read as a control reads it, with its comments cut, the program is blocks only.
+  std::string code = r.programme;
+  ui::Ecran_test ecran;
+  ASSERT_TRUE(verification::Retirer_commentaires(ecran, code));
+  const std::regex bloc("%1|N[0-9]+ (G59 X[0-9.]+ Y0|G1 Z[01]|G1 X[0-9.]+ Y[0-9.]+|"
+                        "G[23] X[0-9.]+ Y[0-9.]+ R[0-9.]+)|");
+  for (size_t d = 0, f; d < code.size(); d = f + 2) {
+    f = code.find("\r\n", d);
+    ASSERT_NE(f, std::string::npos);
+    const std::string ligne = code.substr(d, f - d);
+    EXPECT_TRUE(std::regex_match(ligne, bloc)) << ligne;
+  }
+
+  struct Cas {
+    const char* texte;
+    const char* commentaire;
+  };
+  for (const Cas& c : {Cas{"", ""}, Cas{"(", "["}, Cas{"))", "]]"}, Cas{"a(b)c", "a[b]c"},
+                       Cas{"[x]", "[x]"}, Cas{"%1;", "%1;"}})
+    EXPECT_EQ(engraving::Texte_de_commentaire(c.texte), c.commentaire);
 }
 
 // ---- Through the window's Graver button

@@ -331,7 +331,7 @@ TEST(PolicesFournies, CouvertureEtArcs) {
 
   const std::string hershey = std::string(QUELMAR_EXEMPLES) + "/HERSHEY.GRV";
   engraving::Police_affichage h = engraving::Lire_police_affichage(hershey);
-  EXPECT_EQ(h.caracteres.size(), 95u);  // the printable ASCII, the blank included
+  EXPECT_EQ(h.caracteres.size(), 136u);  // the printable ASCII, the blank included, and more
   for (int c = 32; c < 127; ++c) EXPECT_NE(h.caracteres.find(static_cast<char>(c)), std::string::npos);
 }
 

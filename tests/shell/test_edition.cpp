@@ -1,8 +1,11 @@
 // The Edition menu: cut, copy and paste on the program's clipboard, and find.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "commun/cp850.h"
 #include "dialogs/dialogues.h"
+#include "dialogs/remplacer.h"
 #include "shell/edition.h"
 #include "shell/quelmarf.h"
 #include "soutien/soutien.h"
@@ -60,6 +63,8 @@ TEST_F(Edition, Coller) {
       {"au curseur, plusieurs blocs", "N10\r\nN40\r\n", 5, 0, "N20\r\nN30\r\n", "N10\r\nN20\r\nN30\r\nN40\r\n", 15},
       {"à la place de la sélection", "N10 G0 X5", 4, 2, "G1", "N10 G1 X5", 6},
       {"presse-papiers vide: la sélection est effacée", "N10 G0 X5", 3, 3, "", "N10 X5", 3},
+      // Pasted as it is, whatever line ends the program uses.
+      {"fins de ligne gardées dans un programme LF", "N10\nN40\n", 4, 0, "N20\r\nN30\r", "N10\nN20\r\nN30\rN40\n", 13},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -181,6 +186,188 @@ TEST_F(Edition, RaccourciSelonLEtatDuMoment) {
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_x));
   EXPECT_EQ(app.presse_papiers, "G0");
   EXPECT_FALSE(ui::presser_raccourci(*f, ui::Touche::aucune));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Trouver, CasseEtMotEntier) {
+  struct Cas {
+    const char* texte;
+    const char* motif;
+    size_t depuis;
+    bool casse, mot;
+    size_t attendu;
+  } cas[] = {
+      {"N10 g01 G01", "G01", 0, true, false, 8},
+      {"N10 g01 G01", "G01", 0, false, false, 4},
+      {"N10 G01 G01", "G01", 5, true, false, 8},
+      {"X10 X1.5 X1 Y1", "X1", 0, true, true, 9},     // X10 and X1.5 are other words
+      {"G1X10 G1", "G1", 0, false, true, 6},
+      {"(\x82tape) \x90TAPE", "\x90TAPE", 0, false, false, 1},  // é and É
+      {"N10", "N", 4, true, false, std::string::npos},
+      {"N10", "", 1, true, false, 1},
+      {"N10", "", 3, true, false, std::string::npos},
+      {"N10", "N100", 0, false, false, std::string::npos},
+  };
+  for (const auto& k : cas)
+    EXPECT_EQ(shell::Trouver(k.texte, k.motif, k.depuis, k.casse, k.mot), k.attendu)
+        << k.texte << " / " << k.motif << " depuis " << k.depuis;
+}
+
+struct Suite : Edition {
+  const std::string prog = "N10 G01 X5\r\nN20 G01 Y5\r\nN30 g01 Z5\r\n";
+};
+
+TEST_F(Suite, ChercherLaSuiteTrouveLaSecondeConcordancePuisRepartDuDebut) {
+  texte(prog);
+  ecran.fenetre(dialogs::FENETRE_CHERCHER, soutien::chercher("G01"));
+  shell::chercher_Click(app);
+  ASSERT_EQ(prgm().sel_debut(), 4u);
+  EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::maj_f3));
+  EXPECT_EQ(prgm().sel_debut(), 16u);
+  EXPECT_EQ(prgm().texte_selectionne(), "G01");
+  // F3's exact case: g01 is not found; at the end, the user is offered the start.
+  ecran.repondre("Chercher la suite", ui::Reponse::non);
+  EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_g));
+  EXPECT_EQ(prgm().sel_debut(), 16u);
+  ecran.repondre("Chercher la suite", ui::Reponse::oui);
+  EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_g));
+  EXPECT_EQ(prgm().sel_debut(), 4u);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  auto m = ecran.messages();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0].texte, "G01\r\n" + c8("Fin du programme atteinte. Continuer depuis le début ?"));
+  EXPECT_EQ(m[0].boutons, ui::Boutons::oui_non);
+  EXPECT_EQ(app.Prgm_Sauve, 1);
+}
+
+TEST_F(Suite, SansRechercheChercherLaSuiteOuvreLaRechercheEtF3ResteVide) {
+  texte(prog);
+  std::string champ = "?";
+  ecran.fenetre(dialogs::FENETRE_CHERCHER, [&](ui::Fenetre& d) {
+    champ = d["Texte"].texte;
+    soutien::chercher("N20")(d);
+  });
+  shell::Chercher_suite_Click(app);
+  EXPECT_EQ(champ, "");
+  EXPECT_EQ(prgm().sel_debut(), 12u);
+  // The find dialog opens empty after a search too.
+  ecran.fenetre(dialogs::FENETRE_CHERCHER, [&](ui::Fenetre& d) {
+    champ = d["Texte"].texte;
+    soutien::annuler()(d);
+  });
+  shell::chercher_Click(app);
+  EXPECT_EQ(champ, "");
+  // Found nowhere, even from the start.
+  texte("N10\r\n", 5);
+  ecran.repondre("Chercher la suite", ui::Reponse::oui).repondre("Cherche : sans concordance", ui::Reponse::ok);
+  shell::Chercher_suite_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(prgm().sel_debut(), 5u);
+}
+
+// The user's work in Remplacer: fields typed, choices, then buttons.
+std::function<void(ui::Fenetre&)> remplacer(std::string cherche, std::string par, bool casse, bool mot,
+                                            std::vector<const char*> boutons) {
+  return [=](ui::Fenetre& d) {
+    d["Cherche"].fixer_texte(cherche);
+    d["Remplace"].fixer_texte(par);
+    if (d["Casse"].coche != casse) ui::cliquer(d, "Casse");
+    if (d["Mot_entier"].coche != mot) ui::cliquer(d, "Mot_entier");
+    for (const char* b : boutons) ui::cliquer(d, b);
+    ui::cliquer(d, "Fermer");
+  };
+}
+
+TEST_F(Suite, RemplacerCelleCiOuLIgnorer) {
+  texte(prog);
+  // The first press finds, the next replaces and finds the next; Ignorer skips it.
+  ecran.fenetre(dialogs::FENETRE_REMPLACER,
+                remplacer("G01", "G1", false, false, {"Remplacer", "Remplacer", "Ignorer", "Remplacer"}));
+  // After the last one, the end of the program: the user stops there.
+  ecran.repondre("Remplacer", ui::Reponse::non);
+  shell::Remplacer_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(prgm().texte, "N10 G1 X5\r\nN20 G01 Y5\r\nN30 G1 Z5\r\n");
+  EXPECT_EQ(app.Prgm_Sauve, 0);
+  // Two replacements, two steps.
+  ASSERT_TRUE(prgm().annuler());
+  ASSERT_TRUE(prgm().annuler());
+  EXPECT_EQ(prgm().texte, prog);
+  // Find again goes on with Remplacer's text and choices (any case here).
+  prgm().fixer_sel_debut(20);
+  shell::Chercher_suite_Click(app);
+  EXPECT_EQ(prgm().sel_debut(), 28u);
+}
+
+TEST_F(Suite, ToutRemplacerEstUnPasEtDonneLeCompte) {
+  struct Cas {
+    const char* nom;
+    std::string texte, cherche, par;
+    bool casse, mot;
+    std::string attendu, message;
+  } cas[] = {
+      {"toutes, la casse ignorée", prog, "g01", "G1", false, false,
+       "N10 G1 X5\r\nN20 G1 Y5\r\nN30 G1 Z5\r\n", "3 remplacements effectués."},
+      {"mot entier et casse", "X1 X10 x1 X1.5 (X1)\r\n", "X1", "X2", true, true, "X2 X10 x1 X1.5 (X2)\r\n",
+       "2 remplacements effectués."},
+      {"une seule", "N10 M3\r\n", "M3", "M4", false, false, "N10 M4\r\n", "1 remplacement effectué."},
+      {"un texte qui contient ce qu'il remplace", "G0 G0\r\n", "G0", "G00", false, false, "G00 G00\r\n",
+       "2 remplacements effectués."},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    ui::Ecran_test e;
+    ui::Application a{e};
+    auto fen = shell::creer_Quelmarf(a);
+    ui::Controle& p = (*fen)["Prgm_Iso"];
+    p.fixer_texte(k.texte);
+    p.historique.vider();
+    p.fixer_selection(2, 4);
+    e.fenetre(dialogs::FENETRE_REMPLACER, remplacer(k.cherche, k.par, k.casse, k.mot, {"Tout"}));
+    e.repondre("Remplacer", ui::Reponse::ok);
+    shell::Remplacer_Click(a);
+    ASSERT_TRUE(e.script_epuise()) << e.reste();
+    EXPECT_EQ(p.texte, k.attendu);
+    EXPECT_EQ(e.messages()[0].texte, c8(k.message.c_str()));
+    ASSERT_TRUE(ui::presser_raccourci(*fen, ui::Touche::ctrl_z));
+    EXPECT_EQ(p.texte, k.texte);
+    EXPECT_EQ((std::array<size_t, 2>{p.ancre, p.curseur}), (std::array<size_t, 2>{2, 4}));
+    EXPECT_FALSE(p.historique.peut_annuler());
+  }
+}
+
+TEST_F(Suite, RemplacerSeSouvientDeSesChampsEtRefuseSansRienAbimer) {
+  texte("N10 G0\r\n");
+  ecran.fenetre(dialogs::FENETRE_REMPLACER, remplacer("G0", "G1", true, true, {}));
+  shell::Remplacer_Click(app);
+  ecran.fenetre(dialogs::FENETRE_REMPLACER, [](ui::Fenetre& d) {
+    EXPECT_EQ(d["Cherche"].texte, "G0");
+    EXPECT_EQ(d["Remplace"].texte, "G1");
+    EXPECT_TRUE(d["Casse"].coche);
+    EXPECT_TRUE(d["Mot_entier"].coche);
+    // Nothing to find: the bell, and nothing else.
+    d["Cherche"].fixer_texte("");
+    ui::cliquer(d, "Tout");
+    d.fermer_par_boite();
+  });
+  shell::Remplacer_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(ecran.sonneries(), 1);
+  EXPECT_EQ(app.remplacer.cherche, "");
+
+  // A replacement that would pass the limit changes nothing.
+  texte(std::string(ui::LONGUEUR_MAX_TEXTE - 2, 'X') + "G0");
+  ecran.fenetre(dialogs::FENETRE_REMPLACER, remplacer("G0", "G01", false, false, {"Tout"}));
+  ecran.repondre("Remplacer", ui::Reponse::ok);
+  shell::Remplacer_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(prgm().texte.size(), ui::LONGUEUR_MAX_TEXTE);
+  EXPECT_NE(ecran.messages().back().texte.find(c8("Rien n'a été remplacé.")), std::string::npos);
+  EXPECT_EQ(app.Prgm_Sauve, 1);
 }
 
 }  // namespace

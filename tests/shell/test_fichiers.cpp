@@ -1,7 +1,9 @@
 // The Fichier menu: New, Open, Save, Save as, Quit; their questions, the state they leave,
 // and what a failed write or read keeps.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
+#include "commun/noms.h"
 #include "dialogs/dialogues.h"
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
@@ -163,6 +166,48 @@ TEST_F(Fichiers, TableDesEtats) {
       {"quitter, changé, oui puis annulé", PROGRAMME, "", true, {}, shell::Quitter_Click,
        {sortie_oui, {"Quelmar Ouvrir", Reponse::oui, {}}, annuler_enregistrer, a_propos}, PROGRAMME, "", 0, {},
        true},
+      // Escape at a Yes/No question abandons the command: nothing changes.
+      {"nouveau, Echap: rien", PROGRAMME, piece, true, {}, shell::Nouveau_Click,
+       {{"Quelmar Nouveau", Reponse::abandon, {}}}, PROGRAMME, piece, 0, {}},
+      {"ouvrir, Echap: rien", PROGRAMME, piece, true, {{"P.CN", "N5\r\n"}}, shell::Ouvrir_Click,
+       {{"Quelmar Ouvrir", Reponse::abandon, {}}}, PROGRAMME, piece, 0, {{"P.CN", "N5\r\n"}}},
+      {"quitter, Echap à la confirmation", PROGRAMME, piece, true, {}, shell::Quitter_Click,
+       {{"Sortie de Quelmar", Reponse::abandon, {}}}, PROGRAMME, piece, 0, {}},
+      {"quitter, Echap à la question de sauvegarde", PROGRAMME, piece, true, {}, shell::Quitter_Click,
+       {sortie_oui, {"Quelmar Ouvrir", Reponse::abandon, {}}}, PROGRAMME, piece, 0, {}},
+      {"sauvegarder sous, Echap à la question du fichier existant", PROGRAMME, "", true, {{"PIECE.CN", ancien}},
+       [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       {choisir("PIECE"), {"Sauvegarder sous", Reponse::abandon, {}}}, PROGRAMME, "", 0, {{"PIECE.CN", ancien}}},
+      // The toolkit's close of the main window.
+      {"fermer, programme inchangé: fin sans question", PROGRAMME, piece, false, {}, shell::Fermer_Quelmarf, {},
+       PROGRAMME, piece, 1, {}, true},
+      {"fermer, programme vide: fin sans question", "", "", true, {}, shell::Fermer_Quelmarf, {}, "", "", 0, {},
+       true},
+      {"fermer, changé, non: fin", PROGRAMME, piece, true, {}, shell::Fermer_Quelmarf,
+       {{"Quelmar Ouvrir", Reponse::non, {}}}, PROGRAMME, piece, 0, {}, true},
+      {"fermer, changé, Echap: retour à l'éditeur", PROGRAMME, piece, true, {}, shell::Fermer_Quelmarf,
+       {{"Quelmar Ouvrir", Reponse::abandon, {}}}, PROGRAMME, piece, 0, {}},
+      {"fermer, changé, oui puis annulé: retour à l'éditeur", PROGRAMME, "", true, {}, shell::Fermer_Quelmarf,
+       {{"Quelmar Ouvrir", Reponse::oui, {}}, annuler_enregistrer}, PROGRAMME, "", 0, {}},
+      {"fermer, changé, oui: sauvé sans question, puis fin", PROGRAMME, "", true, {{"PIECE.CN", ancien}},
+       shell::Fermer_Quelmarf, {{"Quelmar Ouvrir", Reponse::oui, {}}, choisir("piece")}, PROGRAMME, piece, 1,
+       {{"PIECE.CN", PROGRAMME}}, true},
+      // On a disk where case counts, a name differing only in case is the same file.
+      {"sauvegarder sous, piece.cn existe: question, oui, remplacé sous son nom", PROGRAMME, "", true,
+       {{"piece.cn", ancien}}, [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       {choisir("piece.cn"), {"Sauvegarder sous", Reponse::oui, {}}}, PROGRAMME, dir.chemin("piece.cn"), 1,
+       {{"piece.cn", PROGRAMME}}},
+      {"sauvegarder sous, piece.cn existe: question, non", PROGRAMME, "", true, {{"piece.cn", ancien}},
+       [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       {choisir("piece"), {"Sauvegarder sous", Reponse::non, {}}}, PROGRAMME, "", 0, {{"piece.cn", ancien}}},
+      {"sauvegarder sous, piece.cn et PIECE.CN: le nom exact gagne", PROGRAMME, "", true,
+       {{"piece.cn", ancien}, {"PIECE.CN", ancien}}, [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       {choisir("piece"), {"Sauvegarder sous", Reponse::oui, {}}}, PROGRAMME, piece, 1,
+       {{"piece.cn", ancien}, {"PIECE.CN", PROGRAMME}}},
+      {"sauvegarde de la sortie, Piece.Cn existe: remplacé sans question", PROGRAMME, "", true,
+       {{"Piece.Cn", ancien}}, shell::Quitter_Click,
+       {sortie_oui, {"Quelmar Ouvrir", Reponse::oui, {}}, choisir("piece"), a_propos}, PROGRAMME,
+       dir.chemin("Piece.Cn"), 1, {{"Piece.Cn", PROGRAMME}}, true},
   };
 
   for (const Scenario& s : scenarios) {
@@ -329,6 +374,117 @@ TEST_F(Fichiers, SauvegarderDansUnRepertoireDisparuNeChangeRien) {
   EXPECT_EQ(titre3(), nom);
   EXPECT_EQ(app.Prgm_Sauve, 0);
   EXPECT_EQ(prgm().texte, PROGRAMME);
+}
+
+// A write-protected file (0444, in a writable directory) is never replaced: not by Save,
+// Save as, the quit-time save nor the close's, and root is refused too.
+TEST_F(Fichiers, FichierProtegeEnEcritureRefuse) {
+  const std::string ro = dir.chemin("RO.CN");
+  struct Cas {
+    const char* nom;
+    std::string titre3;
+    std::function<void()> script;
+    void (*operation)(ui::Application&);
+  };
+  auto enregistrer_ro = [&] { ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "RO")); };
+  std::vector<Cas> cas = {
+      {"sauvegarder (Ctrl+S)", ro, [] {}, shell::Sauvegarder_Click},
+      {"sauvegarder sous, oui", "", [&] { enregistrer_ro(); ecran.repondre("Sauvegarder sous", Reponse::oui); },
+       [](ui::Application& a) { shell::Sauvegarder_sous(a); }},
+      {"sauvegarde de la sortie", "",
+       [&] {
+         ecran.repondre("Sortie de Quelmar", Reponse::oui).repondre("Quelmar Ouvrir", Reponse::oui);
+         enregistrer_ro();
+       },
+       shell::Quitter_Click},
+      {"sauvegarde de la fermeture", "", [&] { ecran.repondre("Quelmar Ouvrir", Reponse::oui); enregistrer_ro(); },
+       shell::Fermer_Quelmarf},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    dir.ecrire("RO.CN", "ANCIEN\r\n");
+    ::chmod(ro.c_str(), 0444);
+    etat(PROGRAMME, c.titre3, true);
+    c.script();
+    ecran.repondre("Erreur sur Quelmar", Reponse::ok);
+    c.operation(app);
+    ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+    EXPECT_EQ(ecran.messages().back().texte, c8("Sauvegarde Impossible!\r\nLe fichier ") + ro +
+                                                  c8(" est protégé en écriture."));
+    EXPECT_EQ(dir.lire("RO.CN"), "ANCIEN\r\n");
+    struct stat st;
+    ASSERT_EQ(::stat(ro.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(titre3(), c.titre3);
+    EXPECT_EQ(app.Prgm_Sauve, 0);
+    EXPECT_FALSE(f->dechargee);
+    EXPECT_EQ(fichiers(), std::vector<std::string>{"RO.CN"});
+    ::chmod(ro.c_str(), 0644);
+    std::filesystem::remove(ro);
+  }
+}
+
+// A save killed in the middle left its hidden temporary file, newer than the program.
+TEST_F(Fichiers, OuvrirSignaleUnTemporairePlusRecent) {
+  dir.ecrire("PIECE.CN", "N10\r\n");
+  dir.ecrire(".PIECE.CN.Ab12Cd", "N10\r\nN20\r\n");
+  struct timespec avant[2] = {{1700000000, 0}, {1700000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.chemin("PIECE.CN").c_str(), avant, 0), 0);
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"))
+      .repondre("Quelmar Ouvrir", Reponse::ok);
+  shell::Ouvrir_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(prgm().texte, "N10\r\n");  // the program is opened all the same
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].texte, c8("Une sauvegarde interrompue a laissé le fichier ") +
+                                           dir.chemin(".PIECE.CN.Ab12Cd") + c8(", plus récent que ") +
+                                           dir.chemin("PIECE.CN") +
+                                           c8(". Il contient peut-être une version plus récente du programme."));
+  // Once the program is saved again, the temporary is older and nothing is said.
+  shell::Sauvegarder_Click(app);
+  struct timespec plus_tard[2] = {{1800000000, 0}, {1800000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.chemin("PIECE.CN").c_str(), plus_tard, 0), 0);
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"));
+  shell::Ouvrir_Click(app);
+  EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(ecran.messages().size(), 1u);
+}
+
+// Names on disk are UTF-8: pièce.CN opens as it is listed, "dérivé" is saved as DÉRIVÉ.CN,
+// and a name code page 850 cannot show opens and saves under its real name.
+TEST_F(Fichiers, NomsEnUtf8SurLeDisque) {
+  commun::fixer_jeu_des_noms("UTF-8");
+  dir.ecrire("pièce.CN", "N10 G0\r\n");
+  dir.ecrire("日本.CN", "N10 M3\r\n");
+  std::vector<std::string> listes;
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, [&](ui::Fenetre& fen) {
+    listes = fen["Fichiers"].entrees;
+    ui::choisir(fen, "Fichiers", 0);
+    ui::cliquer(fen, "OK");
+  });
+  app.repertoire_dialogues = dir.repertoire;
+  shell::Ouvrir_Click(app);
+  EXPECT_EQ(listes, (std::vector<std::string>{c8("pièce.CN"), "\xFE\xFE.CN"}));
+  EXPECT_EQ(prgm().texte, "N10 G0\r\n");
+  EXPECT_EQ(titre3(), dir.repertoire + c8("/pièce.CN"));
+  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, c8("dérivé")));
+  ASSERT_TRUE(shell::Sauvegarder_sous(app));
+  EXPECT_EQ(titre3(), dir.repertoire + c8("/DÉRIVÉ.CN"));
+  EXPECT_EQ(dir.lire("DÉRIVÉ.CN"), "N10 G0\r\n");
+
+  ecran.fenetre(dialogs::FENETRE_OUVRIR, [&](ui::Fenetre& fen) {
+    ui::double_cliquer(fen, "Fichiers", 2);  // DÉRIVÉ.CN, pièce.CN, ■■.CN
+  });
+  shell::Ouvrir_Click(app);
+  EXPECT_EQ(prgm().texte, "N10 M3\r\n");
+  EXPECT_EQ(titre3(), dir.repertoire + "/\xFE\xFE.CN");
+  prgm().fixer_texte("N10 M5\r\n");
+  shell::Sauvegarder_Click(app);
+  EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_TRUE(ecran.messages().empty());
+  EXPECT_EQ(dir.lire("日本.CN"), "N10 M5\r\n");
+  EXPECT_EQ(fichiers(), (std::vector<std::string>{"DÉRIVÉ.CN", "pièce.CN", "日本.CN"}));
+  commun::fixer_jeu_des_noms("");
 }
 
 // A small file system that fills up: the write of a long program fails on it.

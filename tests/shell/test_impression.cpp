@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "commun/cp850.h"
+#include "commun/fichiers.h"
+#include "commun/noms.h"
 #include "shell/impression.h"
 #include "shell/quelmarf.h"
 #include "soutien/soutien.h"
@@ -83,6 +85,21 @@ TEST_F(Impression, OctetsDuTravailAvecEtSansNom) {
   EXPECT_EQ(ecran.messages()[0].boutons, ui::Boutons::oui_non);
   EXPECT_EQ((*f)["Prgm_Iso"].texte, corps);  // the document is not touched
   EXPECT_EQ(app.Prgm_Sauve, 1);
+}
+
+// A file whose name code page 850 cannot show prints under its real name.
+TEST_F(Impression, EnteteSousLeVraiNom) {
+  faux_lp("cat > \"$R\"");
+  commun::fixer_jeu_des_noms("UTF-8");
+  dir.ecrire("日本.CN", "N10\r\n");
+  std::vector<std::string> montres = commun::chercher_fichiers(dir.repertoire, "*.CN");
+  ASSERT_EQ(montres, std::vector<std::string>{"\xFE\xFE.CN"});
+  programme("N10\r\n", dir.repertoire + "/" + montres[0]);
+  ecran.repondre("Quelmar Imprimer", Reponse::oui);
+  shell::Imprimer_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(dir.lire("recu"), "   " + dir.repertoire + "/日本.CN\r\n\r\nN10\r\n\f\r\n");
+  commun::fixer_jeu_des_noms("");
 }
 
 TEST_F(Impression, RienAImprimerOuRefusNEnvoieRien) {

@@ -1,6 +1,8 @@
 // The start-up order, the main window's menus, the editor mode and the change flag.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "catalogue/catalogue.h"
 #include "commun/cp850.h"
 #include "dialogs/dialogues.h"
@@ -202,11 +204,20 @@ TEST_F(Fenetre_principale, AjoutJointLaDerniereLigneSansFin) {
   EXPECT_EQ(p.texte, "N10 G0X5\r\n");
 }
 
-TEST_F(Fenetre_principale, FermetureParLaBoiteSansQuestion) {
+TEST_F(Fenetre_principale, FermetureParLaBoite) {
+  // Nothing unsaved: it ends at once, without a question.
   (*f)["Prgm_Iso"].fixer_texte("N10 G0\r\n");
+  app.Prgm_Sauve = 1;
   f->fermer_par_boite();
   EXPECT_TRUE(f->dechargee);
   EXPECT_TRUE(ecran.vues().empty());
+  // Unsaved: the save-first question comes first (the whole table is with the Fichier menu's).
+  f->dechargee = false;
+  app.Prgm_Sauve = 0;
+  ecran.repondre("Quelmar Ouvrir", Reponse::abandon);
+  f->fermer_par_boite();
+  EXPECT_FALSE(f->dechargee);
+  EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
 }
 
 TEST_F(Fenetre_principale, AideMontreAProposSansImage) {
@@ -227,6 +238,8 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
     const char* nom;
     const char* legende;
     Touche raccourci;
+    Touche raccourci_bis = Touche::aucune;
+    bool coche = false;
   };
   struct Attendu {
     const char* nom;
@@ -245,17 +258,25 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
         {"Quitter", "&Quitter", Touche::ctrl_q}}},
       {"Edition",
        "&Edition",
-       {{"Couper", "&Couper", Touche::ctrl_x},
+       {{"Annuler", "&Annuler la frappe", Touche::ctrl_z},
+        {"Retablir", "&Rétablir", Touche::ctrl_y},
+        {"Separation7", "-", Touche::aucune},
+        {"Couper", "&Couper", Touche::ctrl_x},
         {"Copier", "C&opier", Touche::ctrl_c},
         {"Coller", "Co&ller", Touche::ctrl_v},
         {"Separation3", "-", Touche::aucune},
-        {"chercher", "c&Hercher", Touche::f3}}},
+        {"chercher", "c&Hercher", Touche::f3},
+        {"ChercherSuite", "Chercher la &suite", Touche::maj_f3, Touche::ctrl_g},
+        {"Remplacer", "Rem&placer...", Touche::ctrl_h}}},
       {"Fonctions",
        "&Fonctions",
        {{"Machine", "Changer de &Machine", Touche::f12},
         {"Editeur", "&Editeur", Touche::f5},
+        {"Couleurs", "&Couleurs", Touche::aucune, Touche::aucune, true},
         {"RenumLignes", "&Renuméroter les lignes", Touche::f4},
+        {"RenumOptions", "Renuméroter avec &options...", Touche::maj_f4},
         {"Verif", "&Vérifier le programme", Touche::f6},
+        {"Apercu", "&Aperçu du parcours", Touche::f7},
         {"Separation6", "-", Touche::aucune},
         {"Burinex", "&Burinex", Touche::f2}}},
       {"Aide", "&?", {{"Quelmar", "Quelm&ar", Touche::aucune}}},
@@ -274,8 +295,18 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
       EXPECT_EQ(e.nom, x.nom);
       EXPECT_EQ(e.legende, c8(x.legende)) << x.nom;
       EXPECT_EQ(e.raccourci, x.raccourci) << x.nom;
+      EXPECT_EQ(e.raccourci_bis, x.raccourci_bis) << x.nom;
+      EXPECT_EQ(e.coche, x.coche) << x.nom;
       EXPECT_EQ(e.separateur, std::string(x.legende) == "-") << x.nom;
       EXPECT_TRUE(e.actif) << x.nom;  // as designed, until the menu first opens
+    }
+    // No two items of a menu share an access key.
+    std::set<unsigned char> lettres;
+    for (const ui::Element_menu& e : m.elements) {
+      size_t et = e.legende.find('&');
+      if (e.separateur || et == std::string::npos || et + 1 >= e.legende.size()) continue;
+      EXPECT_TRUE(lettres.insert(commun::majuscule(static_cast<unsigned char>(e.legende[et + 1]))).second)
+          << e.nom;
     }
   }
 }

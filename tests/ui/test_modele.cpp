@@ -190,4 +190,67 @@ TEST(Presse_papiers, CopierCouperCollerDansUnChamp) {
   }
 }
 
+// Dots of a cell from a picture of its 4 rows of 2 ("#." is the left dot alone).
+unsigned char points(const char* lignes) {
+  unsigned char p = 0;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 2; ++x)
+      if (lignes[y * 2 + x] == '#') p |= ui::bit_point(x, y);
+  return p;
+}
+
+TEST(Dessin, LesPointsSontCeuxDuBraille) {
+  // U+2800 + points: dots 1-2-3 down the left, 4-5-6 down the right, 7 and 8 below.
+  EXPECT_EQ(points("#......."), 0x01);
+  EXPECT_EQ(points("..#....."), 0x02);
+  EXPECT_EQ(points("....#..."), 0x04);
+  EXPECT_EQ(points(".#......"), 0x08);
+  EXPECT_EQ(points("...#...."), 0x10);
+  EXPECT_EQ(points(".....#.."), 0x20);
+  EXPECT_EQ(points("......#."), 0x40);
+  EXPECT_EQ(points(".......#"), 0x80);
+}
+
+TEST(Dessin, CaracteresSimplesSelonLesPoints) {
+  using ui::Trait;
+  struct {
+    const char* points;
+    Trait trait;
+    char attendu;
+  } cas[] = {
+      {"........", Trait::plein, ' '},  {"########", Trait::vide, ' '},
+      {"..##....", Trait::plein, '-'},  {"##......", Trait::plein, '-'},
+      {"#.#.#.#.", Trait::plein, '|'},  {".#.#....", Trait::plein, '|'},
+      {"......#.", Trait::plein, '.'},  {".#.##.#.", Trait::plein, '/'},
+      {"#.#..#.#", Trait::plein, '\\'}, {"####.#.#", Trait::plein, '+'},
+      {"..##....", Trait::accent, '-'}, {"..##....", Trait::leger, '.'},
+      {"########", Trait::debut, 'o'},  {"########", Trait::fin, '#'},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(ui::caractere_simple({points(c.points), c.trait}), c.attendu) << c.points;
+}
+
+TEST(Dessin, LesTouchesTapeesVontAuDessinEtLesRaccourcisALaFenetre) {
+  ui::Fenetre f;
+  ui::Controle& d = f.ajouter(ui::Genre::dessin, "Dessin", 0, 0, 2, 3, 0, 15);
+  std::vector<char> frappes;
+  d.sur_touche = [&](const ui::Frappe& k) {
+    frappes.push_back(k.touche == ui::Touche::gauche ? '<' : k.caractere);
+  };
+  int f7 = 0;
+  f.raccourcis.push_back({ui::Touche::f7, [&] { ++f7; }});
+  ui::taper(f, "Dessin", {ui::Touche::gauche});
+  ui::taper(f, "Dessin", {ui::Touche::aucune, '+'});
+  EXPECT_EQ(frappes, (std::vector<char>{'<', '+'}));
+  EXPECT_TRUE(ui::presser_raccourci(f, ui::Touche::f7));
+  EXPECT_FALSE(ui::presser_raccourci(f, ui::Touche::f8));
+  EXPECT_EQ(f7, 1);
+  // The cells, row by row, a short grid filled with blanks.
+  int notes = 0;
+  d.vue.proprietes = [&](ui::Controle&) { ++notes; };
+  d.fixer_cellules({{points("#.#.#.#."), ui::Trait::plein}, {}, {points("..##...."), ui::Trait::plein}, {}});
+  EXPECT_EQ(notes, 1);
+  EXPECT_EQ(ui::lignes_dessin(d), (std::vector<std::string>{"| -", "   "}));
+}
+
 }  // namespace

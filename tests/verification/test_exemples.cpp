@@ -1,4 +1,4 @@
-// The bundled rule file of the mill, exemples/QUEL_01.VER.
+// The bundled rule files: the mill's exemples/QUEL_01.VER and the lathe's QUEL_02.VER.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,19 +16,19 @@ using verification::Regle;
 
 namespace {
 
-std::string lire_exemple() {
+std::string lire_exemple(const std::string& nom = "QUEL_01.VER") {
   std::string contenu;
-  EXPECT_TRUE(commun::lire_fichier(std::string(QUELMAR_EXEMPLES) + "/QUEL_01.VER", contenu).ok());
+  EXPECT_TRUE(commun::lire_fichier(std::string(QUELMAR_EXEMPLES) + "/" + nom, contenu).ok());
   return contenu;
 }
 
 // Loads the bundled file from a scratch copy; any message box fails the test.
-std::vector<Regle> charger_exemple(soutien::Repertoire_temporaire& rep) {
-  rep.ecrire("QUEL_01.VER", lire_exemple());
+std::vector<Regle> charger_exemple(soutien::Repertoire_temporaire& rep, const std::string& nom = "QUEL_01.VER") {
+  rep.ecrire(nom, lire_exemple(nom));
   ui::Ecran_test ecran;
   ui::Controle action, nombre;
   std::vector<Regle> table;
-  EXPECT_TRUE(verification::Charger_regles(ecran, "QUEL_01.VER", action, nombre, table));
+  EXPECT_TRUE(verification::Charger_regles(ecran, nom, action, nombre, table));
   EXPECT_TRUE(ecran.vues().empty());
   EXPECT_EQ(nombre.legende, " " + std::to_string(table.size()));
   return table;
@@ -53,7 +53,9 @@ std::string blocs(std::initializer_list<const char*> lignes) {
 }
 
 TEST(QUEL_01_VER, OctetsDuFichier) {
-  const std::string f = lire_exemple();
+  for (const char* nom : {"QUEL_01.VER", "QUEL_02.VER"}) {
+  SCOPED_TRACE(nom);
+  const std::string f = lire_exemple(nom);
   ASSERT_FALSE(f.empty());
   for (size_t i = 0; i < f.size(); ++i) {
     if (f[i] == '\n') {
@@ -67,6 +69,7 @@ TEST(QUEL_01_VER, OctetsDuFichier) {
   // Code page 850, not UTF-8: é is one byte.
   EXPECT_NE(f.find(c8("é")), std::string::npos);
   EXPECT_EQ(f.find("\xC3"), std::string::npos);
+  }
 }
 
 TEST(QUEL_01_VER, ChargeEtCouvreLesFormes) {
@@ -115,21 +118,111 @@ TEST(QUEL_01_VER, ProgrammeFautif) {
        {" Il doit y avoir avant la fonction M06 (changement d'outil) située au bloc N20 une "
         "fonction T (appel du numéro d'outil)",
         " Il doit y avoir avant la fonction G41 (correction de rayon à gauche) située au bloc N30 "
-        "une fonction G0,G1 (déplacement d'approche)",
+        "une fonction G0,G1,G00,G01 (déplacement d'approche)",
         " Il doit y avoir après la fonction G41 (correction de rayon à gauche) située au bloc N30 "
         "une fonction G40 (annulation de la correction de rayon)",
         " Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N50 une fonction "
-        "M3,M4 (mise en rotation de la broche) placée après la fonction M5 qui précède le F.",
+        "M3,M4,M03,M04 (mise en rotation de la broche) placée après la fonction M5 qui précède le F.",
+        // The stop is looked for in both its forms, each by a rule of its own.
+        " Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N50 une fonction "
+        "M3,M4,M03,M04 (mise en rotation de la broche) placée après la fonction M05 qui précède le F.",
         " Il doit y avoir après la fonction G81 (cycle de perçage) située au bloc N70 une fonction "
         "G80 (annulation du cycle)",
-        " Il doit y avoir après la fonction M8 (arrosage) située au bloc N80 une fonction M9 "
+        " Il doit y avoir après la fonction M8 (arrosage) située au bloc N80 une fonction M9,M09 "
         "(arrêt de l'arrosage) placée avant la fonction M30 qui suit le M8.",
         " Il doit y avoir après la fonction S (vitesse de broche) située au bloc N60 une fonction "
-        "M5 (arrêt de la broche) placée avant la fonction M30 qui suit le S."})
+        "M5,M05 (arrêt de la broche) placée avant la fonction M30 qui suit le S."})
     EXPECT_NE(r.rapport.find(c8(entree) + (std::string(entree).back() == '.' ? "" : "\r\n")),
               std::string::npos)
         << entree;
-  EXPECT_EQ(r.action, c8("Vérification terminée : 7 erreurs détectées."));
+  EXPECT_EQ(r.action, c8("Vérification terminée : 8 erreurs détectées."));
+}
+
+// The entries of a report, each without its heading.
+std::vector<std::string> entrees(const std::string& rapport) {
+  const std::string tete = c8(" Erreur trouvée dans le programme ISO :\r\n\r\n");
+  std::vector<std::string> r;
+  size_t p = rapport.find(tete);
+  while (p != std::string::npos) {
+    size_t debut = p + tete.size();
+    p = rapport.find(tete, debut);
+    std::string e = rapport.substr(debut, p == std::string::npos ? std::string::npos : p - debut);
+    if (p != std::string::npos) e.resize(e.size() - 4);  // the CR LF CR LF between entries
+    r.push_back(e);
+  }
+  return r;
+}
+
+struct Cas_regles {
+  const char* quoi;
+  std::vector<const char*> programme;
+  std::vector<const char*> attendu;  // the report's entries, in order
+};
+
+void verifier_cas(const std::vector<Regle>& table, const std::vector<Cas_regles>& cas) {
+  for (const Cas_regles& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    std::string programme;
+    for (const char* l : c.programme) programme += std::string(l) + "\r\n";
+    std::vector<std::string> attendu;
+    for (const char* e : c.attendu) attendu.push_back(" " + c8(e));  // each entry begins with a blank
+    EXPECT_EQ(entrees(verifier(table, programme).rapport), attendu);
+  }
+}
+
+// Posts write the codes with a leading zero (M03, G01): the mill's rules know both forms.
+TEST(QUEL_01_VER, FormesAvecZeroEnTete) {
+  soutien::Repertoire_temporaire rep;
+  auto table = charger_exemple(rep);
+  verifier_cas(table, {
+      {"tout en forme longue",
+       {"%", "N10 G90 G40 G80", "N20 T1 M06", "N30 M03 S1000", "N40 M08", "N50 G00 X-10 Y0",
+        "N60 G01 Z-2 F100", "N70 G41 D1 X0", "N80 G01 X50", "N90 G40 X60", "N100 M05 M09", "N110 M30", "%"},
+       {}},
+      {"changement d'outil M6 sans outil appelé",
+       {"%", "N10 M6", "N20 M30", "%"},
+       {"Il doit y avoir avant la fonction M6 (changement d'outil) située au bloc N10 une fonction T "
+        "(appel du numéro d'outil)"}},
+      {"avance après un arrêt M05, sans remise en rotation",
+       {"%", "N10 M03 S800", "N20 G01 X10 F100", "N30 M05", "N40 G01 X20 F100", "N50 M30", "%"},
+       {"Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N40 une fonction "
+        "M3,M4,M03,M04 (mise en rotation de la broche) placée après la fonction M05 qui précède le F."}},
+      {"avance après un arrêt M05 puis M04",
+       {"%", "N10 M03 S800", "N20 M05", "N30 M04 S800", "N40 G01 X20 F100", "N50 M05", "N60 M30", "%"},
+       {}},
+      {"arrosage M08 jamais arrêté, broche M05 sans fin de programme",
+       {"%", "N10 M08", "N20 M05"},
+       {"Il doit y avoir après la fonction M08 (arrosage) située au bloc N10 une fonction M9,M09 "
+        "(arrêt de l'arrosage) placée avant la fonction M30 qui suit le M08.",
+        "Il doit y avoir après la fonction M05 (arrêt de la broche) située au bloc N20 une fonction M30 "
+        "(fin de programme)"}},
+  });
+}
+
+// The lathe's rules: the nose radius compensation, the spindle speed limit before a
+// constant cutting speed, and threading at a constant spindle speed.
+TEST(QUEL_02_VER, ReglesDuTour) {
+  soutien::Repertoire_temporaire rep;
+  auto table = charger_exemple(rep, "QUEL_02.VER");
+  verifier_cas(table, {
+      {"profil correct",
+       {"%", "N10 G18 G21 G40 G99", "N20 T0101", "N30 G50 S3000", "N40 G96 S200 M3", "N50 M8",
+        "N60 G0 X47 Z2", "N70 G42 X20", "N80 G1 Z-30 F0.2", "N90 G40 G0 X100 Z100", "N100 G97 S800 M03",
+        "N110 G76 X18.16 Z-26 P920 Q400 F1.5", "N120 M05 M09", "N130 M30", "%"},
+       {}},
+      {"vitesse de coupe constante sans limitation",
+       {"%", "N10 G96 S200 M3", "N20 M5", "N30 M30", "%"},
+       {"Il doit y avoir avant la fonction G96 (vitesse de coupe constante) située au bloc N10 une "
+        "fonction G50 (limitation de la vitesse de broche)"}},
+      {"filetage resté en vitesse de coupe constante",
+       {"%", "N10 G97 S500 M3", "N20 G50 S2000", "N30 G96 S180", "N40 G33 Z-20 F1.5", "N50 M5", "N60 M30", "%"},
+       {"Il doit y avoir avant la fonction G33 (filetage) située au bloc N40 une fonction G97 "
+        "(vitesse de rotation constante) placée après la fonction G96 qui précède le G33."}},
+      {"correction de bec jamais annulée",
+       {"%", "N10 G0 X20 Z2", "N20 G41 X18", "N30 M30", "%"},
+       {"Il doit y avoir après la fonction G41 (correction de rayon de bec à gauche) située au bloc N20 "
+        "une fonction G40 (annulation de la correction)"}},
+  });
 }
 
 }  // namespace

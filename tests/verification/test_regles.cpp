@@ -1,10 +1,14 @@
 // The rule file: its name, the list splitting, and Charger_regles with its messages.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "commun/fichiers.h"
+#include "commun/noms.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
 #include "verification/regles.h"
@@ -189,12 +193,57 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Charger_regles, FichierAbsent) {
+  // A file gone, or that cannot be read, is named with the reason.
   Resultat r = charger(nullptr);
   EXPECT_FALSE(r.ok);
   ASSERT_EQ(r.messages.size(), 1u);
-  EXPECT_EQ(r.messages[0], Message("Erreur sur Verif", c8("Accès disque impossible!")));
+  EXPECT_EQ(r.messages[0], Message("Erreur sur Verif", commun::message_lecture(FICHIER, {ENOENT})));
+  EXPECT_EQ(r.messages[0].second,
+            c8("Le fichier QUEL_01.VER n'a pas pu être lu : fichier ou répertoire introuvable."));
   EXPECT_EQ(r.action, c8(CHARGEMENT));
   EXPECT_EQ(r.nombre, "avant") << "nothing was counted";
+}
+
+// A machine file whose name code page 850 cannot show: its rule file is found and read.
+TEST(Charger_regles, NomQueLaPageNePeutMontrer) {
+  commun::fixer_jeu_des_noms("UTF-8");
+  soutien::Repertoire_temporaire rep;
+  rep.ecrire("quel_日本.dat", "' Machine\r\n");
+  rep.ecrire("QUEL_日本.VER", EXEMPLE);
+  std::vector<std::string> machines = commun::chercher_fichiers("", "quel_??.dat");
+  ASSERT_EQ(machines, std::vector<std::string>{"quel_\xFE\xFE.dat"});
+  commun::oublier_noms();  // only what the lookup of the rule file itself lists
+  const std::string nom = Nom_fichier_regles(machines[0]);
+  EXPECT_EQ(nom, "QUEL_\xFE\xFE.VER");
+  ui::Ecran_test ecran;
+  ui::Controle action, nombre;
+  std::vector<Regle> table;
+  EXPECT_TRUE(Charger_regles(ecran, nom, action, nombre, table));
+  EXPECT_EQ(table.size(), 2u);
+  commun::fixer_jeu_des_noms("");
+}
+
+TEST(Charger_regles, FichierIllisibleEtSansCanal) {
+  soutien::Repertoire_temporaire rep;
+  std::filesystem::create_directory(rep.chemin(FICHIER));  // opened, but no file to read
+  ui::Ecran_test ecran;
+  ecran.repondre("Erreur sur Verif", ui::Reponse::ok);
+  ui::Controle action, nombre;
+  std::vector<Regle> table;
+  EXPECT_FALSE(Charger_regles(ecran, FICHIER, action, nombre, table));
+  ASSERT_EQ(ecran.messages().size(), 1u);
+  EXPECT_EQ(ecran.messages()[0].texte, commun::message_lecture(FICHIER, {EISDIR}));
+#ifndef __SANITIZE_ADDRESS__
+  std::filesystem::remove(rep.chemin(FICHIER));
+  rep.ecrire(FICHIER, "-\r\n");
+  ecran.repondre("Erreur sur Verif", ui::Reponse::ok);
+  {
+    soutien::Plus_de_canal plein;
+    EXPECT_FALSE(Charger_regles(ecran, FICHIER, action, nombre, table));
+  }
+  ASSERT_EQ(ecran.messages().size(), 2u);
+  EXPECT_EQ(ecran.messages()[1].texte, c8("Accès disque impossible!"));
+#endif
 }
 
 TEST(Charger_regles, ChampsDeLExemple) {

@@ -278,10 +278,11 @@ TEST(Verif1, FichierDisparuOuCreeApresLOuverture) {
         .repondre("Erreur sur Verif", Reponse::ok)
         .repondre("Erreur sur Verif", Reponse::ok);
     verification::Montrer_Verif1(b.app);
+    // The file is named with the reason; "Accès disque impossible!" is for no free channel.
     auto m = b.ecran.messages();
     ASSERT_EQ(m.size(), 3u);
-    EXPECT_EQ(m[1].texte, c8("Accès disque impossible!"));
-    EXPECT_EQ(m[2].texte, c8("Accès disque impossible!"));
+    EXPECT_EQ(m[1].texte, c8("Le fichier QUEL_01.VER n'a pas pu être lu : fichier ou répertoire introuvable."));
+    EXPECT_EQ(m[2].texte, m[1].texte);
   }
   {
     Banc b;

@@ -62,9 +62,11 @@ Reponse Ecran_test::message(std::string_view titre, std::string_view texte, Bout
   Pas p = prendre(Boite_vue::Genre::message, titre, texte);
   Reponse r = p.reponse;
   if (boutons == Boutons::ok) r = Reponse::ok;
-  else if (r == Reponse::ok) r = Reponse::non;  // Escape answers Non
-  vues_.push_back({Boite_vue::Genre::message, std::string(titre), std::string(texte), boutons,
-                   r == Reponse::ok ? "OK" : r == Reponse::oui ? "Oui" : "Non"});
+  else if (r == Reponse::ok)
+    throw Inattendu("OK scripté pour la question \"" + commun::utf8(titre) + "\" : \"" + commun::utf8(texte) +
+                    "\", qui n'a que Oui et Non");
+  const char* nom = r == Reponse::ok ? "OK" : r == Reponse::oui ? "Oui" : r == Reponse::non ? "Non" : "Echap";
+  vues_.push_back({Boite_vue::Genre::message, std::string(titre), std::string(texte), boutons, nom});
   return r;
 }
 
@@ -82,7 +84,8 @@ void Ecran_test::modal(Fenetre& f) {
   }
   Pas p = prendre(Boite_vue::Genre::fenetre, f.nom, f.legende);
   vues_.push_back({Boite_vue::Genre::fenetre, f.nom, f.legende, Boutons::ok, ""});
-  if (p.actions) p.actions(f);
+  if (f.sur_affichage) f.sur_affichage();
+  if (p.actions && !f.dechargee) p.actions(f);
   if (!f.dechargee) laissees_.push_back(f.nom);
 }
 

@@ -22,13 +22,15 @@ struct Boite_vue {
   std::string titre;      // message and input box title, or the window's name
   std::string texte;      // message text or input prompt; the window's caption
   Boutons boutons = Boutons::ok;
-  std::string reponse;    // "OK", "Oui", "Non", the typed text, or "" for a window
+  std::string reponse;    // "OK", "Oui", "Non", "Echap", the typed text, or "" for a window
 };
 
 class Ecran_test : public Ecran {
  public:
   // Script. An empty title accepts any title.
-  Ecran_test& repondre(std::string titre, Reponse r);            // the next message box
+  // The next message box: OK answers an OK box, Oui, Non or abandon (Escape) a Yes/No box.
+  // Escape on an OK box is OK; OK scripted for a Yes/No box is a mistake of the script.
+  Ecran_test& repondre(std::string titre, Reponse r);
   Ecran_test& saisir(std::string titre, std::string reponse);    // the next input box ("" = Annuler)
   // The next window shown modally, named f.nom: the user's actions, run once it is loaded.
   // The window must then be unloaded (a window the script leaves open stays "shown" and

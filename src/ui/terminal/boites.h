@@ -40,7 +40,7 @@ class Boite : public Fenetre_hote, private Modele_boite, public finalcut::FDialo
   void focus_recu(Controle& c) override { modele.focus = c.nom; }
   void agir(std::function<void()> a) override;
   void redessiner_dessus(const Controle&) override {}
-  bool raccourci_de_menu(Touche) override { return false; }
+  bool a_raccourci(Touche) override { return false; }
 
  protected:
   void onKeyPress(finalcut::FKeyEvent* ev) override;

@@ -34,6 +34,7 @@ struct Contexte {
   Bureau* bureau = nullptr;           // owned by app
   finalcut::FMenuBar* barre = nullptr;  // owned by the desktop
   std::array<int, 18> couleurs = couleurs_par_defaut;
+  bool braille = true;  // the terminal shows braille patterns (drawings)
   std::vector<std::function<bool()>> boucles;  // end conditions of the running loops
   std::vector<Fenetre_vue*> fenetres;          // the windows shown, the active one last
   // The user's actions (clicks, choices, closes) run between two events, never inside the

@@ -18,6 +18,7 @@
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/bureau.h"
 #include "ui/terminal/couleurs.h"
+#include "ui/terminal/dessin_vue.h"
 #include "ui/terminal/fenetre_vue.h"
 #include "ui/terminal/textes_touches.h"
 
@@ -174,6 +175,10 @@ bool Ecran_terminal::ouvrir() {
   Contexte* ctx = ctx_.get();
   couleurs_interface(ctx_->couleurs);
   bureau->show();  // the terminal starts here
+  // The toolkit knows the terminal's encoding once the desktop is shown; the codeset's own
+  // tables have no Braille.
+  bool terminal_utf8 = jeu_.mode == Jeu_terminal::Mode::utf8 || jeu_.mode == Jeu_terminal::Mode::c_utf8;
+  ctx_->braille = terminal::braille_possible(terminal_utf8, std::getenv("TERM"));
   bureau->verifier_taille();
 
   if (sous_c_utf8) {
@@ -224,7 +229,7 @@ bool Ecran_terminal::ouvrir() {
 }
 
 Reponse Ecran_terminal::message(std::string_view titre, std::string_view texte, Boutons boutons) {
-  if (!ctx_->app) return boutons == Boutons::ok ? Reponse::ok : Reponse::non;
+  if (!ctx_->app) return boutons == Boutons::ok ? Reponse::ok : Reponse::abandon;
   int r;
   {
     terminal::Boite b(ctx_->bureau, *ctx_, titre, texte, false, boutons);
@@ -233,7 +238,8 @@ Reponse Ecran_terminal::message(std::string_view titre, std::string_view texte, 
   // Once the box is gone: its end leaves no window active.
   terminal::reprendre_fenetre(*ctx_);
   if (boutons == Boutons::ok) return Reponse::ok;
-  return r == 0 ? Reponse::oui : Reponse::non;
+  // Escape, Ctrl+F4 or the close box answer neither Oui nor Non.
+  return r == 0 ? Reponse::oui : r == 1 ? Reponse::non : Reponse::abandon;
 }
 
 std::string Ecran_terminal::saisie(std::string_view titre, std::string_view invite) {
@@ -253,6 +259,7 @@ void Ecran_terminal::modal(Fenetre& f) {
   auto vue = std::make_unique<terminal::Fenetre_vue>(ctx_->bureau, *ctx_, f, false);
   ctx_->entrer_modal(vue.get());
   vue->montrer();
+  if (f.sur_affichage) f.sur_affichage();
   ctx_->boucle([&f] { return f.dechargee; });
   vue->detacher();
   vue->hide();
@@ -266,6 +273,7 @@ void Ecran_terminal::executer(Fenetre& f) {
   if (!ctx_->app) return;
   auto vue = std::make_unique<terminal::Fenetre_vue>(ctx_->bureau, *ctx_, f, true);
   vue->montrer();
+  if (f.sur_affichage) f.sur_affichage();
   ctx_->boucle([&f] { return f.dechargee; });
   vue->detacher();
   vue->hide();

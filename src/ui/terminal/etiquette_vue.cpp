@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/rangees_etiquette.h"
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/textes_touches.h"
@@ -17,19 +18,15 @@ Etiquette_vue::Etiquette_vue(Controle& c, Fenetre_hote& f)
 }
 
 void Etiquette_vue::synchroniser() {
+  // The caption wrapped within the label's width; draw() shows the rows its height holds.
   lignes_.clear();
-  std::wstring w = en_unicode(lignes_lf(c_.legende));
-  // Shortened from the left, as drawn only: the caption keeps the whole name.
+  // A full name shortened from the left, as drawn only: the caption keeps it whole.
+  std::string legende = c_.legende;
   auto largeur = static_cast<size_t>(std::max(c_.largeur, 4));
-  if (c_.raccourcir_a_gauche && w.find(L'\n') == std::wstring::npos && w.size() > largeur)
-    w = L"..." + w.substr(w.size() - (largeur - 3));
-  size_t s = 0;
-  while (true) {
-    size_t e = w.find(L'\n', s);
-    lignes_.push_back(w.substr(s, e == std::wstring::npos ? std::wstring::npos : e - s));
-    if (e == std::wstring::npos) break;
-    s = e + 1;
-  }
+  if (c_.raccourcir_a_gauche && legende.find_first_of("\r\n") == std::string::npos && legende.size() > largeur)
+    legende = "..." + legende.substr(legende.size() - (largeur - 3));
+  for (std::string_view rangee : Rangees_etiquette(legende, static_cast<size_t>(std::max(c_.largeur, 0))))
+    lignes_.push_back(en_unicode(rangee));
   synchroniser_commun();
   redraw();
   fen_.redessiner_dessus(c_);

@@ -1,5 +1,5 @@
 #pragma once
-// The label: its caption as it is ('&' included), one row per line.
+// The label: its caption as it is ('&' included), each line wrapped within its width.
 #include <final/final.h>
 
 #include <string>

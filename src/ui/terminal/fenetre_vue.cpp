@@ -6,6 +6,7 @@
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/bouton_vue.h"
 #include "ui/terminal/couleurs.h"
+#include "ui/terminal/dessin_vue.h"
 #include "ui/terminal/etiquette_vue.h"
 #include "ui/terminal/focus.h"
 #include "ui/terminal/liste_vue.h"
@@ -107,6 +108,7 @@ void Fenetre_vue::creer_controles() {
       case Genre::liste: v = new Liste_vue(c, *this); break;
       case Genre::ligne_texte: v = new Zone_texte_vue(c, *this, true); break;
       case Genre::zone_texte: v = new Zone_texte_vue(c, *this); break;
+      case Genre::dessin: v = new Dessin_vue(c, *this); break;
     }
     vues_.push_back(v);
     c.vue.proprietes = [v](Controle&) { v->synchroniser(); };
@@ -169,18 +171,43 @@ void Fenetre_vue::creer_menus() {
 
 // The items of menu i, anew. An element once checked is a check item from then on: the
 // toolkit draws check marks only for those, and only in menus made with them.
+namespace {
+
+// The toolkit names Ctrl+H after Backspace, whose old code it is: such an item shows the
+// key in its caption, where the others show theirs.
+bool nom_trompeur(Touche t) { return t == Touche::ctrl_h; }
+
+size_t largeur_legende(std::string_view l) {
+  return l.size() - static_cast<size_t>(std::count(l.begin(), l.end(), '&'));
+}
+
+size_t largeur_element(const Element_menu& e) {
+  size_t l = largeur_legende(e.legende);
+  if (e.raccourci == Touche::aucune) return l;
+  if (nom_trompeur(e.raccourci)) return l + 2 + nom_touche(e.raccourci).size();
+  return l + 2 + finalcut::FKeyboard::getInstance().getKeyName(fkey_de(e.raccourci)).getLength();
+}
+
+}  // namespace
+
 void Fenetre_vue::construire_menu(size_t i) {
   for (auto* it : elements_[i]) delete it;
   elements_[i].clear();
   const Menu& m = f_.menus[i];
   auto* menu = menus_[i];
   std::vector<FWidget*> a_purger;
+  size_t largeur = 0;
+  for (const Element_menu& e : m.elements) largeur = std::max(largeur, largeur_element(e));
   for (size_t j = 0; j < m.elements.size(); ++j) {
     const Element_menu& e = m.elements[j];
     finalcut::FMenuItem* it = nullptr;
     if (e.separateur || e.legende == "-") {
       it = new finalcut::FMenuItem(menu);
       it->setSeparator();
+    } else if (nom_trompeur(e.raccourci) && !cochables_[i][j]) {
+      std::string nom = nom_touche(e.raccourci);
+      std::string l = e.legende + std::string(largeur - largeur_legende(e.legende) - nom.size(), ' ') + nom;
+      it = new finalcut::FMenuItem(en_fstring(l), menu);
     } else if (cochables_[i][j]) {
       it = new finalcut::FCheckMenuItem(en_fstring(e.legende), menu);
       if (e.raccourci != Touche::aucune) {
@@ -453,6 +480,16 @@ void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
       agir([this, t] {
         if (!ctx_.modal_ouvert() && presser_raccourci(f_, t)) synchroniser_menus();
       });
+      return;
+    }
+  }
+  // A window's own keys (F7 in Burinex), from whichever of its controls.
+  if (!principale_) {
+    Touche t = touche_de(k);
+    if (t != Touche::aucune && std::any_of(f_.raccourcis.begin(), f_.raccourcis.end(),
+                                           [t](const Raccourci& r) { return r.touche == t; })) {
+      ev->accept();
+      agir([this, t] { presser_raccourci(f_, t); });
       return;
     }
   }

@@ -42,7 +42,7 @@ class Fenetre_vue : public Fenetre_hote, public finalcut::FDialog {
   void focus_recu(Controle& c) override { f_.focus = c.nom; }
   void agir(std::function<void()> a) override;
   void redessiner_dessus(const Controle& etiquette) override;
-  bool raccourci_de_menu(Touche t) override { return principale_ && f_.element_raccourci(t); }
+  bool a_raccourci(Touche t) override { return f_.element_raccourci(t) != nullptr; }
 
  protected:
   void onKeyPress(finalcut::FKeyEvent* ev) override;

@@ -109,6 +109,16 @@ FKey fkey_de(Touche t) {
     case Touche::f9: return FKey::F9;
     case Touche::f11: return FKey::F11;
     case Touche::f12: return FKey::F12;
+    case Touche::haut: return FKey::Up;
+    case Touche::bas: return FKey::Down;
+    case Touche::gauche: return FKey::Left;
+    case Touche::droite: return FKey::Right;
+    case Touche::debut: return FKey::Home;
+    case Touche::fin: return FKey::End;
+    case Touche::page_haut: return FKey::Page_up;
+    case Touche::page_bas: return FKey::Page_down;
+    case Touche::tab: return FKey::Tab;
+    case Touche::maj_tab: return FKey::Back_tab;
   }
   return FKey::None;
 }

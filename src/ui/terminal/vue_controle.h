@@ -22,9 +22,9 @@ class Fenetre_hote {
   virtual void agir(std::function<void()> a) = 0;
   // A label was drawn: the controls over it are drawn again.
   virtual void redessiner_dessus(const Controle& etiquette) = 0;
-  // Whether a menu of the window takes shortcut t (the main window's Ctrl+X, C, V): a text
-  // box then leaves it to the window.
-  virtual bool raccourci_de_menu(Touche t) = 0;
+  // Whether one of the window's menu items has t as its shortcut: the key is then the
+  // window's, not the focused control's.
+  virtual bool a_raccourci(Touche t) = 0;
 
  protected:
   ~Fenetre_hote() = default;

@@ -1,7 +1,10 @@
 #include "ui/terminal/zone_texte_vue.h"
 
 #include <algorithm>
+#include <string>
 
+#include "commun/lignes.h"
+#include "ui/coloration.h"
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/defilement.h"
@@ -81,10 +84,24 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
     touches_[e ? FKey::Shift_page_down : FKey::Page_down] = [this, e] { page(1, e); };
   }
   touches_[FKey::Backspace] = [this] { effacer(true); };
-  touches_[FKey::Erase] = [this] { effacer(true); };
+  // Ctrl+H has Backspace's old code: it erases too, unless the window gives it a command.
+  if (!f.a_raccourci(Touche::ctrl_h)) touches_[FKey::Erase] = [this] { effacer(true); };
   touches_[FKey::Del_char] = [this] { effacer(false); };
-  touches_[FKey::Return] = [this] { remplacer("\r\n"); };
-  touches_[FKey::Enter] = [this] { remplacer("\r\n"); };
+  // A new line ends as the text's lines do (CR LF in a text that has none yet).
+  auto nouvelle_ligne = [this] { remplacer(std::string(commun::fin_ligne_du_texte(c_.texte))); };
+  touches_[FKey::Return] = nouvelle_ligne;
+  touches_[FKey::Enter] = nouvelle_ligne;
+  // Undo and redo of a box with a history, in a window whose menus do not have them
+  // (Burinex's program box: the main window's shortcuts do not act under it).
+  if (c_.historique.actif)
+    for (auto [k, t] : {std::pair{FKey::Ctrl_z, Touche::ctrl_z}, std::pair{FKey::Ctrl_y, Touche::ctrl_y}})
+      if (!f.a_raccourci(t))
+        touches_[k] = [this, t] {
+          bool fait = t == Touche::ctrl_z ? c_.annuler() : c_.retablir();
+          if (!fait) fen_.contexte().sonner();
+          std::string_view tx = c_.texte;
+          colonne_voulue_ = c_.curseur - mise_.rangee(tx, mise_.rangee_de(tx, c_.curseur)).debut;
+        };
   if (une_ligne_) {
     // One row: Enter and the vertical moves are the window's.
     for (FKey k : {FKey::Return, FKey::Enter, FKey::Up, FKey::Down, FKey::Page_up, FKey::Page_down,
@@ -293,12 +310,12 @@ void Zone_texte_vue::page(int sens, bool etendre) {
   redraw();
 }
 
-void Zone_texte_vue::remplacer(std::string_view s) {
+void Zone_texte_vue::remplacer(std::string_view s, Nature nature) {
   if (c_.lecture_seule) {
     fen_.contexte().sonner();
     return;
   }
-  if (!c_.remplacer_selection(s)) fen_.contexte().sonner();  // past the longest text
+  if (!c_.remplacer_selection(s, nature)) fen_.contexte().sonner();  // past the longest text
   std::string_view t = c_.texte;
   colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
 }
@@ -308,13 +325,9 @@ void Zone_texte_vue::effacer(bool avant) {
     fen_.contexte().sonner();
     return;
   }
-  if (c_.sel_longueur() == 0) {
-    size_t a = avant ? gauche(c_.curseur) : c_.curseur;
-    size_t b = avant ? c_.curseur : droite(c_.curseur);
-    if (a == b) return;
-    c_.fixer_selection(a, b);
-  }
-  remplacer("");
+  c_.effacer(avant);
+  std::string_view t = c_.texte;
+  colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
 }
 
 void Zone_texte_vue::onKeyUp(finalcut::FKeyEvent* ev) { fen_.contexte().touche_relachee(ev); }
@@ -330,7 +343,7 @@ void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   }
   // The clipboard keys, where no menu of the window takes them: the program's own clipboard.
   if (Touche t = touche_de(k);
-      (t == Touche::ctrl_c || t == Touche::ctrl_x || t == Touche::ctrl_v) && !fen_.raccourci_de_menu(t)) {
+      (t == Touche::ctrl_c || t == Touche::ctrl_x || t == Touche::ctrl_v) && !fen_.a_raccourci(t)) {
     ev->accept();
     std::string* presse = fen_.contexte().ecran ? fen_.contexte().ecran->presse_papiers : nullptr;
     if (!presse || !editer_presse_papiers(c_, t, *presse)) fen_.contexte().sonner();
@@ -343,7 +356,7 @@ void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (o >= 0 || manque) {
     ev->accept();
     if (manque) fen_.contexte().sonner();  // code page 850 lacks it
-    else remplacer(std::string(1, static_cast<char>(o)));
+    else remplacer(std::string(1, static_cast<char>(o)), Nature::frappe);
     return;
   }
   // Tab, Shift+Tab, Escape and the shortcuts are the window's.
@@ -434,15 +447,30 @@ void Zone_texte_vue::dessiner_texte() {
     size_t k0 = sa > p0 ? sa - p0 : 0, k1 = fin_sel > p0 ? fin_sel - p0 : 0;
     k0 = std::min(k0, w);
     k1 = std::min(std::max(k1, k0), w);
-    if (sa == sb || k0 == k1) {
-      print(ligne_);
-      continue;
+    if (sa == sb) k0 = k1 = w;
+    // The ink of each cell: the word's colour, or the box's own.
+    encres_.assign(w, encre);
+    if (c_.colorer) {
+      colorer_rangee(t.substr(g.debut, g.fin - g.debut), segments_);
+      for (const Segment_iso& s : segments_) {
+        if (s.classe == Classe_iso::texte || s.fin <= xoffset_) continue;
+        size_t a = s.debut > xoffset_ ? s.debut - xoffset_ : 0;
+        size_t b = std::min(s.fin - xoffset_, w);
+        FColor e = couleur(couleur_iso(s.classe, c_.encre));
+        for (size_t k = a; k < b; ++k) encres_[k] = e;
+      }
     }
-    print(ligne_.substr(0, k0));
-    setReverse(true);
-    print(ligne_.substr(k0, k1 - k0));
-    setReverse(false);
-    print(ligne_.substr(k1));
+    // Runs of cells drawn alike; the selection keeps the box's colours, reversed.
+    for (size_t k = 0; k < w;) {
+      bool choisi = k >= k0 && k < k1;
+      size_t fin = k + 1;
+      while (fin < w && (fin >= k0 && fin < k1) == choisi && (choisi || encres_[fin] == encres_[k])) ++fin;
+      setColor(choisi ? encre : encres_[k], fond);
+      if (choisi) setReverse(true);
+      print(ligne_.substr(k, fin - k));
+      if (choisi) setReverse(false);
+      k = fin;
+    }
   }
 }
 

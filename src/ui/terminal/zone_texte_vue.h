@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "ui/coloration.h"
 #include "ui/mise_en_page.h"
 #include "ui/terminal/vue_controle.h"
 
@@ -49,7 +51,7 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   void disposer();           // scroll bars and wrapping for the current size
   void montrer_curseur();    // scrolls to the caret, places the terminal cursor
   void aller(size_t position, bool etendre);
-  void remplacer(std::string_view s);
+  void remplacer(std::string_view s, Nature nature = Nature::autre);
   void effacer(bool avant);
   void deplacer_rangee(long n, bool etendre);
   void page(int sens, bool etendre);
@@ -70,6 +72,8 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   size_t curseur_vu_ = SIZE_MAX, ancre_vu_ = SIZE_MAX;
   bool glisse_ = false;
   std::wstring ligne_;
+  std::vector<finalcut::FColor> encres_;         // the ink of each cell of the row being drawn
+  std::vector<Segment_iso> segments_;   // its words, when the box colours them
 };
 
 }  // namespace ui::terminal

@@ -1,0 +1,27 @@
+#pragma once
+// The window Apercu1, "Aperçu du parcours": the toolpath of a program drawn, its zoom,
+// place and view under the keys, and a summary of the path below it.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "apercu/parcours.h"
+#include "ui/application.h"
+
+namespace apercu {
+
+// The window for a program text; the moves of the block holding the caret are accented.
+std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application& app, std::string_view programme,
+                                           size_t curseur);
+
+// Makes Apercu1 for the text and caret of a text box, and shows it modally.
+void Montrer_Apercu1(ui::Application& app, const ui::Controle& source);
+
+// The summary's lines (code page 850).
+std::string Texte_etendue(const Parcours& p);
+std::string Texte_longueurs(const Parcours& p);
+std::string Texte_blocs(const Parcours& p);
+// A length in mm with at most the given decimals, no trailing zeros ("50", "12.5", "-0.25").
+std::string Nombre(double v, int decimales);
+
+}  // namespace apercu

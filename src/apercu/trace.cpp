@@ -1,0 +1,184 @@
+#include "apercu/trace.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace apercu {
+
+namespace {
+
+constexpr double ECHELLE_MIN = 1e-6, ECHELLE_MAX = 1e6;
+constexpr int MARGE = 1;  // dots left free at each edge when fitting
+
+struct Grille {
+  int colonnes, rangees, largeur, hauteur;  // cells; dots
+  std::vector<ui::Cellule> cellules;
+
+  Grille(int c, int r)
+      : colonnes(std::max(0, c)), rangees(std::max(0, r)), largeur(colonnes * 2), hauteur(rangees * 4),
+        cellules(static_cast<size_t>(colonnes) * static_cast<size_t>(rangees)) {}
+
+  void point(int x, int y, ui::Trait t) {
+    if (x < 0 || y < 0 || x >= largeur || y >= hauteur) return;
+    ui::Cellule& c = cellules[static_cast<size_t>(y / 4) * static_cast<size_t>(colonnes) + static_cast<size_t>(x / 2)];
+    c.points |= ui::bit_point(x % 2, y % 4);
+    c.trait = std::max(c.trait, t);
+  }
+  void marque(double x, double y, ui::Trait t) {
+    long cx = std::lround(x), cy = std::lround(y);
+    if (cx < 0 || cy < 0 || cx >= largeur || cy >= hauteur) return;
+    ui::Cellule& c = cellules[static_cast<size_t>(cy / 4) * static_cast<size_t>(colonnes) + static_cast<size_t>(cx / 2)];
+    c.points = 0xff;
+    c.trait = std::max(c.trait, t);
+  }
+};
+
+// From a point of the path to the dots of the grid.
+struct Projection {
+  Axes_vue axes;
+  double cu, cv, e, x0, y0;
+
+  Projection(const Cadrage& c, bool tour, const Grille& g)
+      : axes(Axes_de(c.vue, tour)), cu(c.centre_u), cv(c.centre_v), e(c.echelle),
+        x0((g.largeur - 1) / 2.0), y0((g.hauteur - 1) / 2.0) {}
+  double x(const Point& p) const { return x0 + (p[axes.u] - cu) * e; }
+  double y(const Point& p) const { return y0 - (p[axes.v] - cv) * e; }
+};
+
+// A straight stretch of dots, cut to the grid. Dotted: every other dot, counted along the
+// whole move (pas carries the count from one stretch of an arc to the next).
+void segment(Grille& g, double x0, double y0, double x1, double y1, ui::Trait t, bool pointille,
+             long& pas, bool premier) {
+  // Liang-Barsky against the grid, half a dot beyond its edges.
+  double t0 = 0, t1 = 1, dx = x1 - x0, dy = y1 - y0;
+  const double bords[4][2] = {{-dx, x0 + 0.5}, {dx, g.largeur - 0.5 - x0},
+                              {-dy, y0 + 0.5}, {dy, g.hauteur - 0.5 - y0}};
+  for (const auto& [p, q] : bords) {
+    if (p == 0) {
+      if (q < 0) return;
+      continue;
+    }
+    double r = q / p;
+    if (p < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+    if (t0 > t1) return;
+  }
+  const double n = std::ceil(std::max(std::fabs(dx), std::fabs(dy)) * (t1 - t0));
+  const long etapes = static_cast<long>(n);
+  for (long i = premier ? 0 : 1; i <= etapes; ++i) {
+    double f = etapes == 0 ? t0 : t0 + (t1 - t0) * static_cast<double>(i) / static_cast<double>(etapes);
+    if (!pointille || (pas++ % 2) == 0)
+      g.point(static_cast<int>(std::lround(x0 + dx * f)), static_cast<int>(std::lround(y0 + dy * f)), t);
+  }
+}
+
+// Whether an arc can reach the grid at all: its box, the whole circle's in its plane.
+bool arc_visible(const Mouvement& m, const Projection& pr, const Grille& g) {
+  const int n = 3 - m.a - m.b;
+  double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+  for (int i = 0; i < 8; ++i) {
+    Point q;
+    q[m.a] = m.centre_a + ((i & 1) ? m.rayon : -m.rayon);
+    q[m.b] = m.centre_b + ((i & 2) ? m.rayon : -m.rayon);
+    q[n] = (i & 4) ? m.fin[n] : m.debut[n];
+    xmin = std::min(xmin, pr.x(q));
+    xmax = std::max(xmax, pr.x(q));
+    ymin = std::min(ymin, pr.y(q));
+    ymax = std::max(ymax, pr.y(q));
+  }
+  return xmax >= -1 && ymax >= -1 && xmin <= g.largeur && ymin <= g.hauteur;
+}
+
+void dessiner(Grille& g, const Projection& pr, const Mouvement& m, ui::Trait t) {
+  const bool pointille = m.rapide;
+  long pas = 0;
+  const double x0 = pr.x(m.debut), y0 = pr.y(m.debut), x1 = pr.x(m.fin), y1 = pr.y(m.fin);
+  if (!m.arc) {
+    if (std::hypot(x1 - x0, y1 - y0) < 0.5) {
+      // Seen end-on: a plunge of a cycle is a hole; other moves show on their neighbours.
+      if (m.trou) {
+        int cx = static_cast<int>(std::lround(x0)), cy = static_cast<int>(std::lround(y0));
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) g.point(cx + dx, cy + dy, t);
+      }
+      return;
+    }
+    segment(g, x0, y0, x1, y1, t, pointille, pas, true);
+    return;
+  }
+  if (!arc_visible(m, pr, g)) return;
+  // Chords within a quarter of a dot of the arc.
+  const double r = m.rayon * pr.e;
+  const double pas_angle = r > 0.25 ? 2 * std::acos(1 - 0.25 / r) : 7;
+  const long n = std::clamp(static_cast<long>(std::ceil(std::fabs(m.balayage) / pas_angle)), 1L, 4096L);
+  double xa = x0, ya = y0;
+  for (long i = 1; i <= n; ++i) {
+    Point q = m.point(static_cast<double>(i) / static_cast<double>(n));
+    double xb = pr.x(q), yb = pr.y(q);
+    segment(g, xa, ya, xb, yb, t, pointille, pas, i == 1);
+    xa = xb;
+    ya = yb;
+  }
+}
+
+}  // namespace
+
+Axes_vue Axes_de(Vue vue, bool tour) {
+  switch (vue) {
+    case Vue::xy: return {0, 1};
+    case Vue::xz: return tour ? Axes_vue{2, 0} : Axes_vue{0, 2};
+    case Vue::yz: return {1, 2};
+  }
+  return {0, 1};
+}
+
+Vue Vue_suivante(Vue vue, int sens) {
+  int i = (static_cast<int>(vue) + (sens < 0 ? 2 : 1)) % 3;
+  return static_cast<Vue>(i);
+}
+
+Cadrage Ajuster(const Parcours& p, Vue vue, int colonnes, int rangees) {
+  Cadrage c;
+  c.vue = vue;
+  const Axes_vue a = Axes_de(vue, p.tour);
+  const double du = p.maxi[a.u] - p.mini[a.u], dv = p.maxi[a.v] - p.mini[a.v];
+  c.centre_u = (p.mini[a.u] + p.maxi[a.u]) / 2;
+  c.centre_v = (p.mini[a.v] + p.maxi[a.v]) / 2;
+  const double large = colonnes * 2 - 1 - 2 * MARGE, haut = rangees * 4 - 1 - 2 * MARGE;
+  double e = ECHELLE_MAX;
+  if (du > 0) e = std::min(e, large / du);
+  if (dv > 0) e = std::min(e, haut / dv);
+  if (du <= 0 && dv <= 0) e = 1;  // a single point
+  c.echelle = std::clamp(e, ECHELLE_MIN, ECHELLE_MAX);
+  return c;
+}
+
+void Zoomer(Cadrage& c, double facteur) {
+  c.echelle = std::clamp(c.echelle * facteur, ECHELLE_MIN, ECHELLE_MAX);
+}
+
+void Deplacer(Cadrage& c, int du, int dv, int colonnes, int rangees) {
+  c.centre_u += du * (colonnes * 2 / 8.0) / c.echelle;
+  c.centre_v += dv * (rangees * 4 / 8.0) / c.echelle;
+}
+
+std::vector<ui::Cellule> Tracer(const Parcours& p, const Cadrage& c, int colonnes, int rangees,
+                                int ligne_accent) {
+  Grille g(colonnes, rangees);
+  if (p.mouvements.empty() || g.cellules.empty()) return std::move(g.cellules);
+  const Projection pr(c, p.tour, g);
+  for (const Mouvement& m : p.mouvements)
+    if (m.ligne != ligne_accent) dessiner(g, pr, m, m.rapide ? ui::Trait::leger : ui::Trait::plein);
+  // Over the others, so that the block stands out where moves cross.
+  if (ligne_accent > 0)
+    for (const Mouvement& m : p.mouvements)
+      if (m.ligne == ligne_accent) dessiner(g, pr, m, ui::Trait::accent);
+  const Point& debut = p.mouvements.front().debut;
+  const Point& fin = p.mouvements.back().fin;
+  g.marque(pr.x(debut), pr.y(debut), ui::Trait::debut);
+  g.marque(pr.x(fin), pr.y(fin), ui::Trait::fin);
+  return std::move(g.cellules);
+}
+
+}  // namespace apercu

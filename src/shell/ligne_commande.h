@@ -1,0 +1,50 @@
+#pragma once
+// The command line, read before the terminal is taken, and what the start-up does with it.
+#include <string>
+#include <vector>
+
+#include "ui/application.h"
+
+namespace shell {
+
+// What a start-up does beyond the usual one: with both empty, nothing changes. Both are
+// paths as the command line gives them, names on disk.
+struct Options_demarrage {
+  std::string machine;    // the machine file, taken without the machine window
+  std::string programme;  // the program opened once the machine is chosen
+};
+
+struct Ligne_commande {
+  enum class Action { demarrer, aide, version, erreur };
+  Action action = Action::demarrer;
+  Options_demarrage options;
+  std::string erreur;  // what is wrong with the line, UTF-8, for the error output
+};
+
+// The arguments after the program's name.
+Ligne_commande Lire_ligne_commande(const std::vector<std::string>& arguments);
+
+// UTF-8 texts. The usage (synopsis and options) also goes to the error output after a
+// wrong line; the help adds the rest and names the examples directory when there is one.
+std::string Texte_usage();
+std::string Texte_aide(const std::string& repertoire_exemples);
+std::string Texte_version();
+
+// The installed examples (a path on disk), found from the executable's own path (PREFIX/bin/quelmar gives
+// PREFIX/share/quelmar), else at the configured place; "" when neither exists.
+std::string Repertoire_exemples(const std::string& executable);
+// The running program's own path ("" when the system does not say).
+std::string Chemin_executable();
+
+// The machine given on the command line: the file is found ignoring case in its directory,
+// as the machine window finds it, then taken as the window's choice takes it (Fichier_machine
+// and the main caption). False when the file cannot be read or is no machine file (empty,
+// or its first line empty): the start-up then fails.
+bool Prendre_machine_donnee(ui::Application& app, const std::string& chemin);
+
+// The program given on the command line, opened as Open opens a file (the same checks
+// and messages), found ignoring case in its directory. A name that does not exist starts
+// an empty program under that full name, so that Save creates the file.
+void Ouvrir_programme_donne(ui::Application& app, const std::string& chemin);
+
+}  // namespace shell
