@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UBSan) in a build
-# directory of their own, then runs each one for a bounded time on a copy of its seed
-# corpus. Fails when a target crashes, leaks, hangs or does not build.
+# directory of their own, then runs each one for a bounded time. Fails when a target
+# crashes, leaks, hangs or does not build.
 #
 #   outils/fuzz.sh [seconds per target, 30 by default] [target ...]
+#   outils/fuzz.sh --fusionner [target ...]
+#
+# Each target starts from the corpus kept in the repository (fuzz/corpus/<target>, only
+# read) and from its own corpus in the build directory (<build>/corpus/<target>), where the
+# inputs it finds are written and kept from one run to the next. --fusionner folds that
+# grown corpus into the repository's one, minimized: libFuzzer's merge keeps the smallest
+# set of inputs that reaches every feature of both. Commit fuzz/corpus afterwards.
 #
 # Environment: QUELMAR_FUZZ_BUILD (build directory, default build-fuzz in the repository),
 # QUELMAR_FUZZ_JOBS (targets run at once, default 4), QUELMAR_FUZZ_ARTEFACTS (where the
 # inputs of the faults found are kept, default <build directory>/artefacts).
 set -euo pipefail
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-duree=${1:-30}
-shift || true
+fusion=0
+if [ "${1:-}" = --fusionner ]; then
+  fusion=1
+  duree=0
+  shift
+else
+  duree=${1:-30}
+  shift || true
+fi
 construction=${QUELMAR_FUZZ_BUILD:-$racine/build-fuzz}
 paralleles=${QUELMAR_FUZZ_JOBS:-4}
 artefacts=${QUELMAR_FUZZ_ARTEFACTS:-$construction/artefacts}
@@ -52,26 +66,52 @@ trap 'rm -rf "$travail"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-lancer() {  # one target: its corpus copied, run for the bounded time
+fichiers() { { [ ! -d "$1" ] || find "$1" -maxdepth 1 -type f; } | wc -l; }  # files in a directory, 0 without it
+
+lancer() {  # one target, for the bounded time, on both corpora
   local cible=$1
-  local corpus=$travail/$cible/corpus
-  mkdir -p "$corpus" "$travail/$cible/tmp" "$artefacts/$cible"
-  if [ -d "$racine/fuzz/corpus/$cible" ]; then cp -R "$racine/fuzz/corpus/$cible/." "$corpus/"; fi
-  local statut=0
+  local depot=$racine/fuzz/corpus/$cible grandi=$construction/corpus/$cible
+  mkdir -p "$grandi" "$travail/$cible/tmp" "$artefacts/$cible"
+  local corpus=("$grandi")
+  [ -d "$depot" ] && corpus+=("$depot")
+  local avant statut=0
+  avant=$(fichiers "$grandi")
+  touch "$travail/$cible/debut"
   # The targets make their scratch directories under TMPDIR: all go with the run.
   TMPDIR=$travail/$cible/tmp "$construction/$cible" \
     -max_total_time="$duree" -timeout=10 -rss_limit_mb=2048 -detect_leaks=1 \
     -print_final_stats=1 -artifact_prefix="$artefacts/$cible/" \
-    "$corpus" >"$travail/$cible.log" 2>&1 || statut=$?
+    "${corpus[@]}" >"$travail/$cible.log" 2>&1 || statut=$?
   local execs
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$travail/$cible.log" | tail -n 1)
   if [ "$statut" -ne 0 ]; then
     echo "ÉCHEC $cible (statut $statut), entrées gardées dans $artefacts/$cible/ :"
-    ls "$artefacts/$cible/" 2>/dev/null | sed 's/^/  /'
+    find "$artefacts/$cible" -type f -newer "$travail/$cible/debut" -printf '  %f\n' 2>/dev/null
     tail -n 60 "$travail/$cible.log"
     return 1
   fi
-  echo "ok    $cible : ${execs:-?} exécutions en ${duree} s"
+  echo "ok    $cible : ${execs:-?} exécutions en ${duree} s, $(( $(fichiers "$grandi") - avant )) entrées nouvelles"
+}
+
+fusionner() {  # one target: both corpora merged, minimized, into the repository's
+  local cible=$1
+  local depot=$racine/fuzz/corpus/$cible grandi=$construction/corpus/$cible
+  local nouveau=$travail/$cible/fusion
+  mkdir -p "$nouveau" "$grandi" "$travail/$cible/tmp" "$artefacts/$cible"
+  local corpus=("$grandi")
+  [ -d "$depot" ] && corpus+=("$depot")
+  local avant
+  avant=$(fichiers "$depot")
+  if ! TMPDIR=$travail/$cible/tmp "$construction/$cible" -merge=1 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$artefacts/$cible/" "$nouveau" "${corpus[@]}" >"$travail/$cible.log" 2>&1; then
+    echo "ÉCHEC de la fusion de $cible :"
+    tail -n 60 "$travail/$cible.log"
+    return 1
+  fi
+  rm -rf "$depot"
+  mkdir -p "$depot"
+  cp -R "$nouveau"/. "$depot"/
+  echo "fusion $cible : $(fichiers "$depot") entrées (le dépôt en avait $avant, $(fichiers "$grandi") trouvées)"
 }
 
 echecs=0
@@ -81,7 +121,7 @@ for cible in "${cibles[@]}"; do
     wait -n || echecs=$((echecs + 1))
     en_cours=$((en_cours - 1))
   fi
-  lancer "$cible" &
+  if [ "$fusion" = 1 ]; then fusionner "$cible" & else lancer "$cible" & fi
   en_cours=$((en_cours + 1))
 done
 while [ "$en_cours" -gt 0 ]; do
@@ -93,4 +133,8 @@ if [ "$echecs" -ne 0 ]; then
   echo "fuzz.sh : $echecs cible(s) en échec" >&2
   exit 1
 fi
-echo "fuzz.sh : ${#cibles[@]} cibles sans faute"
+if [ "$fusion" = 1 ]; then
+  echo "fuzz.sh : ${#cibles[@]} corpus fusionnés dans fuzz/corpus"
+else
+  echo "fuzz.sh : ${#cibles[@]} cibles sans faute"
+fi

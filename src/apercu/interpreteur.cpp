@@ -217,6 +217,17 @@ struct Lecteur {
       r = std::hypot(pos[pl.a] - ca, pos[pl.b] - cb);
       double r_fin = std::hypot(fin[pl.a] - ca, fin[pl.b] - cb);
       possible = r > 0 && std::fabs(r - r_fin) <= TOLERANCE_ARC;
+      if (possible && corde > 0) {
+        // Within the tolerance the ends are not quite on one circle: the centre goes onto the
+        // chord's perpendicular bisector, so that the arc drawn meets both ends and its
+        // extents are those of the arc drawn.
+        const double ma = pos[pl.a] + da / 2, mb = pos[pl.b] + db / 2;
+        const double na = -db / corde, nb = da / corde;
+        const double d = (ca - ma) * na + (cb - mb) * nb;
+        ca = ma + d * na;
+        cb = mb + d * nb;
+        r = std::hypot(pos[pl.a] - ca, pos[pl.b] - cb);
+      }
     }
     if (!possible) {
       p.douteux.ajouter(ligne);

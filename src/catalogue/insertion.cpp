@@ -97,6 +97,7 @@ std::string Saisir_valeur(ui::Application& app, const std::string& corps) {
     // The answer in double against the bounds as single precision holds them.
     double v = commun::valeur(h);
     if (v >= static_cast<double>(inferieure) && v <= static_cast<double>(superieure)) break;
+    app.ecran.sonnerie();  // refused: the same box comes back
   }
   return h;
 }

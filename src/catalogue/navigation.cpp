@@ -68,6 +68,8 @@ void Brancher_catalogue(ui::Application& app) {
   ui::Fenetre& f = *app.quelmarf;
   for (int n = 1; n <= 4; ++n) f[nom_liste(n)].sur_clic = [&app, n] { Choisir_entree(app, n); };
   f["Annule"].sur_clic = [&app] { Retour_niveau1(app); };
+  // Escape in a lower list is Annule, as the keyboard user expects of a list opened from another.
+  for (int n = 2; n <= 4; ++n) f[nom_liste(n)].sur_echap = [&app] { Retour_niveau1(app); };
 }
 
 }  // namespace catalogue

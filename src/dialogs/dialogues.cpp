@@ -50,6 +50,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
                                int fond, bool enregistrer) {
   ui::Fenetre f;
   f.definir(nom_fenetre, titre, 3, 8, 18, 64, fond, encre);
+  f.centree = true;
   std::string motif = motif_initial;
   std::string repertoire = repertoire_affiche(app);
   Choix_fichier choix;
@@ -66,9 +67,10 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
   f.ajouter(Genre::etiquette, "Etiquette_liste_dossiers", 2, 31, 1, 30, fond, encre).legende = cp850("Dossiers :");
   ui::Controle& dossiers = f.ajouter(Genre::liste, "Dossiers", 3, 31, 10, 30, 7, 0);
   ui::Controle& type = f.ajouter(Genre::etiquette, "Type", 14, 1, 1, 28, fond, encre);
-  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", 14, 31, 1, 12, 7, 0);
+  // Framed like every button of the program, around the row of the type.
+  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", 13, 31, 3, 12, 7, 0);
   ok.legende = "&OK";
-  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 14, 46, 1, 14, 7, 0);
+  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 13, 46, 3, 14, 7, 0);
   annuler.legende = "&Annuler";
   f.focus = "Nom";
 
@@ -188,20 +190,21 @@ Recherche FindText(ui::Application& app, const std::string& texte, int options, 
   (void)options;
   (void)masque;  // the program hides every option: only the text and the buttons show
   ui::Fenetre f;
-  f.definir(FENETRE_CHERCHER, "Chercher", 8, 15, 6, 50, 7, 0);
+  f.definir(FENETRE_CHERCHER, "Chercher", 8, 15, 7, 50, 7, 0);
+  f.centree = true;
   f.ajouter(Genre::etiquette, "Etiquette", 0, 1, 1, 12, 7, 0).legende = cp850("Rechercher :");
   ui::Controle& t = f.ajouter(Genre::ligne_texte, "Texte", 0, 14, 1, 32, 15, 0);
   t.longueur_max = 255;
   t.texte = texte;
-  ui::Controle& suivant = f.ajouter(Genre::bouton, "Suivant", 2, 8, 1, 14, 7, 0);
+  ui::Controle& suivant = f.ajouter(Genre::bouton, "Suivant", 2, 8, 3, 14, 7, 0);
   suivant.legende = "&Suivant";
-  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 2, 26, 1, 14, 7, 0);
+  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 2, 26, 3, 14, 7, 0);
   annuler.legende = "&Annuler";
   f.focus = "Texte";
   Recherche r;
   suivant.sur_clic = [&] {
     r.annule = false;
-    r.texte = t.texte;
+    r.texte = t.texte.chaine();
     f.decharger();
   };
   annuler.sur_clic = [&] { f.decharger(); };
@@ -227,8 +230,8 @@ void About(ui::Application& app, bool image) {
   const int gauche_image = 1, largeur_image = 15, hauteur_image = 8;
   int gauche_texte = image ? gauche_image + largeur_image + 3 : 2;
   int largeur = gauche_texte + largeur_texte + 2;
-  // A blank row, the OK button, a blank row.
-  int hauteur = std::max(hauteur_texte, image ? hauteur_image : 0) + 3;
+  // A blank row, then the OK button, framed on three rows.
+  int hauteur = std::max(hauteur_texte, image ? hauteur_image : 0) + 4;
 
   ui::Fenetre f;
   f.nom = FENETRE_A_PROPOS;
@@ -239,6 +242,7 @@ void About(ui::Application& app, bool image) {
   f.gauche = std::max(0, (80 - f.largeur) / 2);
   f.fond = 7;
   f.encre = 0;
+  f.centree = true;
   if (image) {
     // The picture panel, bordered.
     const char* dessin[] = {"  Quelmar =  ", " Système de  ", "programmation", " de machines ",
@@ -249,7 +253,7 @@ void About(ui::Application& app, bool image) {
     f.ajouter(Genre::etiquette, "Image", 0, gauche_image, hauteur_image, largeur_image, 1, 14).legende = panneau;
   }
   f.ajouter(Genre::etiquette, "Texte", 0, gauche_texte, hauteur_texte, largeur_texte, 7, 0).legende = texte;
-  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", hauteur - 2, (largeur - 8) / 2, 1, 8, 7, 0);
+  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", hauteur - 3, (largeur - 8) / 2, 3, 8, 7, 0);
   ok.legende = "&OK";
   f.focus = "OK";
   ok.sur_clic = [&] { f.decharger(); };

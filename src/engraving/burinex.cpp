@@ -127,7 +127,7 @@ bool Sauver(ui::Application& app, ui::Fenetre& f) {
   // under its name as it stands.
   std::string existant = commun::trouver_sans_casse(choix.repertoire, choix.nom);
   const std::string nom = commun::nom_complet(choix.repertoire, existant.empty() ? choix.nom : existant);
-  commun::Echec e = commun::ecrire_fichier(nom, f["Programme"].texte);
+  commun::Echec e = commun::ecrire_fichier(nom, f["Programme"].texte.chaine());
   if (!e.ok()) {
     app.ecran.message(TITRE_ERREUR, commun::message_sauvegarde(nom, e), ui::Boutons::ok);
     return false;

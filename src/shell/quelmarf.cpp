@@ -27,13 +27,20 @@ void Editeur_Click(ui::Application& app) {
   editeur.coche = !editeur.coche;
   f.notifier();
   ui::Controle& prgm = f["Prgm_Iso"];
+  ui::Controle& annule = f["Annule"];
   if (editeur.coche) {
     for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1", "Liste_Fct2", "Liste_Fct3", "Liste_Fct4"})
       f[n].montrer(false);
+    // Annule would stand over the program, and Tab or its access key would reach it: it
+    // waits hidden for the end of the editor mode.
+    app.Annule_avant_editeur = annule.visible;
+    annule.montrer(false);
     prgm.placer(prgm.haut, 0, prgm.hauteur, 78);
   } else {
     for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1"}) f[n].montrer(true);
     for (const char* n : {"Liste_Fct2", "Liste_Fct3", "Liste_Fct4"}) f[n].montrer(false);
+    if (app.Annule_avant_editeur) annule.montrer(true);
+    app.Annule_avant_editeur = false;
     prgm.placer(prgm.haut, 42, prgm.hauteur, 40);
   }
 }
@@ -136,7 +143,8 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   ui::Controle& annule = f.ajouter(Genre::bouton, "Annule", 19, 1, 3, 13, 7, 0);
   annule.legende = "&Annuler";
   annule.visible = false;
-  f.ajouter(Genre::etiquette, "Titre_3", 2, 0, 1, 42, 2, 15);
+  // The full name is shortened from the left when drawn: the file name stays in sight.
+  f.ajouter(Genre::etiquette, "Titre_3", 2, 0, 1, 42, 2, 15).raccourcir_a_gauche = true;
   f.ajouter(Genre::liste, "Liste_Fct3", 13, 0, 4, 42, 2, 15).visible = false;
   f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15).visible = false;
   // Where the caret is, in the row left free below the program box.

@@ -56,7 +56,7 @@ std::vector<Lieu> lieux_d_urgence(const std::string& courant) {
 std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur) {
   erreur.clear();
   if (!app.quelmarf || app.Prgm_Sauve != 0) return "";
-  const std::string& texte = app.Prgm_Iso().texte;
+  const std::string texte = app.Prgm_Iso().texte.chaine();
   if (texte.empty()) return "";
   // Always a new file: never through a link someone planted, never over an older rescue;
   // the next free name (NOM.SAV, NOM.SAV1, ...) when one is taken.
@@ -82,13 +82,15 @@ void Installer_urgence(ui::Application& app) {
   struct sigaction sa{};
   sa.sa_handler = noter_signal;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGHUP, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  // Installed after the toolkit's own (the terminal is taken first), which would end the
+  // program at once on an interrupt or a quit from outside. The keyboard sends neither: the
+  // terminal is raw.
+  const int signaux_fin[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+  for (int s : signaux_fin) sigaction(s, &sa, nullptr);
   // A mask inherited from the parent must not keep the program from saving.
   sigset_t signaux;
   sigemptyset(&signaux);
-  sigaddset(&signaux, SIGHUP);
-  sigaddset(&signaux, SIGTERM);
+  for (int s : signaux_fin) sigaddset(&signaux, s);
   sigprocmask(SIG_UNBLOCK, &signaux, nullptr);
   app.ecran.veille = [&app] {
     int s = signal_recu;

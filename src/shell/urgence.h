@@ -1,6 +1,6 @@
 #pragma once
-// Nothing lost when the terminal dies: on SIGHUP or SIGTERM the unsaved program is written
-// to an emergency file beside its own, then the program ends.
+// Nothing lost when the terminal dies: on SIGHUP, SIGTERM, SIGINT or SIGQUIT the unsaved
+// program is written to an emergency file beside its own, then the program ends.
 #include <string>
 
 #include "ui/application.h"

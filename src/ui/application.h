@@ -10,7 +10,12 @@
 namespace ui {
 
 struct Application {
-  explicit Application(Ecran& e) : ecran(e) {}
+  explicit Application(Ecran& e) : ecran(e) { ecran.presse_papiers = &presse_papiers; }
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  ~Application() {
+    if (ecran.presse_papiers == &presse_papiers) ecran.presse_papiers = nullptr;
+  }
 
   Ecran& ecran;
   Fenetre* quelmarf = nullptr;     // the main window, once made
@@ -23,6 +28,8 @@ struct Application {
   std::string presse_papiers;
   // Directory the file dialogs showed last ("" = the current directory).
   std::string repertoire_dialogues;
+  // Whether Annule was shown when the editor mode hid it, to show it again at its end.
+  bool Annule_avant_editeur = false;
   // The last text searched by F3 or Remplacer, which Chercher la suite looks for again.
   struct Recherche {
     std::string texte;

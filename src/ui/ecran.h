@@ -45,6 +45,9 @@ class Ecran {
 
   // Run by the view's event loops about ten times a second (never by the headless twin).
   std::function<void()> veille;
+  // The program's clipboard, for the Ctrl+C, Ctrl+X and Ctrl+V of the text boxes that no
+  // menu shortcut takes (the dialogs' fields): set by the Application.
+  std::string* presse_papiers = nullptr;
 };
 
 // Runs the load event of a window once; false when it unloaded itself.

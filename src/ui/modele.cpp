@@ -439,6 +439,65 @@ void Fenetre::fermer_par_boite() {
     decharger();
 }
 
+// ---- focus and keys
+
+bool peut_avoir_focus(const Controle& c) {
+  return c.genre != Genre::etiquette && c.arret_tab && c.visible && c.actif;
+}
+
+Controle* arret_suivant(Fenetre& f, const Controle* de, int sens) {
+  std::vector<Controle*> arrets;
+  for (Controle& c : f.controles)
+    if (peut_avoir_focus(c)) arrets.push_back(&c);
+  if (arrets.empty()) return nullptr;
+  std::stable_sort(arrets.begin(), arrets.end(),
+                   [](const Controle* a, const Controle* b) { return a->ordre_tab < b->ordre_tab; });
+  size_t n = arrets.size();
+  auto it = std::find(arrets.begin(), arrets.end(), de);
+  if (it != arrets.end()) {
+    size_t i = static_cast<size_t>(it - arrets.begin());
+    return arrets[(i + (sens > 0 ? 1 : n - 1)) % n];
+  }
+  if (de == nullptr) return sens > 0 ? arrets.front() : arrets.back();
+  if (sens > 0) {
+    for (Controle* c : arrets)
+      if (c->ordre_tab > de->ordre_tab) return c;
+    return arrets.front();
+  }
+  for (size_t i = n; i-- > 0;)
+    if (arrets[i]->ordre_tab < de->ordre_tab) return arrets[i];
+  return arrets.back();
+}
+
+bool tabuler(Fenetre& f, int sens) {
+  Controle* c = arret_suivant(f, f.focus.empty() ? nullptr : f.chercher(f.focus), sens);
+  if (!c) return false;
+  f.donner_focus(c->nom);
+  return true;
+}
+
+bool echapper(Fenetre& f) {
+  Controle* c = f.focus.empty() ? nullptr : f.chercher(f.focus);
+  if (!c || !c->sur_echap || !c->visible || !c->actif) return false;
+  c->sur_echap();
+  return true;
+}
+
+bool editer_presse_papiers(Controle& c, Touche t, std::string& presse_papiers) {
+  if (t == Touche::ctrl_c || t == Touche::ctrl_x) {
+    if (c.sel_longueur() == 0) return true;
+    if (t == Touche::ctrl_x && c.lecture_seule) return false;
+    presse_papiers = c.texte_selectionne();
+    return t == Touche::ctrl_c || c.remplacer_selection("");
+  }
+  if (t != Touche::ctrl_v) return true;
+  if (presse_papiers.empty()) return true;
+  if (c.lecture_seule) return false;
+  std::string_view s = presse_papiers;
+  if (c.genre == Genre::ligne_texte) s = s.substr(0, s.find_first_of("\r\n"));
+  return s.empty() || c.remplacer_selection(s);
+}
+
 // ---- user actions
 
 void cliquer(Fenetre& f, std::string_view n) {

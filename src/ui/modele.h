@@ -83,6 +83,9 @@ struct Controle {
   // a label's caption may hold line breaks (CR LF or CR).
   std::string legende;
   bool a_droite = false;                     // label: its rows end at its right edge
+  // A one-row label too long for its width is drawn as "..." and its end (a full file
+  // name keeps its file name in sight); the caption itself stays whole.
+  bool raccourcir_a_gauche = false;
   bool coche = false;                        // check box
 
   // List box.
@@ -106,6 +109,7 @@ struct Controle {
   std::function<void()> sur_double_clic;     // list double click
   std::function<void()> sur_changement;      // text change, typed or by code
   std::function<void()> sur_entree;          // Enter in a one-line text box
+  std::function<void()> sur_echap;           // Escape while the control has the focus
   std::function<void()> sur_selection;       // text box: after any edit or move of the caret
   // A key typed in a drawing: the keys that move and the printable characters; the others
   // (Escape, the function keys, Ctrl and Alt with a letter) stay the window's.
@@ -200,6 +204,7 @@ struct Fenetre {
   int haut = 0, gauche = 0, hauteur = 25, largeur = 80;
   int fond = 7, encre = 0;
   bool maximisee = false;
+  bool centree = false;              // in the middle of the screen, again after a resize
   std::deque<Controle> controles;    // a deque keeps addresses stable
   std::vector<Menu> menus;
   std::vector<Raccourci> raccourcis;
@@ -235,6 +240,24 @@ struct Fenetre {
   void fermer_par_boite();                                // the toolkit's close command
   void notifier();
 };
+
+// Whether c can take the focus: a visible, enabled tab stop (labels never do).
+bool peut_avoir_focus(const Controle& c);
+// The tab stop after (sens > 0) or before de in tab order, going round; from a control that
+// is not a stop (or nullptr), the first one after its place (the first or the last).
+// nullptr when the window has none.
+Controle* arret_suivant(Fenetre& f, const Controle* de, int sens);
+// Tab (sens 1) and Shift+Tab (-1) from the control that has the focus. False when no control
+// can take it.
+bool tabuler(Fenetre& f, int sens);
+// Escape in the window: the Escape of the control that has the focus, when it has one and
+// may act. False when nothing took it (a secondary window then closes).
+bool echapper(Fenetre& f);
+// The clipboard keys of a text box: Ctrl+C copies the selection, Ctrl+X cuts it, Ctrl+V puts
+// the clipboard in its place (its first line only in a one-line box). False when refused: a
+// read-only box, or a text that would pass the box's limit (the view rings). Nothing selected
+// to copy or cut, or an empty clipboard, does nothing.
+bool editer_presse_papiers(Controle& c, Touche t, std::string& presse_papiers);
 
 // Helpers for scripts and tests: a user's click or choice.
 void cliquer(Fenetre& f, std::string_view nom);

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <optional>
+
 #include "commun/cp850.h"
 #include "commun/nombres.h"
 
@@ -157,31 +159,86 @@ std::string Etiquette_bloc(std::string_view texte, Position p) {
   return std::string(texte.substr(k, blanc - k));
 }
 
-void Ecrire_erreur(std::string& rapport, std::string_view etiquette, const Regle& regle) {
-  if (!rapport.empty()) rapport += CR_LF + CR_LF;
-  rapport += commun::cp850(" Erreur trouvée dans le programme ISO :") + CR_LF + CR_LF;
-  rapport += regle.Sens_recherche == "AP" ? commun::cp850(" Il doit y avoir après la fonction ")
+namespace {
+
+// The labels of one rule's occurrences, which come in increasing order: the last "N"
+// and the next blank are followed forwards, so all the labels of a rule cost one pass
+// over the text, whether it has N words or not.
+class Etiquettes {
+ public:
+  explicit Etiquettes(std::string_view texte) : texte_(texte) {}
+
+  // Etiquette_bloc(texte, p), for p no smaller than at the previous call.
+  const std::string& de(Position p) {
+    // The "N" is looked for up to the character before the occurrence, not before 1.
+    const size_t borne = p >= 3 ? static_cast<size_t>(p) - 1 : 0;  // indices [0, borne)
+    if (borne < vu_) *this = Etiquettes(texte_);                  // out of order: afresh
+    for (; vu_ < borne; ++vu_)
+      if (texte_[vu_] == 'N') n_ = vu_;
+    const size_t k = n_ == std::string_view::npos ? 0 : n_;
+    if (k != debut_ || !pret_) {
+      // The first blank from the last start is still the first from this one, unless
+      // the start went past it.
+      if (!pret_ || (blanc_ != std::string_view::npos && blanc_ < k)) blanc_ = texte_.find(' ', k);
+      etiquette_.assign(blanc_ == std::string_view::npos ? std::string_view() : texte_.substr(k, blanc_ - k));
+      debut_ = k;
+      pret_ = true;
+    }
+    return etiquette_;
+  }
+
+ private:
+  std::string_view texte_;
+  size_t vu_ = 0;                         // characters [0, vu_) looked at
+  size_t n_ = std::string_view::npos;     // the last "N" among them
+  size_t debut_ = 0, blanc_ = std::string_view::npos;
+  bool pret_ = false;
+  std::string etiquette_;
+};
+
+// The fixed text of a rule's entries, on each side of the block label.
+struct Texte_entree {
+  std::string avant, apres;
+};
+
+Texte_entree texte_entree(const Regle& regle) {
+  Texte_entree t;
+  t.avant = commun::cp850(" Erreur trouvée dans le programme ISO :") + CR_LF + CR_LF;
+  t.avant += regle.Sens_recherche == "AP" ? commun::cp850(" Il doit y avoir après la fonction ")
                                           : commun::cp850(" Il doit y avoir avant la fonction ");
-  rapport += regle.Fonction_si;
-  rapport += regle.Texte_si;
-  rapport += commun::cp850(" située au bloc ");
-  rapport += etiquette;
-  rapport += " une fonction ";
+  t.avant += regle.Fonction_si;
+  t.avant += regle.Texte_si;
+  t.avant += commun::cp850(" située au bloc ");
+  t.apres = " une fonction ";
   std::string_view liste = regle.Liste_trouver;
   if (!liste.empty() && liste.back() == '#') liste.remove_suffix(1);
-  rapport += liste;
-  rapport += regle.Texte_trouver;
-  if (regle.Sens_limite.empty()) return;
+  t.apres += liste;
+  t.apres += regle.Texte_trouver;
+  if (regle.Sens_limite.empty()) return t;
   std::string phrase = (regle.Liste_limite.find(',') != std::string::npos
                             ? std::string("l'une des fonctions ")
                             : std::string("la fonction ")) +
                        regle.Liste_limite;
   if (regle.Sens_limite == "AV")
-    rapport += commun::cp850(" placée avant ") + phrase + " qui suit le ";
+    t.apres += commun::cp850(" placée avant ") + phrase + " qui suit le ";
   else
-    rapport += commun::cp850(" placée après ") + phrase + commun::cp850(" qui précède le ");
-  rapport += regle.Fonction_si;
-  rapport += ".";
+    t.apres += commun::cp850(" placée après ") + phrase + commun::cp850(" qui précède le ");
+  t.apres += regle.Fonction_si;
+  t.apres += ".";
+  return t;
+}
+
+void ajouter_entree(std::string& rapport, const Texte_entree& t, std::string_view etiquette) {
+  if (!rapport.empty()) rapport += "\r\n\r\n";
+  rapport += t.avant;
+  rapport += etiquette;
+  rapport += t.apres;
+}
+
+}  // namespace
+
+void Ecrire_erreur(std::string& rapport, std::string_view etiquette, const Regle& regle) {
+  ajouter_entree(rapport, texte_entree(regle), etiquette);
 }
 
 namespace {
@@ -243,6 +300,9 @@ bool verifier_regles(const std::vector<Regle>& table, const std::string& travail
         limites.push_back(r);
       }
     const std::string& sens = regle.Sens_recherche;
+    // Made at the rule's first violation: most rules have none.
+    std::optional<Texte_entree> entree;
+    Etiquettes etiquettes(travail);
 
     // From character 2, each search one character after the previous occurrence.
     size_t depart = 1;
@@ -274,7 +334,8 @@ bool verifier_regles(const std::vector<Regle>& table, const std::string& travail
         if (conforme) break;
       }
       if (!conforme) {
-        Ecrire_erreur(rapport, Etiquette_bloc(travail, p), regle);
+        if (!entree) entree = texte_entree(regle);
+        ajouter_entree(rapport, *entree, etiquettes.de(p));
         ++erreurs;
       }
     }

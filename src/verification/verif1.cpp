@@ -88,7 +88,7 @@ void Montrer_regles_Click(ui::Application& app, ui::Fenetre& f) {
 
 void Imprimer_Click(ui::Application& app, ui::Fenetre& f) {
   if (app.imprimer)
-    app.imprimer("", f["Texte_erreur"].texte, commun::cp850("Imprimer le compte rendu ?"));
+    app.imprimer("", f["Texte_erreur"].texte.chaine(), commun::cp850("Imprimer le compte rendu ?"));
 }
 
 }  // namespace

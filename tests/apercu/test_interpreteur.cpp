@@ -117,6 +117,30 @@ TEST(Interpreteur, LesArcsSontDesArcsDansLeBonSens) {
   EXPECT_FALSE(p.tour);  // the first move was in G17
 }
 
+// A centre whose two distances differ by less than the tolerance: the arc drawn meets both
+// ends, and the extents hold every point of it.
+TEST(Interpreteur, UnArcPresqueJusteRejointSesDeuxBouts) {
+  for (const char* bloc : {"G2 X20.008 Y0 I10 J0 F100", "G18 G2 X60 K300000"}) {
+    SCOPED_TRACE(bloc);
+    Parcours p = Interpreter(programme({bloc}));
+    ASSERT_EQ(p.mouvements.size(), 1u);
+    const auto& m = p.mouvements[0];
+    ASSERT_TRUE(m.arc);
+    EXPECT_EQ(p.douteux.nombre, 0);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(m.point(0)[k], m.debut[k], 1e-9);
+      EXPECT_NEAR(m.point(0.999999)[k], m.fin[k], 1e-3);
+    }
+    for (double t = 0; t <= 1; t += 0.05) {
+      apercu::Point q = m.point(t);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_GE(q[k], p.mini[k] - 1e-9);
+        EXPECT_LE(q[k], p.maxi[k] + 1e-9);
+      }
+    }
+  }
+}
+
 TEST(Interpreteur, ProfilDeTourVuEnXZ) {
   Parcours p = Interpreter(CAS[14].texte);
   EXPECT_TRUE(p.tour);

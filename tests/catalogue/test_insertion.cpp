@@ -111,10 +111,13 @@ TEST_F(Insertion, SaisirValeur) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.corps);
     size_t deja = ecran.vues().size();
+    int sonneries = ecran.sonneries();
     reponses(c.reponses);
     EXPECT_EQ(catalogue::Saisir_valeur(app, c8(c.corps)), c8(c.resultat));
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
     ASSERT_EQ(ecran.vues().size(), deja + c.reponses.size());
+    // Each refused answer rings as its box comes back; the last one, taken, does not.
+    EXPECT_EQ(ecran.sonneries() - sonneries, static_cast<int>(c.reponses.size()) - 1);
     for (size_t i = deja; i < ecran.vues().size(); ++i) EXPECT_EQ(ecran.vues()[i].texte, c8(c.invite));
   }
 }

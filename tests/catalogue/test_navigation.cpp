@@ -64,6 +64,54 @@ TEST_F(Navigation, AnnulerDepuisLeNiveau3) {
   EXPECT_TRUE(programme().empty());
 }
 
+// Escape in the list of a lower level is Annule; in Liste_Fct1, or from the program, it
+// is nobody's (the main window ignores it).
+TEST_F(Navigation, EchapDansUneListeBasseRevientAuNiveau1) {
+  const char* groupes[] = {"Cycles", "Perçage", "Perçage avec débourrage"};
+  for (int n = 2; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    for (int k = 1; k < n; ++k) choisir(k, c8(groupes[k - 1]));
+    au_niveau(n, groupes[n - 2]);
+    EXPECT_TRUE(ui::echapper(f));
+    au_niveau1();
+    EXPECT_EQ(f.focus, "Liste_Fct1");
+  }
+  EXPECT_FALSE(ui::echapper(f));
+  f.donner_focus("Prgm_Iso");
+  EXPECT_FALSE(ui::echapper(f));
+  au_niveau1();
+  EXPECT_TRUE(ecran.vues().empty());
+}
+
+// Tab goes among the program, the visible list and Annule when it shows: never to a hidden
+// list, a hidden Annule, the disabled Titre_1 or a label.
+TEST_F(Navigation, LOrdreDeTabulationSuitCeQuiEstMontre) {
+  auto tour = [&](int sens) {
+    f.donner_focus("Prgm_Iso");
+    std::vector<std::string> ordre;
+    do {
+      EXPECT_TRUE(ui::tabuler(f, sens));
+      ordre.push_back(f.focus);
+    } while (f.focus != "Prgm_Iso" && ordre.size() < 20);
+    return ordre;
+  };
+  using Noms = std::vector<std::string>;
+  EXPECT_EQ(tour(1), (Noms{"Liste_Fct1", "Prgm_Iso"}));
+  choisir(1, c8("Cycles"));
+  EXPECT_EQ(tour(1), (Noms{"Liste_Fct2", "Annule", "Prgm_Iso"}));
+  EXPECT_EQ(tour(-1), (Noms{"Annule", "Liste_Fct2", "Prgm_Iso"}));
+  f["Annule"].activer(false);
+  EXPECT_EQ(tour(1), (Noms{"Liste_Fct2", "Prgm_Iso"}));
+  // From a control that went away, the next one in tab order after its place.
+  f["Annule"].activer(true);
+  f.donner_focus("Liste_Fct3");
+  ASSERT_TRUE(ui::tabuler(f, 1));
+  EXPECT_EQ(f.focus, "Prgm_Iso");
+  f.donner_focus("Titre_1");
+  ASSERT_TRUE(ui::tabuler(f, 1));
+  EXPECT_EQ(f.focus, "Liste_Fct2");
+}
+
 TEST_F(Navigation, UneFonctionDeNiveau1ResteAuNiveau1) {
   f.donner_focus("Prgm_Iso");
   choisir(1, "Fin de programme");

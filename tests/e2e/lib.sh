@@ -189,3 +189,59 @@ e2e_programme() {
   l=${l:42:36}
   printf '%s' "${l%"${l##*[! ]}"}"
 }
+
+# e2e_curseur: the terminal cursor as "VISIBLE X Y" (1 or 0, then column and row).
+e2e_curseur() { _e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+
+# e2e_attendre_curseur "VISIBLE X Y" [SECONDS], or "0" alone for hidden anywhere.
+e2e_attendre_curseur() {
+  local attendu=$1 delai=${2:-$E2E_DELAI} c
+  local fin=$(($(date +%s%N) + delai * 1000000000))
+  while [ "$(date +%s%N)" -lt "$fin" ]; do
+    c=$(e2e_curseur)
+    if [ "$c" = "$attendu" ] || { [ "$attendu" = 0 ] && [ "${c%% *}" = 0 ]; }; then return 0; fi
+    sleep 0.02
+  done
+  e2e_echec "curseur « $(e2e_curseur) », attendu « $attendu »"
+}
+
+# e2e_attributs COL ROW: how the cell is drawn, from capture-pane -e: "fg=N bg=N" (SGR colour
+# codes, empty for the terminal's default), then "bold", "dim", "ul", "rev" when set.
+e2e_attributs() {
+  _e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | perl -CS -e '
+    my ($col, $row) = @ARGV; my %s; my $y = 0;
+    sub raz { %s = (fg => "", bg => "", bold => 0, dim => 0, ul => 0, rev => 0) } raz();
+    while (my $l = <STDIN>) {
+      chomp $l; my $x = 0;
+      while (length $l) {
+        if ($l =~ s/^\e\[([0-9;:]*)m//) {
+          my @p = split /;/, ($1 eq "" ? "0" : $1);
+          while (@p) {
+            my $c = shift @p;
+            if ($c == 0) { raz() } elsif ($c == 1) { $s{bold} = 1 } elsif ($c == 2) { $s{dim} = 1 }
+            elsif ($c == 4) { $s{ul} = 1 } elsif ($c == 7) { $s{rev} = 1 }
+            elsif ($c == 22) { $s{bold} = $s{dim} = 0 } elsif ($c == 24) { $s{ul} = 0 } elsif ($c == 27) { $s{rev} = 0 }
+            elsif ($c == 38 || $c == 48) { my $m = shift @p; my $v = $m == 5 ? "c" . shift(@p) : join(",", splice(@p, 0, 3)); $s{$c == 38 ? "fg" : "bg"} = $v }
+            elsif ($c == 39) { $s{fg} = "" } elsif ($c == 49) { $s{bg} = "" }
+            elsif (($c >= 30 && $c <= 37) || ($c >= 90 && $c <= 97)) { $s{fg} = $c }
+            elsif (($c >= 40 && $c <= 47) || ($c >= 100 && $c <= 107)) { $s{bg} = $c }
+          }
+          next;
+        }
+        $l =~ s/^\e[^a-zA-Z]*[a-zA-Z]//;
+        substr($l, 0, 1, "");
+        if ($y == $row && $x == $col) {
+          print "fg=$s{fg} bg=$s{bg}", (map { $s{$_} ? " $_" : "" } qw(bold dim ul rev)), "\n";
+          exit 0;
+        }
+        $x++;
+      }
+      $y++;
+    }' "$1" "$2"
+}
+
+# e2e_compter_cloches: from now on each bell of the session adds a line to FILE ($1).
+e2e_compter_cloches() {
+  : > "$1"
+  _e2e_tmux set-hook -t "$E2E_SESSION" alert-bell "run-shell 'echo cloche >> \"$1\"'"
+}

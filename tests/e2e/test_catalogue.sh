@@ -34,7 +34,7 @@ e2e_demarrer catalogue "$QUELMAR" "$E2E_SCRATCH"
 e2e_attendre "A propos de"
 e2e_touches Enter
 e2e_attendre "Fraiseuse 3 axes"
-e2e_touches Down Enter
+e2e_touches Enter
 e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
 e2e_attendre "Choix d'une fonction"
 
@@ -91,8 +91,8 @@ e2e_attendre_pas "Annuler"
 e2e_attendre_pas "Correction à gauche G41"
 
 # Typed ahead in one write, down to level 4 by the keyboard: the keys after each Enter go to
-# the list it opened.
-_e2e_tmux send-keys -t "$E2E_SESSION" Home Down Down Enter Down Down Down Enter Down Enter
+# the list it opened, whose first entry is lit.
+_e2e_tmux send-keys -t "$E2E_SESSION" Home Down Down Enter Down Down Enter Enter
 e2e_attendre "│Arc horaire par centre I J"
 e2e_attendre_ligne 6 "Sens horaire G2"
 e2e_clic 5 23  # Annuler

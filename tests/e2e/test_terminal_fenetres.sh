@@ -16,12 +16,12 @@ e2e_attendre "Système de"
 e2e_touches Enter
 e2e_attendre "Choix d'une Machine"
 e2e_attendre "Fraiseuse 3 axes"
-# The machine under the highlight is drawn in colours of its own.
+# The machine under the highlight is drawn in colours of its own: from the start, the first
+# one, which Enter chooses.
 couleurs_avant() {  # TEXT: the colour codes that start the row's entry TEXT
   _e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | grep -F -- "$1" | head -n 1 \
     | sed "s/ $1.*//" | grep -o $'\e\\[[0-9;]*m' | tail -n 2 | tr -d '\n' | od -An -c
 }
-e2e_touches Down
 sleep 0.3
 [ "$(couleurs_avant "Fraiseuse 3 axes")" != "$(couleurs_avant "Tour 2 axes")" ] \
   || e2e_echec "la machine choisie n'est pas mise en évidence"

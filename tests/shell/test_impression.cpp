@@ -1,9 +1,12 @@
-// The print operation on the spooler: the job's bytes as lp receives them, and the printer
-// messages when lp is missing, stops reading or refuses the job.
+// The print operation on the spooler: the job's bytes as lp receives them, the printer
+// messages when lp is missing, stops reading or refuses the job, with the first line it
+// said on its standard error, and a spooler that does not answer stopped at the time-out.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +24,9 @@ using ui::Reponse;
 namespace {
 
 const char* TITRE_IMPRIMANTE = "Problème avec l'imprimante";
+const char* GENERAL =
+    "Une erreur s'est produite avec l'imprimante ! Vérifier les connexions, assurez vous que l'imprimante est "
+    "sous tension et qu'il y a du papier.";
 
 struct Impression : ::testing::Test {
   soutien::Repertoire_temporaire dir;
@@ -36,7 +42,10 @@ struct Impression : ::testing::Test {
     std::filesystem::create_directory(dir.chemin("bin"));
     recu = dir.chemin("recu");
   }
-  void TearDown() override { setenv("PATH", ancien_path.c_str(), 1); }
+  void TearDown() override {
+    setenv("PATH", ancien_path.c_str(), 1);
+    shell::Delai_impression = std::chrono::milliseconds(15000);
+  }
 
   // A fake lp first on PATH, with the given shell body; "$R" names the file for what it reads.
   void faux_lp(const std::string& corps) {
@@ -186,6 +195,73 @@ TEST_F(Impression, CtrlPImprimeLeProgramme) {
   ecran.repondre("Quelmar Imprimer", Reponse::oui);
   f->element_raccourci(ui::Touche::ctrl_p)->sur_choix();
   EXPECT_EQ(dir.lire("recu"), "N10\r\n\f\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Impression, LpQuiNeRepondPasEstArreteAuDelai) {
+  // The fake lp says something, writes its number for the test, then never ends: without
+  // reading (a job larger than the pipe then blocks the write), after reading it all, or
+  // deaf to TERM. Each time the job ends at the time-out with the general message and what
+  // lp said, and lp is gone.
+  shell::Delai_impression = std::chrono::milliseconds(500);
+  const std::string dit = "echo $$ > \"$R.pid\"; echo 'lp: l\xe2\x80\x99imprimante \xc2\xab LASER \xc2\xbb ne r\xc3\xa9pond pas' >&2; ";
+  struct Cas {
+    const char* nom;
+    std::string script, entete, corps;
+  } cas[] = {
+      {"ne lit rien", dit + "exec sleep 60", "", std::string(400000, 'N')},
+      {"lit tout sans finir", dit + "cat > /dev/null; exec sleep 60", "/x/P.CN", "N10\r\n"},
+      {"sourd a TERM", "trap '' TERM; " + dit + "while :; do sleep 1; done", "/x/P.CN", std::string(400000, 'N')},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ui::Ecran_test e;
+    ui::Application a{e};
+    faux_lp(c.script);
+    std::filesystem::remove(recu + ".pid");
+    e.repondre("Quelmar Imprimer", Reponse::oui).repondre(c8(TITRE_IMPRIMANTE), Reponse::ok);
+    shell::Imprimer_document(a, c.entete, c.corps, "Imprimer ce programme ?");
+    EXPECT_TRUE(e.script_epuise()) << e.reste();
+    ASSERT_EQ(e.messages().size(), 2u);
+    EXPECT_EQ(e.messages()[1].texte, c8(GENERAL) + "\r\n\r\n" + c8("lp: l?imprimante « LASER » ne répond pas"));
+    pid_t pid = std::stoi(dir.lire("recu.pid"));
+    errno = 0;
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+  }
+}
+
+TEST_F(Impression, LpQuiEchoueDitPourquoi) {
+  // A failure before the time-out shows the first line lp said that is not blank; a job
+  // taken shows nothing of what lp said.
+  struct Cas {
+    const char* nom;
+    std::string script, corps;
+    std::vector<std::string> messages;
+  } cas[] = {
+      {"refus", "cat > /dev/null; printf '\\n  \\nlp: Erreur - la destination \xc2\xab LASER \xc2\xbb n\\047existe pas\\r\\nlp: suite\\n' >&2; exit 1",
+       "N10\r\n", {c8(GENERAL) + "\r\n\r\n" + c8("lp: Erreur - la destination « LASER » n'existe pas")}},
+      {"ne lit plus", "exec 0<&-; printf 'lp:\\tplus de place\\n' >&2; exit 0", std::string(400000, 'N'),
+       {c8("Erreur d'E/S du périphérique d'impression !") + "\r\n\r\nlp: plus de place"}},
+      {"pris avec un avertissement", "cat > /dev/null; echo 'lp: avertissement' >&2; exit 0", "N10\r\n", {}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ui::Ecran_test e;
+    ui::Application a{e};
+    faux_lp(c.script);
+    e.repondre("Quelmar Imprimer", Reponse::oui);
+    for (size_t i = 0; i < c.messages.size(); ++i) e.repondre(c8(TITRE_IMPRIMANTE), Reponse::ok);
+    shell::Imprimer_document(a, "", c.corps, "Imprimer ce programme ?");
+    EXPECT_TRUE(e.script_epuise()) << e.reste();
+    std::vector<std::string> vus;
+    for (const auto& m : e.messages())
+      if (m.titre == c8(TITRE_IMPRIMANTE)) vus.push_back(m.texte);
+    EXPECT_EQ(vus, c.messages);
+  }
 }
 
 }  // namespace

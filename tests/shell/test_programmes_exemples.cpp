@@ -71,8 +71,12 @@ TEST(Programmes_exemples, CodePage850EtCRLF) {
     ASSERT_GT(f.size(), 2u);
     EXPECT_EQ(f.substr(f.size() - 2), "\r\n");
     for (size_t i = 0; i < f.size(); ++i) {
-      if (f[i] == '\n') EXPECT_TRUE(i > 0 && f[i - 1] == '\r') << "LF without CR at " << i;
-      if (f[i] == '\r') EXPECT_TRUE(i + 1 < f.size() && f[i + 1] == '\n') << "CR without LF at " << i;
+      if (f[i] == '\n') {
+        EXPECT_TRUE(i > 0 && f[i - 1] == '\r') << "LF without CR at " << i;
+      }
+      if (f[i] == '\r') {
+        EXPECT_TRUE(i + 1 < f.size() && f[i + 1] == '\n') << "CR without LF at " << i;
+      }
     }
     std::string utf8 = commun::utf8(f);
     EXPECT_NE(utf8, f) << "accented comments, in code page 850";

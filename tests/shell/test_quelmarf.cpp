@@ -155,17 +155,30 @@ TEST_F(Fenetre_principale, ModeEditeurDeuxFoisRevientA42Sur40) {
   EXPECT_EQ(p.gauche, 42);
   EXPECT_EQ(p.largeur, 40);
   for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1"}) EXPECT_TRUE((*f)[n].visible) << n;
+  EXPECT_FALSE((*f)["Annule"].visible);  // hidden at level 1 before, hidden after
 }
 
 TEST_F(Fenetre_principale, ModeEditeurQuitteAuNiveau2MontreLeNiveau1) {
   ui::choisir(*f, "Liste_Fct1", 0);  // opens Déplacements
   ASSERT_TRUE((*f)["Liste_Fct2"].visible);
   ui::choisir_menu(*f, "Editeur");
+  // Meanwhile Annule, which the program box covers, is hidden: Tab never reaches it.
+  EXPECT_FALSE((*f)["Annule"].visible);
+  f->donner_focus("Prgm_Iso");
+  EXPECT_TRUE(ui::tabuler(*f, 1));
+  EXPECT_EQ(f->focus, "Prgm_Iso");
   ui::choisir_menu(*f, "Editeur");
   EXPECT_TRUE((*f)["Liste_Fct1"].visible);
   EXPECT_FALSE((*f)["Liste_Fct2"].visible);
   EXPECT_TRUE((*f)["Annule"].visible);
   EXPECT_EQ((*f)["Titre_Liste"].legende, c8("Déplacements"));
+  // Back in the tab order: the program, the list, Annule.
+  std::vector<std::string> ordre;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(ui::tabuler(*f, 1));
+    ordre.push_back(f->focus);
+  }
+  EXPECT_EQ(ordre, (std::vector<std::string>{"Liste_Fct1", "Annule", "Prgm_Iso"}));
 }
 
 TEST_F(Fenetre_principale, ToutChangementMarqueLeProgrammeChange) {

@@ -142,6 +142,54 @@ TEST(Case_a_cocher, UnClicInverseLaMarqueAvantLeClic) {
 
 namespace {
 
+// Ctrl+C, Ctrl+X and Ctrl+V in a text box, with the program's clipboard: {text, anchor,
+// caret, key, clipboard before} gives {text, clipboard after, accepted}.
+TEST(Presse_papiers, CopierCouperCollerDansUnChamp) {
+  using ui::Touche;
+  struct Cas {
+    const char* nom;
+    ui::Genre genre;
+    bool lecture_seule;
+    size_t max;
+    const char* texte;
+    size_t ancre, curseur;
+    Touche t;
+    const char* avant;
+    const char* texte_apres;
+    const char* presse_papiers_apres;
+    bool accepte;
+    size_t curseur_apres;
+  } cas[] = {
+      {"copier", ui::Genre::ligne_texte, false, 255, "PIECE.CN", 0, 5, Touche::ctrl_c, "x", "PIECE.CN", "PIECE", true, 5},
+      {"couper", ui::Genre::ligne_texte, false, 255, "PIECE.CN", 5, 0, Touche::ctrl_x, "", ".CN", "PIECE", true, 0},
+      {"rien à copier", ui::Genre::ligne_texte, false, 255, "AB", 1, 1, Touche::ctrl_c, "garde", "AB", "garde", true, 1},
+      {"rien à couper", ui::Genre::ligne_texte, false, 255, "AB", 1, 1, Touche::ctrl_x, "garde", "AB", "garde", true, 1},
+      {"coller à la place", ui::Genre::ligne_texte, false, 255, "N10 G0", 4, 6, Touche::ctrl_v, "G1", "N10 G1", "G1", true, 6},
+      {"une ligne seulement", ui::Genre::ligne_texte, false, 255, "", 0, 0, Touche::ctrl_v, "G1 X5\r\nG0", "G1 X5", "G1 X5\r\nG0", true, 5},
+      {"ligne vide devant", ui::Genre::ligne_texte, false, 255, "AB", 0, 2, Touche::ctrl_v, "\r\nZ", "AB", "\r\nZ", true, 2},
+      {"presse-papiers vide", ui::Genre::ligne_texte, false, 255, "AB", 0, 2, Touche::ctrl_v, "", "AB", "", true, 2},
+      {"trop long", ui::Genre::ligne_texte, false, 4, "ABC", 3, 3, Touche::ctrl_v, "DE", "ABC", "DE", false, 3},
+      {"zone : les lignes restent", ui::Genre::zone_texte, false, 0, "", 0, 0, Touche::ctrl_v, "A\r\nB", "A\r\nB", "A\r\nB", true, 4},
+      {"lecture seule : copier", ui::Genre::zone_texte, true, 0, "RAPPORT", 0, 3, Touche::ctrl_c, "", "RAPPORT", "RAP", true, 3},
+      {"lecture seule : couper", ui::Genre::zone_texte, true, 0, "RAPPORT", 0, 3, Touche::ctrl_x, "", "RAPPORT", "", false, 3},
+      {"lecture seule : coller", ui::Genre::zone_texte, true, 0, "RAPPORT", 0, 0, Touche::ctrl_v, "X", "RAPPORT", "X", false, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ui::Controle z;
+    z.genre = c.genre;
+    z.lecture_seule = c.lecture_seule;
+    z.longueur_max = c.max;
+    z.texte = c.texte;
+    z.fixer_selection(c.ancre, c.curseur);
+    std::string presse = c.avant;
+    EXPECT_EQ(ui::editer_presse_papiers(z, c.t, presse), c.accepte);
+    EXPECT_EQ(z.texte, c.texte_apres);
+    EXPECT_EQ(presse, c.presse_papiers_apres);
+    EXPECT_EQ(z.curseur, c.curseur_apres);
+  }
+}
+
 // Dots of a cell from a picture of its 4 rows of 2 ("#." is the left dot alone).
 unsigned char points(const char* lignes) {
   unsigned char p = 0;

@@ -338,6 +338,13 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_moteur{"occurrences_chevauchantes", {r("AA", "AV", "T#")}, "%\r\nN1 AAA X\r\n",
                    {"N1", "N1"}},
         Cas_moteur{"bloc_sans_n", {r("G41", "AV", "T#")}, "%\r\nN10 X0\r\nG41 X1\r\n", {"N10"}},
+        // The labels of one rule's occurrences in turn: from character 1 while no N stands
+        // before, then from each N met, up to the next blank even past a later N.
+        Cas_moteur{"etiquettes_successives", {r("G41", "AV", "T#")},
+                   "%G41 X1\r\nG41 X2\r\nN5G41 Y\r\nG41 Y N7 G41\r\nN8G41",
+                   {"%G41", "%G41", "N5G41", "N5G41", "N7", ""}},
+        Cas_moteur{"etiquettes_sans_blanc_entre_deux_n", {r("G41", "AV", "T#")}, "%\r\nN1G41N2G41 X",
+                   {"N1G41N2G41", "N2G41"}},
         Cas_moteur{"commentaires_retires", {r("G41", "AV", "T#")},
                    "%\r\nN10 (G41)(G41) X\r\nN20 (A (G41) G41)\r\nN30 X) G41\r\n", {"N20", "N30"}},
         Cas_moteur{"regles_dans_l_ordre", {r("M06", "AV", "T#"), r("G41", "AV", "G0")},

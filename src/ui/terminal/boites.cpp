@@ -5,8 +5,10 @@
 #include "commun/cp850.h"
 #include "ui/mise_en_page.h"
 #include "ui/terminal/boucle.h"
+#include "ui/terminal/bouton_vue.h"
 #include "ui/terminal/focus.h"
 #include "ui/terminal/textes_touches.h"
+#include "ui/terminal/zone_texte_vue.h"
 
 namespace ui::terminal {
 
@@ -61,107 +63,112 @@ class Texte_boite : public FWidget {
   std::vector<std::wstring> lignes_;
 };
 
-// A box's button: its keys (Enter, the arrows) keep their order like every view's.
-class Bouton_boite : public finalcut::FButton {
- public:
-  Bouton_boite(FString&& texte, FWidget* parent, Contexte& ctx)
-      : FButton(std::move(texte), parent), ctx_(ctx) {}
-  void onKeyPress(finalcut::FKeyEvent* ev) override {
-    if (ctx_.touche_en_ordre(ev)) return;
-    FButton::onKeyPress(ev);
-  }
-
- private:
-  Contexte& ctx_;
-};
-
-// A one-line field that refuses the characters code page 850 lacks.
-class Champ_boite : public finalcut::FLineEdit {
- public:
-  Champ_boite(FWidget* parent, Contexte& ctx) : FLineEdit(parent), ctx_(ctx) {}
-  void onKeyPress(finalcut::FKeyEvent* ev) override {
-    if (ctx_.touche_en_ordre(ev)) return;
-    bool manque = false;
-    octet_tape(ev->key(), manque);
-    if (manque) {
-      ctx_.sonner();
-      ev->accept();
-      return;
-    }
-    FLineEdit::onKeyPress(ev);
-  }
-
- private:
-  Contexte& ctx_;
-};
-
 }  // namespace
 
 Boite::Boite(FWidget* parent, Contexte& ctx, std::string_view titre, std::string_view texte,
              bool saisie, Boutons boutons)
     : FDialog(en_fstring(titre), parent), ctx_(ctx) {
   franciser_menu_fenetre(*this);
+  const auto& th = getColorTheme();
+  const int fond = static_cast<int>(th->dialog_bg), encre = static_cast<int>(th->dialog_fg);
+  // As wide as the text and the title need, up to the screen less the column of the shadow;
+  // longer lines wrap at blanks. 80 columns keep whole the widest lines the program shows,
+  // the 73-column rulers of the font report.
+  size_t tw = getDesktopWidth(), th_ = getDesktopHeight();
+  size_t large_max = std::max<size_t>(tw, 30) - 1 - 6;
   std::vector<std::wstring> lignes;
-  // 73 columns: the widest lines the program shows, the rulers of the font report, stay whole.
-  for (const auto& l : lignes_coupees(texte, saisie ? 60 : 73)) lignes.push_back(en_unicode(l));
+  for (const auto& l : lignes_coupees(texte, large_max)) lignes.push_back(en_unicode(l));
   size_t large_texte = 0;
   for (const auto& l : lignes) large_texte = std::max(large_texte, l.size());
 
-  std::vector<std::wstring> noms;
-  if (saisie) noms = {L"OK", L"Annuler"};
-  else if (boutons == Boutons::ok) noms = {L"OK"};
-  else noms = {L"&Oui", L"&Non"};
-  const size_t large_bouton = 10, ecart = 3;
+  std::vector<std::string> noms;
+  if (saisie) noms = {"OK", "Annuler"};
+  else if (boutons == Boutons::ok) noms = {"OK"};
+  else noms = {"&Oui", "&Non"};
+  size_t large_bouton = 10;
+  for (const auto& n : noms) large_bouton = std::max(large_bouton, n.size() + 4);
+  const size_t ecart = 3;
   size_t large_boutons = noms.size() * large_bouton + (noms.size() - 1) * ecart;
   size_t large_champ = saisie ? 50 : 0;
   size_t interieur = std::max({large_texte, large_boutons, large_champ, titre.size() + 6, size_t{24}});
-  size_t cw = interieur + 4;
-  size_t ch = 1 + lignes.size() + 1 + (saisie ? 2 : 0) + 2;
-  size_t w = cw + 2, h = ch + 3;
-  size_t tw = getDesktopWidth(), th = getDesktopHeight();
-  w = std::min(w, std::max<size_t>(tw, 10));
-  h = std::min(h, std::max<size_t>(th, 6) - 1);
-  int x = 1 + static_cast<int>((tw > w ? tw - w : 0) / 2);
-  int y = 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2);
-  setGeometry(FPoint{x, y}, FSize{w, h}, false);
+  interieur = std::min(interieur, std::max(large_max, large_boutons));
+
+  // Rows: a blank, the text, a blank, the field and a blank, the framed buttons. The text
+  // gives up its last lines rather than the buttons on a short screen.
+  size_t fixe = 1 + 1 + (saisie ? 2 : 0) + 3;
+  size_t haut_max = std::max<size_t>(th_, 12) - 2 - 3;  // below the bar, less the shadow and frame
+  size_t n = std::max<size_t>(1, std::min(lignes.size(), haut_max > fixe ? haut_max - fixe : 1));
+  size_t ch = fixe + n;
+  setGeometry(FPoint{1, 1}, FSize{interieur + 6, ch + 3}, false);
   setResizeable(false);
   setMinimizable(false);
   setShadow(ctx.couleurs[3] != 0);
+  centrer();
 
-  size_t n = std::max<size_t>(1, lignes.size());
+  lignes.resize(std::min(lignes.size(), n));
   auto* t = new Texte_boite(this, std::move(lignes));
   t->setGeometry(FPoint{3, 2}, FSize{interieur, n});
-  int ligne_boutons = static_cast<int>(ch) - 1;
+  int haut_boutons = static_cast<int>(ch) - 3;
+  modele.nom = "Boite";
+  std::vector<Controle*> controles;
   if (saisie) {
-    champ_ = new Champ_boite(this, ctx);
-    champ_->unsetShadow();
-    champ_->setGeometry(FPoint{3, ligne_boutons - 2}, FSize{interieur, 1});
-    champ_->addCallback("activate", [this] { repondre(0); });
+    champ_ = &modele.ajouter(Genre::ligne_texte, "Reponse", haut_boutons - 2, 2, 1,
+                             static_cast<int>(interieur), 15, 0);
+    champ_->longueur_max = 255;
+    champ_->sur_entree = [this] { repondre(0); };
+    controles.push_back(champ_);
   }
-  int bx = 3 + static_cast<int>((interieur - large_boutons) / 2);
+  int bx = 2 + static_cast<int>((interieur - large_boutons) / 2);
   for (size_t i = 0; i < noms.size(); ++i) {
-    auto* b = new Bouton_boite(FString(noms[i]), this, ctx);
-    b->setGeometry(FPoint{bx + static_cast<int>(i * (large_bouton + ecart)), ligne_boutons},
-                   FSize{large_bouton, 1});
-    b->setShadow(ctx.couleurs[15] != 0);
+    Controle& b = modele.ajouter(Genre::bouton, "Bouton" + std::to_string(i), haut_boutons,
+                                 bx + static_cast<int>(i * (large_bouton + ecart)), 3,
+                                 static_cast<int>(large_bouton), fond, encre);
+    b.legende = noms[i];
     int r = static_cast<int>(i);
-    b->addCallback("clicked", [this, r] { repondre(r); });
-    boutons_.push_back(b);
+    b.sur_clic = [this, r] { repondre(r); };
+    controles.push_back(&b);
   }
+  for (Controle* c : controles) {
+    Vue_controle* v = c->genre == Genre::bouton ? static_cast<Vue_controle*>(new Bouton_vue(*c, *this))
+                                                : new Zone_texte_vue(*c, *this, true);
+    vues_.push_back(v);
+    c->vue.proprietes = [v](Controle&) { v->synchroniser(); };
+    c->vue.texte = [v](Controle&, size_t p, size_t r, size_t i) { v->texte_modifie(p, r, i); };
+  }
+  modele.focus = controles.front()->nom;
 }
 
 Boite::~Boite() {
+  vivante_.reset();
+  for (Controle& c : modele.controles) c.vue = {};
   if (isShown()) hide();
 }
 
 void Boite::show() { FWindow::show(); }
 void Boite::hide() { FWindow::hide(); }
 
+void Boite::centrer() {
+  // In the middle of the desktop, below the menu bar.
+  size_t tw = getDesktopWidth(), th = getDesktopHeight();
+  size_t w = getWidth(), h = getHeight();
+  int x = 1 + static_cast<int>((tw > w ? tw - w : 0) / 2);
+  int y = 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2);
+  if (getPos() != FPoint{x, y}) setPos(FPoint{x, y}, false);
+}
+
+void Boite::adjustSize() {
+  FDialog::adjustSize();
+  static bool en_cours = false;
+  if (en_cours) return;
+  en_cours = true;
+  centrer();
+  en_cours = false;
+}
+
 int Boite::executer() {
   ctx_.entrer_modal(this);
   show();
-  FWidget* premier = champ_ ? static_cast<FWidget*>(champ_) : boutons_.front();
-  focaliser(premier);
+  tabuler(nullptr, 1);
   redraw();
   ctx_.boucle([this] { return reponse_ != -2; });
   hide();
@@ -169,14 +176,25 @@ int Boite::executer() {
   return reponse_;
 }
 
-std::string Boite::texte_saisi() const {
-  std::string s;
-  if (!champ_) return s;
-  for (wchar_t c : champ_->getText().toWString()) {
-    int o = commun::cp850_de(static_cast<char32_t>(c));
-    if (o >= 0) s.push_back(static_cast<char>(o));
-  }
-  return s;
+std::string Boite::texte_saisi() const { return champ_ ? champ_->texte.chaine() : std::string(); }
+
+bool Boite::tabuler(const Controle* de, int sens) { return focaliser_controle(arret_suivant(modele, de, sens)); }
+
+bool Boite::focaliser_controle(const Controle* c) {
+  for (auto* v : vues_)
+    if (&v->controle() == c) {
+      modele.focus = c->nom;
+      focaliser(&v->focalisable());
+      return true;
+    }
+  return false;
+}
+
+void Boite::agir(std::function<void()> a) {
+  std::weak_ptr<int> vivante = vivante_;
+  ctx_.poster([vivante, a = std::move(a)] {
+    if (!vivante.expired()) a();
+  });
 }
 
 void Boite::repondre(int r) {
@@ -185,12 +203,30 @@ void Boite::repondre(int r) {
   ctx_.reveiller();
 }
 
+void Boite::onKeyUp(finalcut::FKeyEvent* ev) { ctx_.touche_relachee(ev); }
+
 void Boite::onKeyPress(finalcut::FKeyEvent* ev) {
   if (ctx_.touche_en_ordre(ev)) return;
   FKey k = ev->key();
   if (finalcut::isEscapeKey(k) || k == FKey::F28) {  // F28: Ctrl+F4
     ev->accept();
     repondre(-1);
+    return;
+  }
+  Controle* focus = modele.chercher(modele.focus);
+  if (k == FKey::Tab || k == FKey::Back_tab) {
+    ev->accept();
+    tabuler(focus, k == FKey::Tab ? 1 : -1);
+    return;
+  }
+  // The arrows go from one button to the next, the field left out.
+  int sens = k == FKey::Right || k == FKey::Down ? 1 : k == FKey::Left || k == FKey::Up ? -1 : 0;
+  if (sens != 0 && focus && focus->genre == Genre::bouton) {
+    ev->accept();
+    Controle* b = focus;
+    do b = arret_suivant(modele, b, sens);
+    while (b && b != focus && b->genre != Genre::bouton);
+    if (b && b != focus) focaliser_controle(b);
     return;
   }
   FDialog::onKeyPress(ev);

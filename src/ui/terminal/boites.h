@@ -1,18 +1,28 @@
 #pragma once
-// The message and input boxes.
+// The message and input boxes. Their field and buttons are the program's own controls, so
+// they edit, show the focus and are framed like every other; the box fits its text and title,
+// up to the screen, and stays in the middle of the screen, after a resize too.
 #include <final/final.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ui/ecran.h"
+#include "ui/terminal/vue_controle.h"
 
 namespace ui::terminal {
 
 struct Contexte;
 
-class Boite : public finalcut::FDialog {
+// The controls of a box, made before the dialog and gone after it: the views the dialog
+// deletes hold them.
+struct Modele_boite {
+  Fenetre modele;
+};
+
+class Boite : public Fenetre_hote, private Modele_boite, public finalcut::FDialog {
  public:
   Boite(finalcut::FWidget* parent, Contexte& ctx, std::string_view titre, std::string_view texte,
         bool saisie, Boutons boutons);
@@ -22,17 +32,30 @@ class Boite : public finalcut::FDialog {
   std::string texte_saisi() const;
   void show() override;
   void hide() override;
+  void adjustSize() override;
+
+  finalcut::FDialog& dialogue() override { return *this; }
+  Contexte& contexte() override { return ctx_; }
+  bool tabuler(const Controle* c, int sens) override;
+  void focus_recu(Controle& c) override { modele.focus = c.nom; }
+  void agir(std::function<void()> a) override;
+  void redessiner_dessus(const Controle&) override {}
+  bool a_raccourci(Touche) override { return false; }
 
  protected:
   void onKeyPress(finalcut::FKeyEvent* ev) override;
+  void onKeyUp(finalcut::FKeyEvent* ev) override;
   void onClose(finalcut::FCloseEvent* ev) override;
 
  private:
+  void centrer();
+  bool focaliser_controle(const Controle* c);
   void repondre(int r);
   Contexte& ctx_;
-  std::vector<finalcut::FButton*> boutons_;
-  finalcut::FLineEdit* champ_ = nullptr;
+  std::vector<Vue_controle*> vues_;  // owned by the dialog
+  Controle* champ_ = nullptr;
   int reponse_ = -2;
+  std::shared_ptr<int> vivante_ = std::make_shared<int>(0);
 };
 
 }  // namespace ui::terminal

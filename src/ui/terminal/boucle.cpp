@@ -129,6 +129,12 @@ void Contexte::boucle(const std::function<bool()>& fini) {
   if (!boucles.empty() && boucles.back()()) app->exitLoop();
 }
 
+void Contexte::touche_relachee(finalcut::FKeyEvent* ev) {
+  if (ev->key() != finalcut::FKey::Ctrl_l) return;
+  ev->accept();
+  a_repeindre = true;
+}
+
 void Contexte::reveiller() { reveil = true; }
 
 void Contexte::sonner() const {

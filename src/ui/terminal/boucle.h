@@ -70,6 +70,10 @@ struct Contexte {
   void entre_evenements();
   // Runs the events until fini() holds.
   void boucle(const std::function<bool()>& fini);
+  // Ctrl+L, which the toolkit keeps for its own redraw: the views hear only its release, and
+  // the whole screen is repainted once the event is over (a_repeindre, ecran_terminal.cpp).
+  void touche_relachee(finalcut::FKeyEvent* ev);
+  bool a_repeindre = false;
   // A loop may be over: the innermost returns to check, between two events.
   void reveiller();
   bool reveil = false;

@@ -12,6 +12,7 @@ using finalcut::FPoint;
 
 Bouton_vue::Bouton_vue(Controle& c, Fenetre_hote& f) : FWidget(&f.dialogue()), Vue_controle(c, f) {
   setFocusable(true);
+  setVisibleCursor(false);
   synchroniser();
 }
 
@@ -41,6 +42,8 @@ void Bouton_vue::synchroniser() {
   synchroniser_commun();
   redraw();
 }
+
+void Bouton_vue::onKeyUp(finalcut::FKeyEvent* ev) { fen_.contexte().touche_relachee(ev); }
 
 void Bouton_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (fen_.contexte().touche_en_ordre(ev)) return;
@@ -83,6 +86,7 @@ void Bouton_vue::onMouseUp(finalcut::FMouseEvent* ev) {
 void Bouton_vue::onFocusIn(finalcut::FFocusEvent* ev) {
   focus_recu();
   FWidget::onFocusIn(ev);
+  cacher_curseur(*this);
   redraw();
 }
 
@@ -109,14 +113,15 @@ void Bouton_vue::draw() {
   }
   size_t x0 = cadre ? 1 : 0, large = cadre ? w - 2 : w;
   int y_texte = static_cast<int>((h + 1) / 2);
+  Apparence_inactive inactif = apparence_inactive(encre, fond);
   for (int y = cadre ? 2 : 1; y <= static_cast<int>(cadre ? h - 1 : h); ++y) {
     FColor e = encre, f = fond;
     if (hasFocus() || enfonce_) {
-      Encre_fond lit = couleurs_bouton_focalise();
+      Encre_fond lit = couleurs_bouton_focalise(encre, fond);
       e = lit.encre;
       f = lit.fond;
     } else if (!c_.actif) {
-      e = encre_inactive(encre, fond);
+      e = inactif.encre;
     }
     if (cadre) {
       setColor(encre, fond);
@@ -131,11 +136,15 @@ void Bouton_vue::draw() {
       interieur.replace(debut, t.size(), t);
     }
     setColor(e, f);
+    if (!c_.actif) {
+      setDim(inactif.pale);
+      setBold(inactif.gras);
+    }
     print() << FPoint{static_cast<int>(x0) + 1, y};
     if (y == y_texte && position_lettre_ < large - debut && c_.actif) {
       size_t p = debut + position_lettre_;
       print(interieur.substr(0, p));
-      setColor(th->button_hotkey_fg, f);
+      setColor(th->button_hotkey_fg == f ? e : th->button_hotkey_fg, f);
       setUnderline(true);
       print(interieur.substr(p, 1));
       setUnderline(false);
@@ -144,6 +153,8 @@ void Bouton_vue::draw() {
     } else {
       print(interieur);
     }
+    setDim(false);
+    setBold(false);
   }
 }
 

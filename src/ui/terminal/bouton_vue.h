@@ -18,6 +18,7 @@ class Bouton_vue : public finalcut::FWidget, public Vue_controle {
   finalcut::FWidget& widget() override { return *this; }
   void synchroniser() override;
   void onKeyPress(finalcut::FKeyEvent* ev) override;
+  void onKeyUp(finalcut::FKeyEvent* ev) override;
   void onAccel(finalcut::FAccelEvent* ev) override;
   void onMouseDown(finalcut::FMouseEvent* ev) override;
   void onMouseUp(finalcut::FMouseEvent* ev) override;

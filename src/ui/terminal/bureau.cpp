@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/terminal/boucle.h"
+#include "ui/terminal/couleurs.h"
 #include "ui/terminal/focus.h"
 
 namespace ui::terminal {
@@ -14,6 +15,21 @@ using finalcut::FSize;
 using finalcut::FWidget;
 
 // ---- menu bar: its keys, like every view's, keep their order
+
+Barre_vue::Barre_vue(FWidget* parent, Contexte& ctx) : FMenuBar(parent), ctx_(ctx) {
+  addPreprocessingHandler(F_PREPROC_HANDLER(this, &Barre_vue::marquer_inactifs));
+}
+
+Barre_vue::~Barre_vue() { delPreprocessingHandler(this); }
+
+void Barre_vue::marquer_inactifs() {
+  auto* zone = getVWin();
+  const auto& elements = getItemList();
+  if (!zone || !zone->data || elements.empty() || elements.front()->isEnabled()) return;
+  for (int x = 0; x < zone->width; ++x) marquer_inactif(zone->data[x]);
+}
+
+void Barre_vue::onKeyUp(finalcut::FKeyEvent* ev) { ctx_.touche_relachee(ev); }
 
 void Barre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (ctx_.touche_en_ordre(ev)) return;

@@ -10,10 +10,13 @@ class Trop_petit;
 
 class Barre_vue : public finalcut::FMenuBar {
  public:
-  Barre_vue(finalcut::FWidget* parent, Contexte& ctx) : FMenuBar(parent), ctx_(ctx) {}
+  Barre_vue(finalcut::FWidget* parent, Contexte& ctx);
+  ~Barre_vue() override;
   void onKeyPress(finalcut::FKeyEvent* ev) override;
+  void onKeyUp(finalcut::FKeyEvent* ev) override;
 
  private:
+  void marquer_inactifs();  // greyed under a modal window: see the menus' own
   Contexte& ctx_;
 };
 

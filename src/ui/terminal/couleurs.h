@@ -10,9 +10,18 @@ namespace ui::terminal {
 using finalcut::FColor;
 
 FColor couleur(int n);
-// The ink of a disabled button: the theme's, unless it would not show on the button's own
-// colours.
-FColor encre_inactive(FColor encre, FColor fond);
+
+// How a disabled item is drawn: in the settings' ink for disabled items (dark grey), unless
+// it would not show on the item's own colours. A terminal of fewer than 16 colours shows dark
+// grey as black, so the dim attribute marks the item there, or bold where the terminal takes
+// no dim with colours (the Linux console shows bold black as dark grey).
+struct Apparence_inactive {
+  FColor encre;
+  bool pale = false, gras = false;
+};
+Apparence_inactive apparence_inactive(FColor encre, FColor fond);
+// The same attribute put on the cells of a row already drawn (the toolkit's menus).
+void marquer_inactif(finalcut::FChar& cellule);
 
 // The settings as the program starts, until the configuration gives its own.
 inline constexpr std::array<int, 18> couleurs_par_defaut{15, 7, 0, 1, 0, 0, 15, 0, 0,
@@ -25,10 +34,13 @@ inline constexpr std::array<int, 18> couleurs_par_defaut{15, 7, 0, 1, 0, 0, 15, 
 //  4 shadow colour                             -> shadow_bg / fg
 //  5, 6 desktop back / fore                    -> term_bg / fg
 //  7 desktop pattern, a code page 850 character (0 = blank) -> the desktop's fill
-//  8 disabled items                            -> inactive foregrounds
-//  9, 10 menu back / fore                      -> menu_active (and inactive) bg / fg
+//  8 text of the message and input boxes       -> dialog_fg
+//  9, 10 menu back / fore; 9 is also the back of the message and input boxes
+//                                              -> menu_active (and inactive) bg / fg, dialog_bg
 // 11, 12 selected menu item back / fore        -> menu_active_focus bg / fg
-// 13, 14 scroll bar back / fore                -> scrollbar and its buttons
+// 13 dimmed parts: scroll bar back, and the ink of disabled items (menus, buttons, labels)
+//                                              -> scrollbar bg, inactive foregrounds
+// 14 scroll bar fore                           -> scrollbar and its buttons' fg
 // 15 3-D on/off                                -> buttons with a shadow or flat
 // 16, 17 title bar of inactive windows back / fore -> titlebar_inactive bg / fg
 // The colours go into the toolkit's theme; the shadows (3, 15) are read by the windows and

@@ -20,7 +20,12 @@ Etiquette_vue::Etiquette_vue(Controle& c, Fenetre_hote& f)
 void Etiquette_vue::synchroniser() {
   // The caption wrapped within the label's width; draw() shows the rows its height holds.
   lignes_.clear();
-  for (std::string_view rangee : Rangees_etiquette(c_.legende, static_cast<size_t>(std::max(c_.largeur, 0))))
+  // A full name shortened from the left, as drawn only: the caption keeps it whole.
+  std::string legende = c_.legende;
+  auto largeur = static_cast<size_t>(std::max(c_.largeur, 4));
+  if (c_.raccourcir_a_gauche && legende.find_first_of("\r\n") == std::string::npos && legende.size() > largeur)
+    legende = "..." + legende.substr(legende.size() - (largeur - 3));
+  for (std::string_view rangee : Rangees_etiquette(legende, static_cast<size_t>(std::max(c_.largeur, 0))))
     lignes_.push_back(en_unicode(rangee));
   synchroniser_commun();
   redraw();
@@ -28,14 +33,18 @@ void Etiquette_vue::synchroniser() {
 }
 
 void Etiquette_vue::draw() {
-  FColor encre = c_.actif ? couleur(c_.encre) : couleur(fen_.contexte().couleurs[8]);
-  setColor(encre, couleur(c_.fond));
+  Apparence_inactive inactif = apparence_inactive(couleur(c_.encre), couleur(c_.fond));
+  setColor(c_.actif ? couleur(c_.encre) : inactif.encre, couleur(c_.fond));
+  setDim(!c_.actif && inactif.pale);
+  setBold(!c_.actif && inactif.gras);
   for (size_t y = 0; y < getHeight(); ++y) {
     std::wstring l = y < lignes_.size() ? lignes_[y] : L"";
     if (c_.a_droite && l.size() < getWidth()) l.insert(0, getWidth() - l.size(), L' ');
     l.resize(getWidth(), L' ');
     print() << FPoint{1, static_cast<int>(y) + 1} << l;
   }
+  setDim(false);
+  setBold(false);
 }
 
 }  // namespace ui::terminal

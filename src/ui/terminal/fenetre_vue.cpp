@@ -26,7 +26,10 @@ namespace {
 class Menu_vue : public finalcut::FMenu {
  public:
   Menu_vue(FString&& texte, FWidget* parent, Fenetre_vue& f, size_t i)
-      : FMenu(std::move(texte), parent), fen_(f), i_(i) {}
+      : FMenu(std::move(texte), parent), fen_(f), i_(i) {
+    addPreprocessingHandler(F_PREPROC_HANDLER(this, &Menu_vue::marquer_inactifs));
+  }
+  ~Menu_vue() override { delPreprocessingHandler(this); }
   void show() override {
     if (!isShown()) fen_.ouverture_menu(i_);
     FMenu::show();
@@ -39,8 +42,25 @@ class Menu_vue : public finalcut::FMenu {
     }
     FMenu::onKeyPress(ev);
   }
+  void onKeyUp(finalcut::FKeyEvent* ev) override { fen_.contexte().touche_relachee(ev); }
 
  private:
+  // The toolkit draws a disabled item in the settings' dark grey, which a terminal of fewer
+  // than 16 colours shows as black: the item's row gets the mark of couleurs.h each time the
+  // menu goes to the screen. Row j + 1 is element j (separators included).
+  void marquer_inactifs() {
+    auto* zone = getVWin();
+    const auto& menus = fen_.fenetre().menus;
+    if (!zone || !zone->data || i_ >= menus.size()) return;
+    const auto& elements = menus[i_].elements;
+    int pas = zone->width + zone->right_shadow;
+    for (size_t j = 0; j < elements.size(); ++j) {
+      int y = static_cast<int>(j) + 1;
+      if (elements[j].separateur || elements[j].actif || y >= zone->height - 1) continue;
+      for (int x = 1; x < zone->width - 1; ++x) marquer_inactif(zone->data[y * pas + x]);
+    }
+  }
+
   Fenetre_vue& fen_;
   size_t i_;
 };
@@ -321,6 +341,10 @@ void Fenetre_vue::placer() {
     size_t w = static_cast<size_t>(std::max(f_.largeur, 10));
     size_t h = static_cast<size_t>(std::max(f_.hauteur + 1, 4));
     int x = f_.gauche + 1, y = std::max(1, f_.haut);
+    if (f_.centree) {  // in the middle of the desktop, below the menu bar
+      x = 1 + static_cast<int>((tw > w ? tw - w : 0) / 2);
+      y = 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2);
+    }
     if (x + static_cast<int>(w) - 1 > static_cast<int>(tw)) x = std::max(1, static_cast<int>(tw) - static_cast<int>(w) + 1);
     if (y + static_cast<int>(h) - 1 > static_cast<int>(th) - 1)
       y = std::max(1, static_cast<int>(th) - static_cast<int>(h));
@@ -384,39 +408,12 @@ void Fenetre_vue::donner_focus() {
 }
 
 bool Fenetre_vue::tabuler(const Controle* de, int sens) {
-  std::vector<Vue_controle*> arrets;
-  for (auto* v : vues_) {
-    const Controle& c = v->controle();
-    if (c.genre != Genre::etiquette && c.arret_tab && c.visible && c.actif) arrets.push_back(v);
-  }
-  std::stable_sort(arrets.begin(), arrets.end(), [](Vue_controle* a, Vue_controle* b) {
-    return a->controle().ordre_tab < b->controle().ordre_tab;
-  });
-  if (arrets.empty()) return false;
-  size_t n = arrets.size(), suivant = 0;
-  if (de == nullptr) {
-    suivant = sens > 0 ? 0 : n - 1;
-  } else {
-    auto it = std::find_if(arrets.begin(), arrets.end(),
-                           [de](Vue_controle* v) { return &v->controle() == de; });
-    if (it != arrets.end()) {
-      size_t i = static_cast<size_t>(it - arrets.begin());
-      suivant = (i + n + static_cast<size_t>(sens > 0 ? 1 : n - 1)) % n;
-      if (suivant == i && arrets[i]->focalisable().hasFocus()) return true;
-    } else {
-      // From a control that is not a tab stop: the next one in tab order.
-      suivant = sens > 0 ? 0 : n - 1;
-      for (size_t i = 0; i < n; ++i)
-        if (sens > 0 ? arrets[i]->controle().ordre_tab > de->ordre_tab
-                     : arrets[n - 1 - i]->controle().ordre_tab < de->ordre_tab) {
-          suivant = sens > 0 ? i : n - 1 - i;
-          break;
-        }
-    }
-  }
-  FWidget& w = arrets[suivant]->focalisable();
-  f_.focus = arrets[suivant]->controle().nom;
-  focaliser(&w);
+  // The order is the model's: hidden and disabled controls never take the focus.
+  Controle* c = arret_suivant(f_, de, sens);
+  Vue_controle* v = c ? vue_de(c->nom) : nullptr;
+  if (!v) return false;
+  f_.focus = c->nom;
+  focaliser(&v->focalisable());
   return true;
 }
 
@@ -438,6 +435,8 @@ void Fenetre_vue::synchroniser() {
   redraw();
 }
 
+void Fenetre_vue::onKeyUp(finalcut::FKeyEvent* ev) { ctx_.touche_relachee(ev); }
+
 void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (ctx_.touche_en_ordre(ev)) return;
   FKey k = ev->key();
@@ -447,11 +446,17 @@ void Fenetre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
     return;
   }
   if (finalcut::isEscapeKey(k)) {
-    ev->accept();  // the main window ignores it
-    if (!principale_) agir([this] { f_.fermer_par_boite(); });
+    // The focused control's first (a lower catalogue list's is Annule), else a secondary
+    // window closes; the main window ignores it.
+    ev->accept();
+    agir([this] {
+      if (!echapper(f_) && !principale_) f_.fermer_par_boite();
+    });
     return;
   }
-  if ((k == FKey::Tab || k == FKey::Back_tab) && tabuler(nullptr, k == FKey::Tab ? 1 : -1)) {
+  // Tab and Shift+Tab from the control that has the focus, as the model names it.
+  if ((k == FKey::Tab || k == FKey::Back_tab) &&
+      tabuler(f_.focus.empty() ? nullptr : f_.chercher(f_.focus), k == FKey::Tab ? 1 : -1)) {
     ev->accept();
     return;
   }

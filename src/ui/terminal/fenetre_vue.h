@@ -46,6 +46,7 @@ class Fenetre_vue : public Fenetre_hote, public finalcut::FDialog {
 
  protected:
   void onKeyPress(finalcut::FKeyEvent* ev) override;
+  void onKeyUp(finalcut::FKeyEvent* ev) override;
   void onClose(finalcut::FCloseEvent* ev) override;
   void resetColors() override;
 

@@ -17,15 +17,24 @@ void focaliser(FWidget* w) {
     return;
   if (w->hasFocus()) w->setFlags().focus = false;
   finalcut::setWidgetFocus(w);
+  // The window keeps the cursor of the control that had the focus, unless the new one says.
+  if (w->isWindowWidget() || !w->hasVisibleCursor()) cacher_curseur(*w);
   // Keys already read in the same batch go to the new focus too (the toolkit picks the
   // receiver once per batch).
   finalcut::FApplication::setKeyboardWidget(w);
 }
 
-Encre_fond couleurs_bouton_focalise() {
-  const auto& th = FWidget::getColorTheme();
-  return {th->button_active_focus_fg, th->button_active_focus_bg};
+void cacher_curseur(FWidget& w) {
+  w.setVisibleCursor(false);
+  if (!w.hasFocus()) return;
+  if (!w.isWindowWidget()) {
+    w.setCursorPos(finalcut::FPoint{1, 1});  // the window's cursor, with w's visibility
+  } else if (auto* zone = w.getVWin()) {
+    zone->input_cursor_visible = false;  // a window that has the keys itself
+  }
 }
+
+Encre_fond couleurs_bouton_focalise(FColor encre, FColor fond) { return {fond, encre}; }
 
 Encre_fond couleurs_rangee_choisie(bool focus, FColor encre, FColor fond) {
   // The toolkit's highlight, unless it is the list's own colours (white on blue): then the

@@ -17,6 +17,7 @@ using finalcut::FWidget;
 
 Liste_vue::Liste_vue(Controle& c, Fenetre_hote& f) : FWidget(&f.dialogue()), Vue_controle(c, f) {
   setFocusable(true);
+  setVisibleCursor(false);
   finalcut::initScrollbar(vbar_, finalcut::Orientation::Vertical, this, &Liste_vue::cb_barre);
   synchroniser();
 }
@@ -43,10 +44,15 @@ void Liste_vue::setGeometry(const FPoint& p, const FSize& s, bool ajuster) {
   disposer();
 }
 
+int Liste_vue::eclairee() const {
+  if (c_.index >= 0 && c_.index < static_cast<int>(c_.entrees.size())) return c_.index;
+  return c_.entrees.empty() ? -1 : 0;
+}
+
 void Liste_vue::disposer() {
   size_t n = c_.entrees.size(), h = rangees();
-  if (c_.index >= 0) {
-    size_t i = static_cast<size_t>(c_.index);
+  if (eclairee() >= 0) {
+    size_t i = static_cast<size_t>(eclairee());
     if (i < yoffset_) yoffset_ = i;
     if (i >= yoffset_ + h) yoffset_ = i - h + 1;
   }
@@ -101,16 +107,18 @@ void Liste_vue::choisir(bool double_clic) {
   });
 }
 
+void Liste_vue::onKeyUp(finalcut::FKeyEvent* ev) { fen_.contexte().touche_relachee(ev); }
+
 void Liste_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (fen_.contexte().touche_en_ordre(ev)) return;
   FKey k = ev->key();
-  int i = c_.index, h = static_cast<int>(rangees());
+  int i = eclairee(), h = static_cast<int>(rangees());
   int n = static_cast<int>(c_.entrees.size());
   switch (k) {
-    case FKey::Up: surligner(i < 0 ? 0 : i - 1); break;
-    case FKey::Down: surligner(i < 0 ? 0 : i + 1); break;
-    case FKey::Page_up: surligner(i < 0 ? 0 : i - std::max(1, h - 1)); break;
-    case FKey::Page_down: surligner(i < 0 ? 0 : i + std::max(1, h - 1)); break;
+    case FKey::Up: surligner(i - 1); break;
+    case FKey::Down: surligner(i + 1); break;
+    case FKey::Page_up: surligner(i - std::max(1, h - 1)); break;
+    case FKey::Page_down: surligner(i + std::max(1, h - 1)); break;
     case FKey::Home: surligner(0); break;
     case FKey::End: surligner(n - 1); break;
     case FKey::Return:
@@ -127,7 +135,7 @@ void Liste_vue::onKeyPress(finalcut::FKeyEvent* ev) {
       // must not press the button that has it as access key.
       unsigned char lettre = commun::majuscule(static_cast<unsigned char>(o));
       for (int d = 1; d <= n; ++d) {
-        int j = ((i < 0 ? -1 : i) + d + n) % n;
+        int j = ((c_.index < 0 ? -1 : i) + d + n) % n;  // the first entry too, when none is chosen yet
         std::string_view e = c_.entrees[static_cast<size_t>(j)];
         size_t p = e.find_first_not_of(' ');
         if (p != std::string_view::npos &&
@@ -209,6 +217,7 @@ void Liste_vue::cb_barre(const FWidget*) {
 void Liste_vue::onFocusIn(finalcut::FFocusEvent* ev) {
   focus_recu();
   FWidget::onFocusIn(ev);
+  cacher_curseur(*this);
   redraw();
 }
 
@@ -234,7 +243,7 @@ void Liste_vue::draw() {
       std::wstring t = en_unicode(c_.entrees[e]);
       for (size_t k = 0; k < t.size() && k < w; ++k) l[k] = t[k];
     }
-    if (static_cast<int>(e) == c_.index && e < c_.entrees.size()) {
+    if (static_cast<int>(e) == eclairee()) {
       Encre_fond lit = couleurs_rangee_choisie(hasFocus(), encre, fond);
       setColor(lit.encre, lit.fond);
     } else {
@@ -242,11 +251,8 @@ void Liste_vue::draw() {
     }
     print() << FPoint{1 + b, 1 + b + static_cast<int>(y)} << l;
   }
-  // The terminal cursor shows where the keys act: on the highlight, or on the first row.
-  long ligne = c_.index >= 0 ? static_cast<long>(c_.index) - static_cast<long>(yoffset_) : 0;
-  bool visible = hasFocus() && ligne >= 0 && ligne < static_cast<long>(h);
-  setVisibleCursor(visible);
-  if (visible) setCursorPos(FPoint{1 + b, 1 + b + static_cast<int>(ligne)});
+  // The lit row shows where the keys act: no cursor, which would invite typing.
+  cacher_curseur(*this);
   if (vbar_->isShown()) vbar_->redraw();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The list box, drawn here so that its colours are the control's: the arrows move the
 // highlight, which is the model's selected index; Enter or a click chooses (the Click), a
-// double click is the Double click.
+// double click is the Double click. With no entry selected, the first one is lit, since
+// Enter chooses it.
 #include <final/final.h>
 
 #include "ui/terminal/vue_controle.h"
@@ -17,6 +18,7 @@ class Liste_vue : public finalcut::FWidget, public Vue_controle {
   void show() override;
   void setGeometry(const finalcut::FPoint& p, const finalcut::FSize& s, bool ajuster = true) override;
   void onKeyPress(finalcut::FKeyEvent* ev) override;
+  void onKeyUp(finalcut::FKeyEvent* ev) override;
   void onMouseDown(finalcut::FMouseEvent* ev) override;
   void onMouseUp(finalcut::FMouseEvent* ev) override;
   void onMouseMove(finalcut::FMouseEvent* ev) override;
@@ -35,6 +37,8 @@ class Liste_vue : public finalcut::FWidget, public Vue_controle {
   size_t rangees() const;
   size_t largeur_interieure() const;
   int entree_sous(const finalcut::FPoint& p) const;  // -1 outside the entries
+  // The lit entry: the one Enter chooses, the first when none is selected (-1: no entry).
+  int eclairee() const;
   void surligner(int i);     // moves the highlight (the model's index), no event
   void choisir(bool double_clic);
   void disposer();

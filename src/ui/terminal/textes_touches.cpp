@@ -33,10 +33,17 @@ std::string lignes_lf(std::string_view s) {
   return r;
 }
 
+namespace {
+const Jeu_terminal* clavier = nullptr;
+}
+
+void lire_clavier_par(const Jeu_terminal* j) { clavier = j; }
+
 int octet_tape(FKey k, bool& manque) {
   manque = false;
   auto v = static_cast<uint32_t>(k);
   if (v < 0x20 || v == 0x7f || v >= 0x01000000) return -1;
+  if (clavier && v >= 0x80 && v < 0x100) v = clavier->caractere(static_cast<unsigned char>(v));
   int o = commun::cp850_de(static_cast<char32_t>(v));
   if (o < 0 || o < 0x20 || o == 0x7f) {
     manque = true;

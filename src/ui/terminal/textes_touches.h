@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/jeu_terminal.h"
 #include "ui/modele.h"
 
 namespace ui::terminal {
@@ -20,6 +21,9 @@ std::string lignes_lf(std::string_view s);
 // A typed printable character as a CP850 byte: -1 when the key is not one (or CP850 lacks it:
 // then manque is set).
 int octet_tape(FKey k, bool& manque);
+// Under a single-byte locale the keyboard sends the codeset's bytes, read one per key: j says
+// which character each one is (nullptr: the keys are characters already).
+void lire_clavier_par(const Jeu_terminal* j);
 // A shortcut of the model's from the toolkit's key (Touche::aucune when it is none), and back.
 Touche touche_de(FKey k);
 FKey fkey_de(Touche t);

@@ -35,6 +35,11 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
   };
   auto a_gauche = [this] { return gauche(c_.curseur); };
   auto a_droite = [this] { return droite(c_.curseur); };
+  // Without Shift, an arrow across a selection stops at its end, as in every editor.
+  auto replier_gauche = [this] { return c_.sel_longueur() ? c_.sel_debut() : gauche(c_.curseur); };
+  auto replier_droite = [this] {
+    return c_.sel_longueur() ? c_.sel_debut() + c_.sel_longueur() : droite(c_.curseur);
+  };
   auto debut_rangee = [this] { return mise_.rangee(c_.texte, mise_.rangee_de(c_.texte, c_.curseur)).debut; };
   auto fin_rangee = [this] {
     size_t r = mise_.rangee_de(c_.texte, c_.curseur);
@@ -60,8 +65,13 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
   auto debut_texte = [] { return size_t{0}; };
   auto fin_texte = [this] { return c_.texte.size(); };
   for (bool e : {false, true}) {
-    touches_[e ? FKey::Shift_left : FKey::Left] = bouger(a_gauche, e);
-    touches_[e ? FKey::Shift_right : FKey::Right] = bouger(a_droite, e);
+    if (e) {
+      touches_[FKey::Shift_left] = bouger(a_gauche, true);
+      touches_[FKey::Shift_right] = bouger(a_droite, true);
+    } else {
+      touches_[FKey::Left] = bouger(replier_gauche, false);
+      touches_[FKey::Right] = bouger(replier_droite, false);
+    }
     touches_[e ? FKey::Shift_home : FKey::Home] = bouger(debut_rangee, e);
     touches_[e ? FKey::Shift_end : FKey::End] = bouger(fin_rangee, e);
     touches_[e ? FKey::Shift_Ctrl_left : FKey::Ctrl_left] = bouger(mot_precedent, e);
@@ -320,6 +330,8 @@ void Zone_texte_vue::effacer(bool avant) {
   colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
 }
 
+void Zone_texte_vue::onKeyUp(finalcut::FKeyEvent* ev) { fen_.contexte().touche_relachee(ev); }
+
 void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (fen_.contexte().touche_en_ordre(ev)) return;
   FKey k = ev->key();
@@ -327,6 +339,16 @@ void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (it != touches_.end()) {
     ev->accept();
     it->second();
+    return;
+  }
+  // The clipboard keys, where no menu of the window takes them: the program's own clipboard.
+  if (Touche t = touche_de(k);
+      (t == Touche::ctrl_c || t == Touche::ctrl_x || t == Touche::ctrl_v) && !fen_.a_raccourci(t)) {
+    ev->accept();
+    std::string* presse = fen_.contexte().ecran ? fen_.contexte().ecran->presse_papiers : nullptr;
+    if (!presse || !editer_presse_papiers(c_, t, *presse)) fen_.contexte().sonner();
+    const Texte& texte = c_.texte;
+    colonne_voulue_ = c_.curseur - mise_.rangee(texte, mise_.rangee_de(texte, c_.curseur)).debut;
     return;
   }
   bool manque = false;

@@ -27,6 +27,7 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   void resetColors() override;
   void setGeometry(const finalcut::FPoint& p, const finalcut::FSize& s, bool ajuster = true) override;
   void onKeyPress(finalcut::FKeyEvent* ev) override;
+  void onKeyUp(finalcut::FKeyEvent* ev) override;
   void onMouseDown(finalcut::FMouseEvent* ev) override;
   void onMouseMove(finalcut::FMouseEvent* ev) override;
   void onMouseUp(finalcut::FMouseEvent* ev) override;

@@ -1,0 +1,108 @@
+// The rows of the program box on any bytes: a text, a wrapping width, then edits (a place,
+// characters taken out, characters put in) and changes of width, all taken from the input.
+// After each step the index kept up to date must equal one made afresh from the text, and
+// the rows must cover the text line by line: no line end inside a row, none wider than the
+// wrapping width, the caret placed on a row staying on it, each cell showing its byte.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "commun/cp850.h"
+#include "ui/mise_en_page.h"
+
+namespace {
+
+using ui::terminal::Mise_en_page;
+using ui::terminal::Rangee;
+
+constexpr size_t LARGEUR_MAX = 100;  // the box is at most 80 columns; past that, any width
+constexpr size_t RANGEES_VUES = 12;  // rows looked at closely after each step
+constexpr int PAS_MAX = 64;          // edits per input: each one is checked against a fresh index
+
+void verifier_rangee(const Mise_en_page& m, std::string_view t, size_t r, size_t x0) {
+  const Rangee g = m.rangee(t, r);
+  if (g.debut > g.fin || g.fin > t.size()) std::abort();
+  for (size_t k = g.debut; k < g.fin; ++k)
+    if (t[k] == '\r' || t[k] == '\n') std::abort();
+  if (m.largeur_retour && g.fin - g.debut > m.largeur_retour) std::abort();
+  if (m.rangee_de(t, g.debut) != r) std::abort();
+  for (size_t colonne : {size_t{0}, (g.fin - g.debut) / 2, size_t{1} << 20}) {
+    const size_t p = m.position_de(t, r, colonne);
+    if (p < g.debut || p > g.fin || m.rangee_de(t, p) != r) std::abort();
+  }
+  if (r + 1 < m.nombre_rangees() && m.rangee(t, r + 1).debut < g.fin) std::abort();
+
+  // What the row shows from column x0 on 80 cells.
+  std::wstring cellules;
+  ui::terminal::cellules(t, g, x0, 80, cellules);
+  if (cellules.size() != 80) std::abort();
+  for (size_t k = 0; k < 80; ++k) {
+    char32_t attendu = U' ';
+    if (g.debut + x0 + k < g.fin) {
+      attendu = commun::unicode_de(static_cast<unsigned char>(t[g.debut + x0 + k]));
+      if (attendu < 0x20 || attendu == 0x7f) attendu = U' ';
+    }
+    if (static_cast<char32_t>(cellules[k]) != attendu) std::abort();
+  }
+}
+
+void verifier(const Mise_en_page& m, std::string_view t, size_t x0) {
+  Mise_en_page neuve;
+  neuve.refaire(t);
+  if (m.largeur_retour) neuve.fixer_retour(t, m.largeur_retour);
+  if (m.debuts != neuve.debuts || m.rangees_par_ligne != neuve.rangees_par_ligne ||
+      m.rangees_avant != neuve.rangees_avant)
+    std::abort();
+
+  if (m.debuts.empty() || m.debuts[0] != 0) std::abort();
+  size_t plus_longue = 0;
+  for (size_t l = 0; l < m.nombre_lignes(); ++l) {
+    if (l > 0 && m.debuts[l] <= m.debuts[l - 1]) std::abort();
+    const size_t fin = m.fin_ligne(t, l);
+    if (fin < m.debuts[l] || fin > t.size()) std::abort();
+    if (m.ligne_de(m.debuts[l]) != l) std::abort();
+    plus_longue = std::max(plus_longue, fin - m.debuts[l]);
+  }
+  if (m.plus_longue_ligne(t) != plus_longue) std::abort();
+  if (m.ligne_de(t.size()) != m.nombre_lignes() - 1) std::abort();
+
+  const size_t n = m.nombre_rangees();
+  if (n < m.nombre_lignes()) std::abort();
+  if (!m.largeur_retour && n != m.nombre_lignes()) std::abort();
+  // The first and last rows, and some spread between them.
+  const size_t pas = std::max<size_t>(1, n / RANGEES_VUES);
+  for (size_t r = 0; r < n; r += pas) verifier_rangee(m, t, r, x0);
+  verifier_rangee(m, t, n - 1, x0);
+  if (m.rangee(t, n - 1).fin != t.size()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider entree(data, size);
+  size_t largeur = entree.ConsumeIntegralInRange<size_t>(0, LARGEUR_MAX);
+  std::string t = entree.ConsumeRandomLengthString(4096);
+  Mise_en_page m;
+  m.refaire(t);
+  if (largeur) m.fixer_retour(t, largeur);
+  verifier(m, t, 0);
+
+  for (int pas = 0; pas < PAS_MAX && entree.remaining_bytes() > 0; ++pas) {
+    const uint8_t genre = entree.ConsumeIntegral<uint8_t>();
+    if (genre % 8 == 0) {
+      m.fixer_retour(t, entree.ConsumeIntegralInRange<size_t>(0, LARGEUR_MAX));
+    } else {
+      const size_t position = entree.ConsumeIntegralInRange<size_t>(0, t.size());
+      // Mostly a keystroke or two, sometimes a block.
+      const size_t retire = entree.ConsumeIntegralInRange<size_t>(0, genre % 4 == 0 ? t.size() - position
+                                                                                       : std::min<size_t>(2, t.size() - position));
+      const std::string insere = entree.ConsumeRandomLengthString(genre % 4 == 1 ? 256 : 4);
+      t.replace(position, retire, insere);
+      m.modifier(t, position, retire, insere.size());
+    }
+    verifier(m, t, genre % 3 == 0 ? 0 : genre % 40);
+  }
+  return 0;
+}
