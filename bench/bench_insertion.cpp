@@ -73,7 +73,8 @@ void compteurs(benchmark::State& state, const std::string& t) {
 
 void BM_Prochain_numero(benchmark::State& state) {
   const std::string t = programme_plein(0);
-  for (auto _ : state) benchmark::DoNotOptimize(catalogue::Prochain_numero(t));
+  const ui::Texte texte(t);
+  for (auto _ : state) benchmark::DoNotOptimize(catalogue::Prochain_numero(texte));
   compteurs(state, t);
 }
 BENCHMARK(BM_Prochain_numero)->Unit(benchmark::kMicrosecond);

@@ -51,9 +51,26 @@ std::string_view dernier_mot_G(std::string_view programme) {
   return {};
 }
 
+// The same read from the end of a text in blocks: its last characters only, as many as it
+// takes.
+std::string dernier_mot_G(const ui::Texte& t) {
+  for (size_t n = size_t{1} << 12;; n *= 8) {
+    const size_t debut = t.size() > n ? t.size() - n : 0;
+    const std::string fin = t.substr(debut);
+    // Backwards from the last character but one, down to the window's start.
+    for (size_t i = fin.size() >= 2 ? fin.size() - 1 : 0; i-- > 0;) {
+      if (fin[i] == 'M') return {};
+      if (fin[i] == 'G') {
+        size_t blanc = fin.find(' ', i);
+        return fin.substr(i, blanc == std::string::npos ? std::string::npos : blanc - i);
+      }
+    }
+    if (debut == 0) return {};
+  }
+}
+
 // A repeated G0 or G1 as the only block's second word is blanked, keeping the columns.
-void effacer_G_repete(std::string& p, std::string_view programme) {
-  std::string_view mot_programme = dernier_mot_G(programme);
+void effacer_G_repete(std::string& p, std::string_view mot_programme) {
   size_t premier = p.find(' ');
   if (premier == std::string::npos || premier + 1 == p.size()) return;
   size_t suivant = p.find(' ', premier + 1);
@@ -124,11 +141,10 @@ std::string Developper_modele(ui::Application& app, std::string texte) {
   return texte;
 }
 
-long long Prochain_numero(const std::string& programme) {
-  if (programme.empty()) return 10;
-  std::string_view texte(programme);
-  // Only lines that have their line end count, and the last one that begins with N decides:
-  // its number alone is read.
+namespace {
+
+// Only lines that have their line end count, and the last one that begins with N decides.
+std::string_view derniere_ligne_N(std::string_view texte) {
   std::string_view derniere;
   const size_t n = texte.size();
   size_t debut = 0;
@@ -139,13 +155,29 @@ long long Prochain_numero(const std::string& programme) {
     if (c == '\r' && i + 1 < n && texte[i + 1] == '\n') ++i;
     debut = i + 1;
   }
-  return (derniere.empty() ? 0 : numero_de_ligne(derniere)) + 10;
+  return derniere;
+}
+
+}  // namespace
+
+long long Prochain_numero(const ui::Texte& programme) {
+  if (programme.empty()) return 10;
+  // The last lines only, from the start of a line, as many as it takes to meet one.
+  for (size_t n = size_t{1} << 12;; n *= 8) {
+    const size_t p = programme.size() > n ? programme.size() - n : 0;
+    const size_t debut = programme.debut_ligne(programme.ligne_de(p));
+    const std::string fin = programme.substr(debut);
+    std::string_view derniere = derniere_ligne_N(fin);
+    // Its number alone is read.
+    if (!derniere.empty()) return numero_de_ligne(derniere) + 10;
+    if (debut == 0) return 10;
+  }
 }
 
 void Inserer_blocs(ui::Application& app, std::string p) {
   ui::Controle& prgm = app.Prgm_Iso();
   if (!p.empty() && p[0] == 'N') {
-    long long q = Prochain_numero(prgm.texte.chaine());
+    long long q = Prochain_numero(prgm.texte);
     int blocs = 0;
     size_t r = 0;
     do {
@@ -154,7 +186,7 @@ void Inserer_blocs(ui::Application& app, std::string p) {
       ++blocs;
       r = p.find("N ", r);
     } while (r != std::string::npos);
-    if (blocs == 1) effacer_G_repete(p, prgm.texte.chaine());
+    if (blocs == 1) effacer_G_repete(p, dernier_mot_G(prgm.texte));
   }
   // The blocks end their lines as the program does, the template's line ends included.
   const std::string_view fin = prgm.texte.fin_de_ligne_du_texte();

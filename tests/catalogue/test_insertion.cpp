@@ -222,6 +222,16 @@ TEST_F(Insertion, InsererBlocs) {
   EXPECT_TRUE(ecran.vues().empty());
 }
 
+// In a long program the next number and the last G word are read from its end, as far back
+// as they stand.
+TEST_F(Insertion, LoinDeLaFinDUnLongProgramme) {
+  std::string fin;
+  for (int k = 0; k < 30000; ++k) fin += "(X" + std::to_string(k) + ")\r\n";
+  programme("N70 G0 X1\r\n" + fin);
+  catalogue::Inserer_blocs(app, "N G0 Y2");
+  EXPECT_EQ(programme(), "N70 G0 X1\r\n" + fin + "N80    Y2\r\n");
+}
+
 TEST_F(Insertion, ProchainNumero) {
   EXPECT_EQ(catalogue::Prochain_numero(""), 10);
   EXPECT_EQ(catalogue::Prochain_numero("N7"), 10);
