@@ -40,25 +40,29 @@ Mouvement Mouvements::operator[](size_t i) const {
   m.ligne = static_cast<int>(c.ligne);
   m.rapide = (c.genre & RAPIDE) != 0;
   m.trou = (c.genre & TROU) != 0;
-  if (c.genre & DEBUT) {
-    auto it = std::lower_bound(debuts_.begin(), debuts_.end(), i,
-                               [](const std::pair<size_t, Point>& d, size_t k) { return d.first < k; });
-    m.debut = it->second;
-  } else {
-    m.debut = compact(i - 1).fin;
-  }
+  m.debut = (c.genre & DEBUT) ? debut_explicite(i) : compact(i - 1).fin;
   if (c.genre & ARC) {
-    const Arc& a = arcs_[c.genre & INDEX];
     m.arc = true;
-    m.a = a.a;
-    m.b = a.b;
-    m.centre_a = a.centre_a;
-    m.centre_b = a.centre_b;
-    m.rayon = a.rayon;
-    m.angle_debut = a.angle_debut;
-    m.balayage = a.balayage;
+    remplir_arc(m, c.genre & INDEX);
   }
   return m;
+}
+
+Point Mouvements::debut_explicite(size_t i) const {
+  auto it = std::lower_bound(debuts_.begin(), debuts_.end(), i,
+                             [](const std::pair<size_t, Point>& d, size_t k) { return d.first < k; });
+  return it->second;
+}
+
+void Mouvements::remplir_arc(Mouvement& m, size_t arc) const {
+  const Arc& a = arcs_[arc];
+  m.a = a.a;
+  m.b = a.b;
+  m.centre_a = a.centre_a;
+  m.centre_b = a.centre_b;
+  m.rayon = a.rayon;
+  m.angle_debut = a.angle_debut;
+  m.balayage = a.balayage;
 }
 
 }  // namespace apercu

@@ -69,6 +69,27 @@ class Mouvements {
   };
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, n_}; }
+  // Every move in order, handed as one move written anew each time (the drawing's loop:
+  // nothing made or copied per move but what changes).
+  template <class F>
+  void parcourir(F&& f) const {
+    Mouvement m;
+    size_t i = 0;
+    for (const auto& paquet : paquets_)
+      for (const Compact& c : paquet) {
+        if (c.genre & DEBUT) m.debut = debut_explicite(i);
+        else m.debut = m.fin;
+        m.fin = c.fin;
+        m.longueur = c.longueur;
+        m.ligne = static_cast<int>(c.ligne);
+        m.rapide = (c.genre & RAPIDE) != 0;
+        m.trou = (c.genre & TROU) != 0;
+        m.arc = (c.genre & ARC) != 0;
+        if (m.arc) remplir_arc(m, c.genre & INDEX);
+        f(static_cast<const Mouvement&>(m));
+        ++i;
+      }
+  }
 
  private:
   struct Compact {
@@ -85,6 +106,8 @@ class Mouvements {
   static constexpr std::uint32_t INDEX = DEBUT - 1;
   static constexpr size_t PAR_PAQUET = 4096;
   const Compact& compact(size_t i) const { return paquets_[i / PAR_PAQUET][i % PAR_PAQUET]; }
+  Point debut_explicite(size_t i) const;
+  void remplir_arc(Mouvement& m, size_t arc) const;
 
   std::vector<std::vector<Compact>> paquets_;
   std::vector<Arc> arcs_;

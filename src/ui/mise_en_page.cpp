@@ -109,7 +109,13 @@ void cellules(const Texte& t, Rangee r, size_t x0, size_t largeur, std::wstring&
   size_t debut = r.debut + x0;
   if (debut >= r.fin) return;
   std::string tampon;
-  std::string_view s = t.vue(debut, std::min(largeur, r.fin - debut), tampon);
+  cellules(t.vue(debut, std::min(largeur, r.fin - debut), tampon), 0, largeur, sortie);
+}
+
+void cellules(std::string_view rangee, size_t x0, size_t largeur, std::wstring& sortie) {
+  sortie.assign(largeur, L' ');
+  if (x0 >= rangee.size()) return;
+  std::string_view s = rangee.substr(x0, largeur);
   for (size_t k = 0; k < s.size(); ++k) {
     unsigned char o = static_cast<unsigned char>(s[k]);
     char32_t u = commun::unicode_de(o);

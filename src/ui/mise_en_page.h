@@ -55,6 +55,8 @@ struct Mise_en_page {
 // The characters a row shows from column x0, on largeur cells: each CP850 byte as its
 // character, a tab and a control character as a blank. Cells past the row's end are blanks.
 void cellules(const Texte& t, Rangee r, size_t x0, size_t largeur, std::wstring& sortie);
+// The same from the row's own bytes.
+void cellules(std::string_view rangee, size_t x0, size_t largeur, std::wstring& sortie);
 
 // Start of the row that follows the one starting at debut, in a line ending at fin
 // (wrapping at the last blank within largeur, or cut at largeur).

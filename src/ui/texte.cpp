@@ -53,6 +53,7 @@ Texte::Resume Texte::resumer(std::string_view b) {
   while (f.suivante(debut, apres)) {
     if (r.fins == 0) r.tete = debut;
     else r.plus_longue = std::max(r.plus_longue, debut - precedent);
+    if (apres == debut + 1 && b[debut] == '\r') r.cr_seul = true;
     precedent = apres;
     ++r.fins;
   }
@@ -512,7 +513,10 @@ size_t Texte::ligne_de(size_t p) const {
   size_t lignes = 0;
   for (size_t n = feuilles_ + b; n > 1; n /= 2)
     if (n % 2 == 1) lignes += arbre_[n - 1].fins;
-  Fins f(blocs_[b].octets, 0);
+  const std::string& s = blocs_[b].octets;
+  // Without a lone CR, the line ends are the LFs.
+  if (!blocs_[b].resume.cr_seul) return lignes + static_cast<size_t>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(d), '\n'));
+  Fins f(s, 0);
   size_t debut, apres;
   while (f.suivante(debut, apres) && apres <= d) ++lignes;
   return lignes;
@@ -531,7 +535,14 @@ size_t Texte::debut_ligne(size_t l) const {
       n = 2 * n + 1;
     }
   }
-  Fins f(blocs_[n - feuilles_].octets, 0);
+  const Bloc& bl = blocs_[n - feuilles_];
+  if (!bl.resume.cr_seul) {
+    const char* debut = bl.octets.data();
+    const char* q = debut;
+    for (; k > 0; --k) q = static_cast<const char*>(std::memchr(q, '\n', bl.octets.size() - static_cast<size_t>(q - debut))) + 1;
+    return p + static_cast<size_t>(q - debut);
+  }
+  Fins f(bl.octets, 0);
   size_t debut = 0, apres = 0;
   while (k > 0 && f.suivante(debut, apres)) --k;
   return p + apres;
@@ -550,7 +561,17 @@ size_t Texte::fin_de_ligne_depuis(size_t p) const {
   if (d > 0 && blocs_[b].octets[d] == '\n' && blocs_[b].octets[d - 1] == '\r') return p - 1;
   size_t base = p - d;
   for (; b < blocs_.size(); ++b) {
-    Fins f(blocs_[b].octets, d);
+    const std::string& s = blocs_[b].octets;
+    if (!blocs_[b].resume.cr_seul) {
+      // The next LF, and the CR before it when they make a CR LF.
+      size_t q = s.find('\n', d);
+      if (q != std::string::npos) return base + (q > d && s[q - 1] == '\r' ? q - 1 : q);
+      // A CR at the block's end with no LF after it would be a lone one: there is none.
+      base += s.size();
+      d = 0;
+      continue;
+    }
+    Fins f(s, d);
     size_t debut, apres;
     if (f.suivante(debut, apres)) return base + debut;
     base += blocs_[b].octets.size();

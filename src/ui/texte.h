@@ -96,6 +96,7 @@ class Texte {
   // that lies whole inside it.
   struct Resume {
     size_t octets = 0, fins = 0, tete = 0, queue = 0, plus_longue = 0;
+    bool cr_seul = false;  // a block's: it holds a lone CR, so not every line end is an LF
   };
   static Resume resumer(std::string_view b);
   static Resume joindre(const Resume& a, const Resume& b);

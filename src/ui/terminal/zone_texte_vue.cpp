@@ -1,6 +1,7 @@
 #include "ui/terminal/zone_texte_vue.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "commun/lignes.h"
@@ -429,6 +430,13 @@ void Zone_texte_vue::dessiner_texte() {
   size_t n = mise_.nombre_rangees(c_.texte);
   size_t sa = c_.sel_debut(), sb = sa + c_.sel_longueur();
   FColor encre = couleur(c_.encre), fond = couleur(c_.fond);
+  // Unwrapped, the rows are the lines: read one after the other from the first one shown.
+  std::optional<Lignes_texte> lecteur;
+  size_t debut_suivant = 0;
+  if (!mise_.largeur_retour && yoffset_ < n) {
+    debut_suivant = t.debut_ligne(yoffset_);
+    lecteur.emplace(t, debut_suivant);
+  }
   for (size_t y = 0; y < h; ++y) {
     size_t r = yoffset_ + y;
     setColor(encre, fond);
@@ -438,8 +446,19 @@ void Zone_texte_vue::dessiner_texte() {
       print(ligne_);
       continue;
     }
-    Rangee g = mise_.rangee(t, r);
-    cellules(t, g, xoffset_, w, ligne_);
+    Rangee g;
+    std::string_view contenu;
+    if (lecteur) {
+      // The empty line after a final line end is read as none.
+      g.debut = debut_suivant;
+      if (!lecteur->fin()) contenu = lecteur->ligne();
+      g.fin = g.debut + contenu.size();
+      debut_suivant = lecteur->position();
+    } else {
+      g = mise_.rangee(t, r);
+      contenu = t.vue(g.debut, g.fin - g.debut, tampon_);
+    }
+    cellules(contenu, xoffset_, w, ligne_);
     // Cells k show positions g.debut + xoffset + k; the selection is shown in reverse,
     // with the line end it covers as one more cell.
     size_t p0 = g.debut + xoffset_;
@@ -451,7 +470,7 @@ void Zone_texte_vue::dessiner_texte() {
     // The ink of each cell: the word's colour, or the box's own.
     encres_.assign(w, encre);
     if (c_.colorer) {
-      colorer_rangee(t.vue(g.debut, g.fin - g.debut, tampon_), segments_);
+      colorer_rangee(contenu, segments_);
       for (const Segment_iso& s : segments_) {
         if (s.classe == Classe_iso::texte || s.fin <= xoffset_) continue;
         size_t a = s.debut > xoffset_ ? s.debut - xoffset_ : 0;
