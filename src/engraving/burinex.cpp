@@ -211,6 +211,7 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& programme = f.ajouter(ui::Genre::zone_texte, "Programme", 13, 16, 9, 39, 3, 9);
   programme.ordre_tab = 4;
   programme.barre_verticale = true;
+  programme.longueur_max = ui::LONGUEUR_MAX_TEXTE;  // the limit of a program, as the main box's
   programme.historique.actif = true;  // while the window is open
   programme.texte = "%1(GRAVURE DE TEXTE)";
   ui::Controle& sauver = bouton("Sauver", "Sauver le programme", 14, 5);

@@ -508,6 +508,17 @@ TEST_F(Burinex, CollerDeuxFoisEnRestant) {
   EXPECT_EQ(principal(), "X\r\n");
 }
 
+// The program box of Burinex holds a program as the main window's does, up to the same limit.
+TEST_F(Burinex, LeProgrammeTientDansLaLimiteDUnProgramme) {
+  ui::Controle& p = f["Programme"];
+  p.fixer_texte(std::string(ui::LONGUEUR_MAX_TEXTE - 1, 'X'));
+  p.fixer_sel_debut(p.texte.size());
+  EXPECT_TRUE(p.remplacer_selection("Y", ui::Nature::frappe));
+  EXPECT_FALSE(p.remplacer_selection("Z", ui::Nature::frappe));
+  EXPECT_EQ(p.texte.size(), ui::LONGUEUR_MAX_TEXTE);
+  EXPECT_EQ(p.texte.substr(p.texte.size() - 2), "XY");
+}
+
 TEST_F(Burinex, CollerRefuseAuDelaDeLaLimite) {
   const std::string programme = "%1\r\nN10 G1 X1 Y1\r\n";
   f["Programme"].fixer_texte(programme);
