@@ -38,21 +38,8 @@ long long numero_de_ligne(std::string_view ligne) {
 }
 
 // The program's last G word: backwards from its last character but one to the nearest
-// upper-case G or M; a G word runs up to the next blank of the text, wherever it is.
-std::string_view dernier_mot_G(std::string_view programme) {
-  if (programme.size() < 2) return {};
-  for (size_t i = programme.size() - 1; i-- > 0;) {
-    if (programme[i] == 'M') return {};
-    if (programme[i] == 'G') {
-      size_t blanc = programme.find(' ', i);
-      return programme.substr(i, blanc == std::string_view::npos ? std::string_view::npos : blanc - i);
-    }
-  }
-  return {};
-}
-
-// The same read from the end of a text in blocks: its last characters only, as many as it
-// takes.
+// upper-case G or M; a G word runs up to the next blank of the text, wherever it is. Read
+// from the end of the text: its last characters only, as many as it takes.
 std::string dernier_mot_G(const ui::Texte& t) {
   for (size_t n = size_t{1} << 12;; n *= 8) {
     const size_t debut = t.size() > n ? t.size() - n : 0;

@@ -99,9 +99,42 @@ void Texte::construire() {
 
 void Texte::mettre_a_jour(size_t i) {
   blocs_[i].resume = resumer(blocs_[i].octets);
+  propager(i);
+}
+
+void Texte::propager(size_t i) {
   size_t n = feuilles_ + i;
   arbre_[n] = blocs_[i].resume;
   for (n /= 2; n >= 1; n /= 2) arbre_[n] = joindre(arbre_[2 * n], arbre_[2 * n + 1]);
+}
+
+bool Texte::ajuster_resume(size_t i, size_t position, size_t retire, size_t insere) {
+  const std::string& b = blocs_[i].octets;
+  // A CR and an LF brought together, or parted, by the edit change the line ends.
+  const size_t apres = position + insere;
+  if (position > 0 && apres < b.size() && b[position - 1] == '\r' && b[apres] == '\n') return false;
+  Resume& r = blocs_[i].resume;
+  r.octets = b.size();
+  if (r.fins == 0) {
+    r.tete = r.queue = b.size();
+    return true;
+  }
+  // The line of the edit within the block: from the end before it to the end after it.
+  size_t debut = position;
+  while (debut > 0 && b[debut - 1] != '\r' && b[debut - 1] != '\n') --debut;
+  size_t fin = apres;
+  while (fin < b.size() && b[fin] != '\r' && b[fin] != '\n') ++fin;
+  const size_t longueur = fin - debut, ancienne = longueur + retire - insere;
+  if (debut == 0) {
+    r.tete = longueur;
+  } else if (fin == b.size()) {
+    r.queue = longueur;
+  } else if (longueur >= r.plus_longue) {
+    r.plus_longue = longueur;
+  } else if (ancienne == r.plus_longue && longueur < ancienne) {
+    return false;  // the longest line got shorter: another may be the longest now
+  }
+  return true;
 }
 
 bool Texte::jointure_correcte(size_t i) const {
@@ -412,10 +445,20 @@ void Texte::replace(size_t p, size_t n, std::string_view s) {
   situer(p, i, oi);
   if (oi + n <= blocs_[i].octets.size()) {
     std::string& b = blocs_[i].octets;
+    // A keystroke that neither types nor takes a line end leaves the block's line ends as
+    // they were: only the length of its own line changes.
+    auto fin_de_ligne = [](char c) { return c == '\r' || c == '\n'; };
+    const bool sans_fin = std::none_of(s.begin(), s.end(), fin_de_ligne) &&
+                          std::none_of(b.begin() + static_cast<std::ptrdiff_t>(oi),
+                                       b.begin() + static_cast<std::ptrdiff_t>(oi + n), fin_de_ligne);
     b.replace(oi, n, s);
     bool seul = blocs_.size() == 1;
     if (!b.empty() && b.size() <= BLOC_MAX && (seul || b.size() >= BLOC_MIN) &&
         (i == 0 || jointure_correcte(i - 1)) && (i + 1 >= blocs_.size() || jointure_correcte(i))) {
+      if (sans_fin && ajuster_resume(i, oi, n, s.size())) {
+        propager(i);
+        return;
+      }
       mettre_a_jour(i);
       return;
     }

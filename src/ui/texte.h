@@ -114,6 +114,10 @@ class Texte {
   void reparer(size_t de, size_t a, bool arbre_perime = false);
   void construire();                 // the tree anew, from the blocks' summaries
   void mettre_a_jour(size_t bloc);   // one block's summary and its path
+  void propager(size_t bloc);        // its path, its summary made
+  // The summary of block i after an edit that moved no line end (retire characters at
+  // position gave way to insere); false when it must be made anew.
+  bool ajuster_resume(size_t i, size_t position, size_t retire, size_t insere);
   bool jointure_correcte(size_t i) const;  // blocks i and i + 1 do not part a CR LF
 
   friend class Lignes_texte;

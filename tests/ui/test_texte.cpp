@@ -202,6 +202,36 @@ TEST(Texte, UnCrLfNEstJamaisCoupeEntreDeuxBlocs) {
   verifier(v, std::string(Texte::BLOC - 1, 'X') + "\r\nN20", hasard);
 }
 
+// Keystrokes that move no line end: the longest line follows them, longer or shorter, at
+// the block's start, in its middle and at its end.
+TEST(Texte, LaPlusLongueLigneSuitLaFrappe) {
+  std::mt19937 hasard(5);
+  std::string r = "N1 X\r\n" + std::string(50, 'B') + "\r\nN3 " + std::string(20, 'C') + "\r\nN4";
+  Texte t(r);
+  struct Pas {
+    size_t position, retire;
+    const char* insere;
+    size_t plus_longue;
+  } pas[] = {
+      {10, 1, "", 49},   // the longest, one shorter: the next longest is still it
+      {10, 30, "", 23},  // now shorter than the third line
+      {27, 0, "DD", 25},
+      {0, 0, "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%", 34},  // the first line, before any line end
+      {t.size(), 0, "", 34},
+  };
+  for (const Pas& p : pas) {
+    size_t position = std::min(p.position, r.size());
+    t.replace(position, p.retire, p.insere);
+    r.replace(position, p.retire, p.insere);
+    EXPECT_EQ(t.plus_longue_ligne(), p.plus_longue) << r;
+    verifier(t, r, hasard);
+  }
+  t.insert(t.size(), std::string(40, 'E'));  // the last line, after the last line end
+  r += std::string(40, 'E');
+  EXPECT_EQ(t.plus_longue_ligne(), 42u);
+  verifier(t, r, hasard);
+}
+
 TEST(Texte, ChaqueChangementCompte) {
   Texte t("N10");
   uint64_t v = t.version();

@@ -31,7 +31,7 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
   auto bouger = [this](auto cible, bool etendre) {
     return [this, cible, etendre] {
       aller(cible(), etendre);
-      colonne_voulue_ = c_.curseur - mise_.rangee(c_.texte, mise_.rangee_de(c_.texte, c_.curseur)).debut;
+      colonne_voulue_ = c_.curseur - place_curseur().debut;
     };
   };
   auto a_gauche = [this] { return gauche(c_.curseur); };
@@ -100,8 +100,7 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
         touches_[k] = [this, t] {
           bool fait = t == Touche::ctrl_z ? c_.annuler() : c_.retablir();
           if (!fait) fen_.contexte().sonner();
-          const Texte& tx = c_.texte;
-          colonne_voulue_ = c_.curseur - mise_.rangee(tx, mise_.rangee_de(tx, c_.curseur)).debut;
+          colonne_voulue_ = c_.curseur - place_curseur().debut;
         };
   if (une_ligne_) {
     // One row: Enter and the vertical moves are the window's.
@@ -195,14 +194,27 @@ void Zone_texte_vue::texte_modifie(size_t position, size_t retire, size_t insere
   redraw();
 }
 
+const Zone_texte_vue::Place& Zone_texte_vue::place_curseur() {
+  const Texte& t = c_.texte;
+  if (place_.version != t.version() || place_.curseur != c_.curseur || place_.largeur != mise_.largeur_retour) {
+    place_.version = t.version();
+    place_.curseur = c_.curseur;
+    place_.largeur = mise_.largeur_retour;
+    place_.rangee = mise_.rangee_de(t, c_.curseur);
+    place_.debut = mise_.rangee(t, place_.rangee).debut;
+  }
+  return place_;
+}
+
 void Zone_texte_vue::montrer_curseur() {
   const Texte& t = c_.texte;
   size_t n = mise_.nombre_rangees(c_.texte);
   size_t h = hauteur_texte(), w = largeur_texte();
   if (c_.curseur > t.size()) c_.curseur = t.size();
   if (c_.ancre > t.size()) c_.ancre = t.size();
-  size_t r = mise_.rangee_de(t, c_.curseur);
-  size_t col = c_.curseur - mise_.rangee(t, r).debut;
+  const Place& place = place_curseur();
+  size_t r = place.rangee;
+  size_t col = c_.curseur - place.debut;
   // Scroll only when the caret moved: the user may have scrolled it out of view.
   if (c_.curseur != curseur_vu_ || c_.ancre != ancre_vu_) {
     if (r < yoffset_) yoffset_ = r;
@@ -317,8 +329,7 @@ void Zone_texte_vue::remplacer(std::string_view s, Nature nature) {
     return;
   }
   if (!c_.remplacer_selection(s, nature)) fen_.contexte().sonner();  // past the longest text
-  const Texte& t = c_.texte;
-  colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
+  colonne_voulue_ = c_.curseur - place_curseur().debut;
 }
 
 void Zone_texte_vue::effacer(bool avant) {
@@ -327,8 +338,7 @@ void Zone_texte_vue::effacer(bool avant) {
     return;
   }
   c_.effacer(avant);
-  const Texte& t = c_.texte;
-  colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
+  colonne_voulue_ = c_.curseur - place_curseur().debut;
 }
 
 void Zone_texte_vue::onKeyUp(finalcut::FKeyEvent* ev) { fen_.contexte().touche_relachee(ev); }
@@ -348,8 +358,7 @@ void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
     ev->accept();
     std::string* presse = fen_.contexte().ecran ? fen_.contexte().ecran->presse_papiers : nullptr;
     if (!presse || !editer_presse_papiers(c_, t, *presse)) fen_.contexte().sonner();
-    const Texte& texte = c_.texte;
-    colonne_voulue_ = c_.curseur - mise_.rangee(texte, mise_.rangee_de(texte, c_.curseur)).debut;
+    colonne_voulue_ = c_.curseur - place_curseur().debut;
     return;
   }
   bool manque = false;
@@ -383,8 +392,7 @@ void Zone_texte_vue::onMouseDown(finalcut::FMouseEvent* ev) {
     return;
   glisse_ = true;
   aller(position_souris(ev->getPos()), false);
-  const Texte& t = c_.texte;
-  colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
+  colonne_voulue_ = c_.curseur - place_curseur().debut;
 }
 
 void Zone_texte_vue::onMouseMove(finalcut::FMouseEvent* ev) {
