@@ -1,6 +1,6 @@
-// Inserting a catalogue function at the end of a full program box: about 2,500 blocks,
-// close to 32,767 characters. The next block number is scanned from the start of the text
-// and the last G word from its end, at each insertion.
+// Inserting a catalogue function at the end of a program of about 2,500 blocks, close to
+// 32,767 characters (the old box's limit). The next block number is read from the end of the
+// text, and the last G word too, at each insertion.
 #include <benchmark/benchmark.h>
 
 #include "tailles.h"
