@@ -533,7 +533,7 @@ TEST_F(Commande, LesReferencesPerduesAuDelaDeDixSontComptees) {
   ecran.repondre(txt.titre, Reponse::oui).repondre(txt.probleme, Reponse::ok);
   renumbering::RenumLignes_Click(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
-  const std::string& boite = ecran.messages().back().texte;
+  const std::string boite = ecran.messages().back().texte;
   EXPECT_NE(boite.find("Ligne 11 : N909"), std::string::npos) << boite;
   EXPECT_EQ(boite.find("N910"), std::string::npos) << boite;
   EXPECT_NE(boite.find("... et 15 autres."), std::string::npos) << boite;
