@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,8 +67,8 @@ const std::string& programme_par_un() {
 struct Fichier {
   std::string repertoire, nom;
   explicit Fichier(const std::string& contenu = programme()) {
-    char modele[] = "/tmp/quelmar-banc-XXXXXX";
-    repertoire = mkdtemp(modele);
+    std::string modele = (std::filesystem::temp_directory_path() / "quelmar-banc-XXXXXX").string();
+    repertoire = mkdtemp(modele.data());
     nom = repertoire + "/GRAND.CN";
     commun::ecrire_fichier(nom, contenu);
   }
