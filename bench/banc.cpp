@@ -134,4 +134,12 @@ void Banc_zone_texte::effacer_avant() { e_->envoyer(finalcut::FKey::Backspace); 
 
 void Banc_zone_texte::presser(Touche t) { e_->envoyer(fkey_de(t)); }
 
+void Banc_zone_texte::sauter(Saut s) {
+  switch (s) {
+    case Saut::debut_du_texte: e_->envoyer(finalcut::FKey::Ctrl_home); break;
+    case Saut::fin_du_texte: e_->envoyer(finalcut::FKey::Ctrl_end); break;
+    case Saut::page_suivante: e_->envoyer(finalcut::FKey::Page_down); break;
+  }
+}
+
 }  // namespace ui::terminal

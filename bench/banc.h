@@ -27,6 +27,9 @@ class Banc_zone_texte {
   void taper(char32_t caractere);
   void effacer_avant();
   void presser(Touche t);  // a key that moves (an arrow, Home)
+  // Ctrl+Home, Ctrl+End and PgDn in the program box.
+  enum class Saut { debut_du_texte, fin_du_texte, page_suivante };
+  void sauter(Saut s);
 
   struct Etat;
 

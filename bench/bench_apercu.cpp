@@ -2,6 +2,8 @@
 // it, then redrawn for a zoom and a pan, through the model (no toolkit).
 #include <benchmark/benchmark.h>
 
+#include "tailles.h"
+
 #include <string>
 
 #include "apercu/apercu.h"
@@ -11,7 +13,7 @@
 namespace {
 
 void BM_apercu_ouverture(benchmark::State& state) {
-  const std::string texte = apercu_programme(ui::LONGUEUR_MAX_TEXTE);
+  const std::string texte = apercu_programme(TAILLE_PETITE);
   ui::Ecran_test ecran;
   ui::Application app(ecran);
   size_t mouvements = 0;
@@ -27,7 +29,7 @@ BENCHMARK(BM_apercu_ouverture)->Unit(benchmark::kMillisecond);
 
 // One redraw per key: '+' then '-', or Left then Right.
 void Redessin(benchmark::State& state, ui::Frappe aller, ui::Frappe retour) {
-  const std::string texte = apercu_programme(ui::LONGUEUR_MAX_TEXTE);
+  const std::string texte = apercu_programme(TAILLE_PETITE);
   ui::Ecran_test ecran;
   ui::Application app(ecran);
   auto f = apercu::creer_Apercu1(app, texte, texte.size() / 2);

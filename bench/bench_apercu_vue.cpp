@@ -3,6 +3,8 @@
 // terminal's update.
 #include <benchmark/benchmark.h>
 
+#include "tailles.h"
+
 #include <memory>
 #include <string>
 
@@ -14,7 +16,7 @@
 namespace {
 
 struct Apercu_vu {
-  std::string texte = apercu_programme(ui::LONGUEUR_MAX_TEXTE);
+  std::string texte = apercu_programme(TAILLE_PETITE);
   ui::Ecran_test ecran;
   ui::Application app{ecran};
 };

@@ -1,7 +1,9 @@
-// Inserting a catalogue function at the end of a full program box: about 2,500 blocks,
-// close to 32,767 characters. The next block number is scanned from the start of the text
-// and the last G word from its end, at each insertion.
+// Inserting a catalogue function at the end of a program of about 2,500 blocks, close to
+// 32,767 characters (the old box's limit). The next block number is read from the end of the
+// text, and the last G word too, at each insertion.
 #include <benchmark/benchmark.h>
+
+#include "tailles.h"
 
 #include <cstdint>
 #include <string>
@@ -41,7 +43,7 @@ std::string programme_plein(size_t marge, bool sans_G = false) {
     else
       ligne += " G" + std::to_string(tirer(2)) + " X" + std::to_string(tirer(400));
     ligne += "\r\n";
-    if (t.size() + ligne.size() > ui::LONGUEUR_MAX_TEXTE - marge) break;
+    if (t.size() + ligne.size() > TAILLE_PETITE - marge) break;
     t += ligne;
   }
   return t;
@@ -71,7 +73,8 @@ void compteurs(benchmark::State& state, const std::string& t) {
 
 void BM_Prochain_numero(benchmark::State& state) {
   const std::string t = programme_plein(0);
-  for (auto _ : state) benchmark::DoNotOptimize(catalogue::Prochain_numero(t));
+  const ui::Texte texte(t);
+  for (auto _ : state) benchmark::DoNotOptimize(catalogue::Prochain_numero(texte));
   compteurs(state, t);
 }
 BENCHMARK(BM_Prochain_numero)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,8 @@
 // went away, the new numbers are no longer than the old ones and the result fits the box.
 #include <benchmark/benchmark.h>
 
+#include "tailles.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ std::string programme_plein() {
     graine = graine * 1103515245u + 12345u;
     return static_cast<int>((graine >> 16) % n);
   };
-  const std::size_t limite = ui::LONGUEUR_MAX_TEXTE;
+  const std::size_t limite = TAILLE_PETITE;
   std::string t = "%\r\n";
   int numero = 0;                       // the last number given
   std::vector<int> principal;           // the blocks of the first program
@@ -119,7 +121,7 @@ void BM_Renumeroter_programme_plein(benchmark::State& state) {
   std::string essai = modele;
   std::size_t perdues = 0;
   renumbering::Renumeroter(essai, 10, [&perdues](const renumbering::Reference_perdue&) { ++perdues; });
-  if (modele.size() != ui::LONGUEUR_MAX_TEXTE || essai.size() > ui::LONGUEUR_MAX_TEXTE) {
+  if (modele.size() != TAILLE_PETITE || essai.size() > TAILLE_PETITE) {
     state.SkipWithError("the program does not fill the box, or F4 would refuse it");
     return;
   }

@@ -4,6 +4,8 @@
 // (no toolkit), once through the view itself on a pseudo-terminal.
 #include <benchmark/benchmark.h>
 
+#include "tailles.h"
+
 #include <string>
 
 #include <vector>
@@ -34,7 +36,7 @@ void remplir(ui::Fenetre& f) {
   ui::Controle& c = f.ajouter(ui::Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
   c.barre_horizontale = c.barre_verticale = true;
   c.longueur_max = ui::LONGUEUR_MAX_TEXTE;
-  c.texte = programme(ui::LONGUEUR_MAX_TEXTE - 1);
+  c.texte = programme(TAILLE_PETITE - 1);
   c.ancre = c.curseur = c.texte.size() / 2;
   c.historique.actif = true;
   c.colorer = true;
@@ -58,15 +60,16 @@ void BM_frappe_rangees(benchmark::State& state) {
   mise.refaire(c.texte);
   std::wstring cellules;
   std::vector<ui::Segment_iso> mots;
+  std::string tampon;
   size_t dessinees = 0;
   c.vue.texte = [&](ui::Controle& x, size_t p, size_t r, size_t i) {
     mise.modifier(x.texte, p, r, i);
     size_t premiere = mise.rangee_de(x.texte, x.curseur);
     benchmark::DoNotOptimize(mise.plus_longue_ligne(x.texte));
-    for (size_t k = 0; k < 22 && premiere + k < mise.nombre_rangees(); ++k) {
+    for (size_t k = 0; k < 22 && premiere + k < mise.nombre_rangees(x.texte); ++k) {
       ui::terminal::Rangee g = mise.rangee(x.texte, premiere + k);
       ui::terminal::cellules(x.texte, g, 0, 36, cellules);
-      ui::colorer_rangee(std::string_view(x.texte).substr(g.debut, g.fin - g.debut), mots);
+      ui::colorer_rangee(x.texte.vue(g.debut, g.fin - g.debut, tampon), mots);
       dessinees += cellules.size() + mots.size();
     }
   };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commun/cp850.h"
+#include "tailles.h"
 #include "ui/modele.h"
 #include "ui/sans_ecran/ecran_test.h"
 #include "verification/moteur.h"
@@ -37,7 +38,7 @@ std::string programme_plein() {
   std::string t = "%\r\nN10 G17 G90 G40 G49 G80 (INITIALISATION)\r\n";
   int n = 10;
   auto bloc = [&](const std::string& b) { t += mot('N', n += 10) + " " + b + "\r\n"; };
-  for (int op = 1; t.size() < ui::LONGUEUR_MAX_TEXTE; ++op) {
+  for (int op = 1; t.size() < TAILLE_PETITE; ++op) {
     bloc(mot('T', op % 20 + 1) + " M06");
     bloc("G43 H" + std::to_string(op % 20 + 1) + " Z50");
     if (op % 40 != 0) bloc("M3 S" + std::to_string(800 + tirer(4000)));
@@ -54,7 +55,7 @@ std::string programme_plein() {
     bloc("G80");
     bloc("M5 M9");
   }
-  t.resize(ui::LONGUEUR_MAX_TEXTE - 16);
+  t.resize(TAILLE_PETITE - 16);
   t += "\r\nN99990 M30\r\n%";
   return t;
 }
@@ -129,12 +130,12 @@ std::string programme_fautif(bool numerote) {
   };
   const std::string decimale = numerote ? "" : ".0";
   std::string t = "%\r\n";
-  for (int n = 1000; t.size() < ui::LONGUEUR_MAX_TEXTE; n += 5) {
+  for (int n = 1000; t.size() < TAILLE_PETITE; n += 5) {
     if (numerote) t += mot('N', n) + " ";
     t += "G1 " + mot('X', tirer(400)) + decimale + " " + mot('Y', tirer(300)) + decimale + " Z-" +
          std::to_string(1 + tirer(20)) + decimale + " " + mot('F', 100 + tirer(900)) + "\r\n";
   }
-  t.resize(ui::LONGUEUR_MAX_TEXTE - 1);
+  t.resize(TAILLE_PETITE - 1);
   return t;
 }
 
@@ -162,7 +163,7 @@ void verifier(benchmark::State& state, const std::string& programme, const std::
   ui::Controle texte, action;
   for (auto _ : state) {
     verification::Verifier_programme(ecran, table, programme, texte, action);
-    benchmark::DoNotOptimize(texte.texte.data());
+    benchmark::DoNotOptimize(texte.texte.size());
   }
   size_t erreurs = 0;
   for (size_t k = texte.texte.find(" au bloc "); k != std::string::npos;

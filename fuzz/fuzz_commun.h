@@ -90,7 +90,7 @@ inline std::vector<std::string> parties(const uint8_t* data, size_t size) {
 }
 
 // The main window as far as the catalogue goes: its four lists and the program box,
-// which holds at most 32 767 characters as in the real window.
+// which holds at most the program's limit as in the real window.
 inline std::unique_ptr<ui::Fenetre> fenetre_principale() {
   auto f = std::make_unique<ui::Fenetre>();
   f->nom = "Quelmarf";

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < p.size(); ++i) {
     const size_t avant = prgm.texte.size();
     const size_t vues = ecran.vues().size();
-    const std::string fin(commun::fin_ligne_du_texte(prgm.texte));
+    const std::string fin(prgm.texte.fin_de_ligne_du_texte());
     catalogue::Inserer_blocs(app, p[i]);
     // Either the blocks went in whole, ended by the program's own line end, or nothing
     // changed with a message.

@@ -1,19 +1,22 @@
 // The rows of the program box on any bytes: a text, a wrapping width, then edits (a place,
 // characters taken out, characters put in) and changes of width, all taken from the input.
-// After each step the index kept up to date must equal one made afresh from the text, and
-// the rows must cover the text line by line: no line end inside a row, none wider than the
-// wrapping width, the caret placed on a row staying on it, each cell showing its byte.
+// The text in blocks is edited as a plain string is; after each step its line index, kept
+// up to date, must equal one made afresh from the string, and the rows must cover the text
+// line by line: no line end inside a row, none wider than the wrapping width, the caret
+// placed on a row staying on it, each cell showing its byte.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "commun/cp850.h"
 #include "ui/mise_en_page.h"
 
 namespace {
 
+using ui::Texte;
 using ui::terminal::Mise_en_page;
 using ui::terminal::Rangee;
 
@@ -21,22 +24,22 @@ constexpr size_t LARGEUR_MAX = 100;  // the box is at most 80 columns; past that
 constexpr size_t RANGEES_VUES = 12;  // rows looked at closely after each step
 constexpr int PAS_MAX = 64;          // edits per input: each one is checked against a fresh index
 
-void verifier_rangee(const Mise_en_page& m, std::string_view t, size_t r, size_t x0) {
-  const Rangee g = m.rangee(t, r);
+void verifier_rangee(const Mise_en_page& m, const Texte& tt, std::string_view t, size_t r, size_t x0) {
+  const Rangee g = m.rangee(tt, r);
   if (g.debut > g.fin || g.fin > t.size()) std::abort();
   for (size_t k = g.debut; k < g.fin; ++k)
     if (t[k] == '\r' || t[k] == '\n') std::abort();
   if (m.largeur_retour && g.fin - g.debut > m.largeur_retour) std::abort();
-  if (m.rangee_de(t, g.debut) != r) std::abort();
+  if (m.rangee_de(tt, g.debut) != r) std::abort();
   for (size_t colonne : {size_t{0}, (g.fin - g.debut) / 2, size_t{1} << 20}) {
-    const size_t p = m.position_de(t, r, colonne);
-    if (p < g.debut || p > g.fin || m.rangee_de(t, p) != r) std::abort();
+    const size_t p = m.position_de(tt, r, colonne);
+    if (p < g.debut || p > g.fin || m.rangee_de(tt, p) != r) std::abort();
   }
-  if (r + 1 < m.nombre_rangees() && m.rangee(t, r + 1).debut < g.fin) std::abort();
+  if (r + 1 < m.nombre_rangees(tt) && m.rangee(tt, r + 1).debut < g.fin) std::abort();
 
   // What the row shows from column x0 on 80 cells.
   std::wstring cellules;
-  ui::terminal::cellules(t, g, x0, 80, cellules);
+  ui::terminal::cellules(tt, g, x0, 80, cellules);
   if (cellules.size() != 80) std::abort();
   for (size_t k = 0; k < 80; ++k) {
     char32_t attendu = U' ';
@@ -48,34 +51,43 @@ void verifier_rangee(const Mise_en_page& m, std::string_view t, size_t r, size_t
   }
 }
 
-void verifier(const Mise_en_page& m, std::string_view t, size_t x0) {
+// The line starts of a plain string.
+std::vector<size_t> debuts(std::string_view t) {
+  std::vector<size_t> d{0};
+  for (size_t q = 1; q <= t.size(); ++q)
+    if (t[q - 1] == '\n' || (t[q - 1] == '\r' && (q == t.size() || t[q] != '\n'))) d.push_back(q);
+  return d;
+}
+
+void verifier(const Mise_en_page& m, const Texte& tt, std::string_view t, size_t x0) {
+  if (!(tt == t)) std::abort();
+  const Texte neuf(t);
   Mise_en_page neuve;
-  neuve.refaire(t);
-  if (m.largeur_retour) neuve.fixer_retour(t, m.largeur_retour);
-  if (m.debuts != neuve.debuts || m.rangees_par_ligne != neuve.rangees_par_ligne ||
-      m.rangees_avant != neuve.rangees_avant)
-    std::abort();
+  neuve.refaire(neuf);
+  if (m.largeur_retour) neuve.fixer_retour(neuf, m.largeur_retour);
+  if (m.rangees_par_ligne != neuve.rangees_par_ligne || m.rangees_avant != neuve.rangees_avant) std::abort();
 
-  if (m.debuts.empty() || m.debuts[0] != 0) std::abort();
+  const std::vector<size_t> d = debuts(t);
+  if (m.nombre_lignes(tt) != d.size()) std::abort();
   size_t plus_longue = 0;
-  for (size_t l = 0; l < m.nombre_lignes(); ++l) {
-    if (l > 0 && m.debuts[l] <= m.debuts[l - 1]) std::abort();
-    const size_t fin = m.fin_ligne(t, l);
-    if (fin < m.debuts[l] || fin > t.size()) std::abort();
-    if (m.ligne_de(m.debuts[l]) != l) std::abort();
-    plus_longue = std::max(plus_longue, fin - m.debuts[l]);
+  for (size_t l = 0; l < d.size(); ++l) {
+    if (m.debut_ligne(tt, l) != d[l]) std::abort();
+    const size_t fin = m.fin_ligne(tt, l);
+    if (fin < d[l] || fin > t.size()) std::abort();
+    if (m.ligne_de(tt, d[l]) != l) std::abort();
+    plus_longue = std::max(plus_longue, fin - d[l]);
   }
-  if (m.plus_longue_ligne(t) != plus_longue) std::abort();
-  if (m.ligne_de(t.size()) != m.nombre_lignes() - 1) std::abort();
+  if (m.plus_longue_ligne(tt) != plus_longue) std::abort();
+  if (m.ligne_de(tt, t.size()) != d.size() - 1) std::abort();
 
-  const size_t n = m.nombre_rangees();
-  if (n < m.nombre_lignes()) std::abort();
-  if (!m.largeur_retour && n != m.nombre_lignes()) std::abort();
+  const size_t n = m.nombre_rangees(tt);
+  if (n < d.size()) std::abort();
+  if (!m.largeur_retour && n != d.size()) std::abort();
   // The first and last rows, and some spread between them.
   const size_t pas = std::max<size_t>(1, n / RANGEES_VUES);
-  for (size_t r = 0; r < n; r += pas) verifier_rangee(m, t, r, x0);
-  verifier_rangee(m, t, n - 1, x0);
-  if (m.rangee(t, n - 1).fin != t.size()) std::abort();
+  for (size_t r = 0; r < n; r += pas) verifier_rangee(m, tt, t, r, x0);
+  verifier_rangee(m, tt, t, n - 1, x0);
+  if (m.rangee(tt, n - 1).fin != t.size()) std::abort();
 }
 
 }  // namespace
@@ -84,15 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider entree(data, size);
   size_t largeur = entree.ConsumeIntegralInRange<size_t>(0, LARGEUR_MAX);
   std::string t = entree.ConsumeRandomLengthString(4096);
+  Texte tt(t);
   Mise_en_page m;
-  m.refaire(t);
-  if (largeur) m.fixer_retour(t, largeur);
-  verifier(m, t, 0);
+  m.refaire(tt);
+  if (largeur) m.fixer_retour(tt, largeur);
+  verifier(m, tt, t, 0);
 
   for (int pas = 0; pas < PAS_MAX && entree.remaining_bytes() > 0; ++pas) {
     const uint8_t genre = entree.ConsumeIntegral<uint8_t>();
     if (genre % 8 == 0) {
-      m.fixer_retour(t, entree.ConsumeIntegralInRange<size_t>(0, LARGEUR_MAX));
+      m.fixer_retour(tt, entree.ConsumeIntegralInRange<size_t>(0, LARGEUR_MAX));
     } else {
       const size_t position = entree.ConsumeIntegralInRange<size_t>(0, t.size());
       // Mostly a keystroke or two, sometimes a block.
@@ -100,9 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                                                        : std::min<size_t>(2, t.size() - position));
       const std::string insere = entree.ConsumeRandomLengthString(genre % 4 == 1 ? 256 : 4);
       t.replace(position, retire, insere);
-      m.modifier(t, position, retire, insere.size());
+      tt.replace(position, retire, insere);
+      m.modifier(tt, position, retire, insere.size());
     }
-    verifier(m, t, genre % 3 == 0 ? 0 : genre % 40);
+    verifier(m, tt, t, genre % 3 == 0 ? 0 : genre % 40);
   }
   return 0;
 }

@@ -118,14 +118,18 @@ std::string Texte_blocs(const Parcours& p) {
          "   " + compte("non suivis", p.non_suivis);
 }
 
-std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application&, std::string_view programme, size_t curseur) {
+std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application& app, std::string_view programme, size_t curseur) {
+  return creer_Apercu1(app, Interpreter(programme), Ligne_de(programme, curseur));
+}
+
+std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application&, Parcours parcours, int ligne) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
   f.definir("Apercu1", commun::cp850("Aperçu du parcours"), 2, 0, 25, 80, 7, 0);
   f.maximisee = true;
   auto e = std::make_shared<Etat>();
-  e->parcours = Interpreter(programme);
-  e->ligne = Ligne_de(programme, curseur);
+  e->parcours = std::move(parcours);
+  e->ligne = ligne;
 
   ui::Controle& d = f.ajouter(ui::Genre::dessin, "Dessin", 0, 0, 19, 80, 0, 15);
   f.ajouter(ui::Genre::etiquette, "Vue", 19, 0, 1, 46, 7, 1);
@@ -145,7 +149,14 @@ std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application&, std::string_view pr
 }
 
 void Montrer_Apercu1(ui::Application& app, const ui::Controle& source) {
-  auto f = creer_Apercu1(app, source.texte, source.curseur);
+  // The program read as a long operation; stopped, no window.
+  Parcours p;
+  bool lu = false;
+  if (!app.ecran.travail_long(commun::cp850("Aperçu du parcours"),
+                              [&](commun::Avancement& a) { lu = Interpreter(source.texte, p, a); }) ||
+      !lu)
+    return;
+  auto f = creer_Apercu1(app, std::move(p), static_cast<int>(source.texte.ligne_de(source.curseur) + 1));
   app.ecran.modal(*f);
 }
 

@@ -13,6 +13,8 @@ namespace apercu {
 // The window for a program text; the moves of the block holding the caret are accented.
 std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application& app, std::string_view programme,
                                            size_t curseur);
+// The same for a path already read, the moves of line ligne (from 1) accented.
+std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application& app, Parcours parcours, int ligne);
 
 // Makes Apercu1 for the text and caret of a text box, and shows it modally.
 void Montrer_Apercu1(ui::Application& app, const ui::Controle& source);

@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "apercu/parcours.h"
+#include "commun/avancement.h"
 #include "commun/lignes.h"
+#include "ui/texte.h"
 
 namespace apercu {
 
@@ -381,10 +383,14 @@ Point Mouvement::point(double t) const {
   return q;
 }
 
-Parcours Interpreter(std::string_view programme) {
+namespace {
+
+// The blocks one after the other, from any reader of lines; false when stopped.
+template <class Lignes>
+bool interpreter(Lignes& lignes, Parcours& sortie, commun::Avancement& avancement, size_t taille) {
   Lecteur l;
-  commun::Lecteur_lignes lignes(programme);
   while (!lignes.fin()) {
+    if (l.ligne % 4096 == 0 && !avancement.continuer(lignes.position_lue(), taille)) return false;
     std::string_view texte = lignes.ligne();
     ++l.ligne;
     Bloc b;
@@ -396,7 +402,36 @@ Parcours Interpreter(std::string_view programme) {
     if (!vide) l.executer(b);
   }
   if (l.premier) l.p.tour = l.plan == 180;
-  return std::move(l.p);
+  sortie = std::move(l.p);
+  return true;
+}
+
+struct Lignes_vue {
+  commun::Lecteur_lignes l;
+  bool fin() const { return l.fin(); }
+  std::string_view ligne() { return l.ligne(); }
+  size_t position_lue() const { return l.position; }
+};
+
+struct Lignes_blocs {
+  ui::Lignes_texte l;
+  bool fin() const { return l.fin(); }
+  std::string_view ligne() { return l.ligne(); }
+  size_t position_lue() const { return l.position(); }
+};
+
+}  // namespace
+
+Parcours Interpreter(std::string_view programme) {
+  Parcours p;
+  Lignes_vue lignes{commun::Lecteur_lignes(programme)};
+  interpreter(lignes, p, commun::sans_avancement(), programme.size());
+  return p;
+}
+
+bool Interpreter(const ui::Texte& programme, Parcours& parcours, commun::Avancement& avancement) {
+  Lignes_blocs lignes{ui::Lignes_texte(programme)};
+  return interpreter(lignes, parcours, avancement, programme.size());
 }
 
 int Ligne_de(std::string_view texte, size_t position) {

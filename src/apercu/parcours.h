@@ -1,8 +1,13 @@
 #pragma once
 // The toolpath of a program: its text read block by block into the moves of the tool, as
 // the control would make them, with what the reading could not follow.
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <vector>
+
+#include "commun/avancement.h"
+#include "ui/texte.h"
 
 namespace apercu {
 
@@ -29,6 +34,89 @@ struct Mouvement {
   Point point(double t) const;
 };
 
+// The moves of a path, in little room: a program of many megabytes has hundreds of
+// thousands. Each keeps its end, its length, its line and its kind; its start is the end of
+// the move before (the tool goes from one to the next); an arc's centre, radius and angles
+// stand apart, for the few moves that are arcs. Stored in packets, never moved as they
+// grow. A move is read back whole, by value.
+class Mouvements {
+ public:
+  void push_back(const Mouvement& m);
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  Mouvement operator[](size_t i) const;
+  Mouvement front() const { return (*this)[0]; }
+  Mouvement back() const { return (*this)[n_ - 1]; }
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Mouvement;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Mouvement;
+    const_iterator(const Mouvements* m, size_t i) : m_(m), i_(i) {}
+    Mouvement operator*() const { return (*m_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const Mouvements* m_;
+    size_t i_;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, n_}; }
+  // Every move in order, handed as one move written anew each time (the drawing's loop:
+  // nothing made or copied per move but what changes).
+  template <class F>
+  void parcourir(F&& f) const {
+    Mouvement m;
+    size_t i = 0;
+    for (const auto& paquet : paquets_)
+      for (const Compact& c : paquet) {
+        if (c.genre & DEBUT) m.debut = debut_explicite(i);
+        else m.debut = m.fin;
+        m.fin = c.fin;
+        m.longueur = c.longueur;
+        m.ligne = static_cast<int>(c.ligne);
+        m.rapide = (c.genre & RAPIDE) != 0;
+        m.trou = (c.genre & TROU) != 0;
+        m.arc = (c.genre & ARC) != 0;
+        if (m.arc) remplir_arc(m, c.genre & INDEX);
+        f(static_cast<const Mouvement&>(m));
+        ++i;
+      }
+  }
+
+ private:
+  struct Compact {
+    Point fin;
+    double longueur;
+    std::uint32_t ligne;
+    std::uint32_t genre;  // the flags below, and the index of its arc or of its start
+  };
+  struct Arc {
+    int a, b;
+    double centre_a, centre_b, rayon, angle_debut, balayage;
+  };
+  static constexpr std::uint32_t RAPIDE = 1u << 31, TROU = 1u << 30, ARC = 1u << 29, DEBUT = 1u << 28;
+  static constexpr std::uint32_t INDEX = DEBUT - 1;
+  static constexpr size_t PAR_PAQUET = 4096;
+  const Compact& compact(size_t i) const { return paquets_[i / PAR_PAQUET][i % PAR_PAQUET]; }
+  Point debut_explicite(size_t i) const;
+  void remplir_arc(Mouvement& m, size_t arc) const;
+
+  std::vector<std::vector<Compact>> paquets_;
+  std::vector<Arc> arcs_;
+  // A start that is not the end of the move before (the first move's, or never else):
+  // its index in the moves and the point.
+  std::vector<std::pair<size_t, Point>> debuts_;
+  size_t n_ = 0;
+};
+
 // A count of blocks, with the line of the first one (0 when there is none).
 struct Compte {
   int nombre = 0;
@@ -41,7 +129,7 @@ struct Compte {
 enum class Temps { connu, g95, sans_avance };
 
 struct Parcours {
-  std::vector<Mouvement> mouvements;
+  Mouvements mouvements;
   // Extents of every point the tool reaches, its start at X0 Y0 Z0 included.
   Point mini, maxi;
   double longueur_travail = 0, longueur_rapide = 0;  // mm
@@ -60,6 +148,8 @@ struct Parcours {
 inline constexpr double TOLERANCE_ARC = 0.01;
 
 Parcours Interpreter(std::string_view programme);
+// The same, read line by line from a text box's text; false when the user stopped it.
+bool Interpreter(const ui::Texte& programme, Parcours& parcours, commun::Avancement& avancement);
 
 // The line (from 1) of the character at a position of the text.
 int Ligne_de(std::string_view texte, size_t position);

@@ -168,14 +168,16 @@ std::vector<ui::Cellule> Tracer(const Parcours& p, const Cadrage& c, int colonne
   Grille g(colonnes, rangees);
   if (p.mouvements.empty() || g.cellules.empty()) return std::move(g.cellules);
   const Projection pr(c, p.tour, g);
-  for (const Mouvement& m : p.mouvements)
+  p.mouvements.parcourir([&](const Mouvement& m) {
     if (m.ligne != ligne_accent) dessiner(g, pr, m, m.rapide ? ui::Trait::leger : ui::Trait::plein);
+  });
   // Over the others, so that the block stands out where moves cross.
   if (ligne_accent > 0)
-    for (const Mouvement& m : p.mouvements)
+    p.mouvements.parcourir([&](const Mouvement& m) {
       if (m.ligne == ligne_accent) dessiner(g, pr, m, ui::Trait::accent);
-  const Point& debut = p.mouvements.front().debut;
-  const Point& fin = p.mouvements.back().fin;
+    });
+  const Point debut = p.mouvements.front().debut;
+  const Point fin = p.mouvements.back().fin;
   g.marque(pr.x(debut), pr.y(debut), ui::Trait::debut);
   g.marque(pr.x(fin), pr.y(fin), ui::Trait::fin);
   return std::move(g.cellules);

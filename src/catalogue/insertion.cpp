@@ -38,22 +38,26 @@ long long numero_de_ligne(std::string_view ligne) {
 }
 
 // The program's last G word: backwards from its last character but one to the nearest
-// upper-case G or M; a G word runs up to the next blank of the text, wherever it is.
-std::string_view dernier_mot_G(std::string_view programme) {
-  if (programme.size() < 2) return {};
-  for (size_t i = programme.size() - 1; i-- > 0;) {
-    if (programme[i] == 'M') return {};
-    if (programme[i] == 'G') {
-      size_t blanc = programme.find(' ', i);
-      return programme.substr(i, blanc == std::string_view::npos ? std::string_view::npos : blanc - i);
+// upper-case G or M; a G word runs up to the next blank of the text, wherever it is. Read
+// from the end of the text: its last characters only, as many as it takes.
+std::string dernier_mot_G(const ui::Texte& t) {
+  for (size_t n = size_t{1} << 12;; n *= 8) {
+    const size_t debut = t.size() > n ? t.size() - n : 0;
+    const std::string fin = t.substr(debut);
+    // Backwards from the last character but one, down to the window's start.
+    for (size_t i = fin.size() >= 2 ? fin.size() - 1 : 0; i-- > 0;) {
+      if (fin[i] == 'M') return {};
+      if (fin[i] == 'G') {
+        size_t blanc = fin.find(' ', i);
+        return fin.substr(i, blanc == std::string::npos ? std::string::npos : blanc - i);
+      }
     }
+    if (debut == 0) return {};
   }
-  return {};
 }
 
 // A repeated G0 or G1 as the only block's second word is blanked, keeping the columns.
-void effacer_G_repete(std::string& p, std::string_view programme) {
-  std::string_view mot_programme = dernier_mot_G(programme);
+void effacer_G_repete(std::string& p, std::string_view mot_programme) {
   size_t premier = p.find(' ');
   if (premier == std::string::npos || premier + 1 == p.size()) return;
   size_t suivant = p.find(' ', premier + 1);
@@ -124,11 +128,10 @@ std::string Developper_modele(ui::Application& app, std::string texte) {
   return texte;
 }
 
-long long Prochain_numero(const std::string& programme) {
-  if (programme.empty()) return 10;
-  std::string_view texte(programme);
-  // Only lines that have their line end count, and the last one that begins with N decides:
-  // its number alone is read.
+namespace {
+
+// Only lines that have their line end count, and the last one that begins with N decides.
+std::string_view derniere_ligne_N(std::string_view texte) {
   std::string_view derniere;
   const size_t n = texte.size();
   size_t debut = 0;
@@ -139,7 +142,23 @@ long long Prochain_numero(const std::string& programme) {
     if (c == '\r' && i + 1 < n && texte[i + 1] == '\n') ++i;
     debut = i + 1;
   }
-  return (derniere.empty() ? 0 : numero_de_ligne(derniere)) + 10;
+  return derniere;
+}
+
+}  // namespace
+
+long long Prochain_numero(const ui::Texte& programme) {
+  if (programme.empty()) return 10;
+  // The last lines only, from the start of a line, as many as it takes to meet one.
+  for (size_t n = size_t{1} << 12;; n *= 8) {
+    const size_t p = programme.size() > n ? programme.size() - n : 0;
+    const size_t debut = programme.debut_ligne(programme.ligne_de(p));
+    const std::string fin = programme.substr(debut);
+    std::string_view derniere = derniere_ligne_N(fin);
+    // Its number alone is read.
+    if (!derniere.empty()) return numero_de_ligne(derniere) + 10;
+    if (debut == 0) return 10;
+  }
 }
 
 void Inserer_blocs(ui::Application& app, std::string p) {
@@ -154,19 +173,17 @@ void Inserer_blocs(ui::Application& app, std::string p) {
       ++blocs;
       r = p.find("N ", r);
     } while (r != std::string::npos);
-    if (blocs == 1) effacer_G_repete(p, prgm.texte);
+    if (blocs == 1) effacer_G_repete(p, dernier_mot_G(prgm.texte));
   }
   // The blocks end their lines as the program does, the template's line ends included.
-  const std::string_view fin = commun::fin_ligne_du_texte(prgm.texte);
+  const std::string_view fin = prgm.texte.fin_de_ligne_du_texte();
   std::string bloc = commun::avec_fins_ligne(commun::majuscules(p), fin);
   bloc += fin;
-  // The program box holds at most 32 767 characters: never cut a block short.
+  // The program box holds at most its limit: never cut a block short.
   // Appended at the end, the caret after it.
   if (prgm.texte.size() + bloc.size() > ui::LONGUEUR_MAX_TEXTE ||
       !prgm.remplacer(prgm.texte.size(), 0, bloc)) {
-    app.ecran.message("Quelmar",
-                      cp850("Le programme dépasserait 32 767 caractères.\r\n"
-                            "Les blocs n'ont pas été ajoutés."),
+    app.ecran.message("Quelmar", ui::Message_trop_long() + cp850("\r\nLes blocs n'ont pas été ajoutés."),
                       ui::Boutons::ok);
   }
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <string_view>
+#include <vector>
 
 #include "commun/cp850.h"
 #include "commun/noms.h"
@@ -101,6 +102,14 @@ Echec droit_d_ecrire(const std::string& nom, const struct stat& st) {
 }  // namespace
 
 Echec lire_fichier(const std::string& nom_montre, std::string& contenu, size_t limite) {
+  std::string lu;
+  Echec e = lire_fichier(nom_montre, limite, [&lu](std::string_view m) { lu.append(m); }, sans_avancement());
+  if (e.ok()) contenu = std::move(lu);
+  return e;
+}
+
+Echec lire_fichier(const std::string& nom_montre, size_t limite, const std::function<void(std::string_view)>& morceau,
+                   Avancement& avancement) {
   std::string nom;
   if (!sur_disque(nom_montre, nom)) return {EILSEQ};
   Descripteur d;
@@ -110,19 +119,21 @@ Echec lire_fichier(const std::string& nom_montre, std::string& contenu, size_t l
   if (::fstat(d.fd, &st) != 0) return {erreur()};
   if (S_ISDIR(st.st_mode)) return {EISDIR};
   if (limite > 0 && st.st_size > static_cast<off_t>(limite)) return {EFBIG};
-  std::string lu;
-  char tampon[65536];
+  const size_t attendu = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  std::vector<char> tampon(size_t{1} << 20);
+  size_t lu = 0;
   for (;;) {
-    ssize_t n = ::read(d.fd, tampon, sizeof tampon);
+    if (!avancement.continuer(lu, std::max(attendu, lu))) return {ECANCELED};
+    ssize_t n = ::read(d.fd, tampon.data(), tampon.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return {erreur()};
     }
     if (n == 0) break;
-    lu.append(tampon, static_cast<size_t>(n));
-    if (limite > 0 && lu.size() > limite) return {EFBIG};
+    lu += static_cast<size_t>(n);
+    if (limite > 0 && lu > limite) return {EFBIG};
+    morceau(std::string_view(tampon.data(), static_cast<size_t>(n)));
   }
-  contenu = std::move(lu);
   return {};
 }
 
@@ -154,6 +165,13 @@ Echec lire_premiere_ligne(const std::string& nom_montre, std::string& ligne, siz
 }
 
 Echec ecrire_fichier(const std::string& nom_montre, const std::string& contenu) {
+  return ecrire_fichier(
+      nom_montre, contenu.size(), [&contenu](size_t i) { return i == 0 ? std::string_view(contenu) : std::string_view(); },
+      sans_avancement());
+}
+
+Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::function<std::string_view(size_t)>& morceaux,
+                     Avancement& avancement) {
   std::string nom;
   if (!sur_disque(nom_montre, nom)) return {EILSEQ};
   // A symbolic link is written through: the link stays and its target gets the new text.
@@ -200,15 +218,38 @@ Echec ecrire_fichier(const std::string& nom_montre, const std::string& contenu) 
     mode = 0666 & ~masque;
   }
   (void)::fchmod(d.fd, mode);
+  // The pieces gathered into writes of about a megabyte; a stop leaves the old file whole.
+  std::string tampon;
   size_t ecrit = 0;
-  while (ecrit < contenu.size()) {
-    ssize_t n = ::write(d.fd, contenu.data() + ecrit, contenu.size() - ecrit);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return echouer(erreur());
+  auto ecrire = [&](std::string_view m) -> int {
+    while (!m.empty()) {
+      ssize_t n = ::write(d.fd, m.data(), m.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return erreur();
+      }
+      m.remove_prefix(static_cast<size_t>(n));
+      ecrit += static_cast<size_t>(n);
     }
-    ecrit += static_cast<size_t>(n);
+    return 0;
+  };
+  constexpr size_t GROUPE = size_t{1} << 20;
+  for (size_t i = 0;; ++i) {
+    std::string_view m = morceaux(i);
+    if (m.empty()) break;
+    if (tampon.size() + m.size() > GROUPE && !tampon.empty()) {
+      if (!avancement.continuer(ecrit, taille)) return echouer(ECANCELED);
+      if (int code = ecrire(tampon)) return echouer(code);
+      tampon.clear();
+    }
+    if (m.size() >= GROUPE) {
+      if (int code = ecrire(m)) return echouer(code);
+    } else {
+      tampon.append(m);
+    }
   }
+  if (int code = ecrire(tampon)) return echouer(code);
+  if (!avancement.continuer(ecrit, taille)) return echouer(ECANCELED);
   if (::fsync(d.fd) != 0) return echouer(erreur());
   int fd = d.fd;
   d.fd = -1;

@@ -2,8 +2,12 @@
 // File access: whole files, byte for byte, with the reason of a failure.
 // Every name given or returned here is a name as the program holds it (code page 850);
 // it is turned into the name on disk here, and only here (commun/noms.h).
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "commun/avancement.h"
 
 namespace commun {
 
@@ -28,6 +32,10 @@ std::string message_sauvegarde(const std::string& nom, const Echec& e);
 
 // Reads a whole file. With limite > 0, a longer file fails with EFBIG and nothing read.
 Echec lire_fichier(const std::string& nom, std::string& contenu, size_t limite = 0);
+// The same, its bytes handed over piece by piece as they are read (a megabyte at a time),
+// its progress told; stopped, it fails with ECANCELED.
+Echec lire_fichier(const std::string& nom, size_t limite, const std::function<void(std::string_view)>& morceau,
+                   Avancement& avancement);
 // The first line of a file, without its line end (CR LF, LF or CR), and nothing after it
 // is read. A line longer than limite is cut there.
 Echec lire_premiere_ligne(const std::string& nom, std::string& ligne, size_t limite = 4096);
@@ -36,6 +44,10 @@ Echec lire_premiere_ligne(const std::string& nom, std::string& ligne, size_t lim
 // A file whose permission bits give no write right (root included) is refused
 // (ECRITURE_INTERDITE) before anything is written; so is, for root, a directory without any.
 Echec ecrire_fichier(const std::string& nom, const std::string& contenu);
+// The same for a content of taille bytes in pieces: morceaux(0), morceaux(1)... up to the
+// first empty one. Stopped, it fails with ECANCELED and the old file is whole.
+Echec ecrire_fichier(const std::string& nom, size_t taille, const std::function<std::string_view(size_t)>& morceaux,
+                     Avancement& avancement);
 // Creates a new file, never over an existing name nor through a link (EEXIST), with the
 // permissions droits, and writes it whole; on failure nothing of it stays.
 Echec creer_fichier_nouveau(const std::string& nom, const std::string& contenu, unsigned droits);

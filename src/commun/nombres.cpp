@@ -148,4 +148,14 @@ std::string format_general(float v) {
 
 std::string entier(long long n) { return std::to_string(n); }
 
+std::string entier_groupe(long long n) {
+  const std::string chiffres = std::to_string(n < 0 ? -n : n);
+  std::string s = n < 0 ? "-" : "";
+  for (size_t i = 0; i < chiffres.size(); ++i) {
+    if (i > 0 && (chiffres.size() - i) % 3 == 0) s += ' ';
+    s += chiffres[i];
+  }
+  return s;
+}
+
 }  // namespace commun

@@ -24,5 +24,7 @@ std::string format_general(float v);
 
 // Decimal integer with no blank.
 std::string entier(long long n);
+// The same with a blank between groups of three digits, as French writes it ("67 108 864").
+std::string entier_groupe(long long n);
 
 }  // namespace commun

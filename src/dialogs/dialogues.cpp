@@ -115,7 +115,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
   dossiers.sur_double_clic = dossiers.sur_clic;
   ok.sur_clic = [&] {
     const bool de_la_liste = !choisi.empty() && nom.texte == choisi;
-    std::string saisi = de_la_liste ? choisi : std::string(commun::sans_blancs(nom.texte));
+    std::string saisi = de_la_liste ? choisi : std::string(commun::sans_blancs(nom.texte.chaine()));
     if (saisi.empty()) return;
     std::string chemin = de_la_liste ? commun::nom_complet(repertoire, saisi) : resoudre(repertoire, saisi);
     if (!de_la_liste && commun::est_repertoire(chemin)) {
@@ -204,7 +204,7 @@ Recherche FindText(ui::Application& app, const std::string& texte, int options, 
   Recherche r;
   suivant.sur_clic = [&] {
     r.annule = false;
-    r.texte = t.texte;
+    r.texte = t.texte.chaine();
     f.decharger();
   };
   annuler.sur_clic = [&] { f.decharger(); };

@@ -37,8 +37,8 @@ void Remplacer(ui::Application& app, const std::function<void(Action_remplacer)>
   f.focus = "Cherche";
 
   auto garder = [&] {
-    app.remplacer.cherche = cherche.texte;
-    app.remplacer.remplace = remplace.texte;
+    app.remplacer.cherche = cherche.texte.chaine();
+    app.remplacer.remplace = remplace.texte.chaine();
     app.remplacer.casse = casse.coche;
     app.remplacer.mot_entier = mot.coche;
   };

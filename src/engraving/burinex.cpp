@@ -127,7 +127,7 @@ bool Sauver(ui::Application& app, ui::Fenetre& f) {
   // under its name as it stands.
   std::string existant = commun::trouver_sans_casse(choix.repertoire, choix.nom);
   const std::string nom = commun::nom_complet(choix.repertoire, existant.empty() ? choix.nom : existant);
-  commun::Echec e = commun::ecrire_fichier(nom, f["Programme"].texte);
+  commun::Echec e = commun::ecrire_fichier(nom, f["Programme"].texte.chaine());
   if (!e.ok()) {
     app.ecran.message(TITRE_ERREUR, commun::message_sauvegarde(nom, e), ui::Boutons::ok);
     return false;
@@ -147,8 +147,8 @@ bool coller(ui::Application& app, ui::Fenetre& f) {
   if (!app.quelmarf) return false;
   ui::Controle& Prgm_Iso = app.Prgm_Iso();
   // The engraving ends its lines as the main program does.
-  const std::string_view fin = commun::fin_ligne_du_texte(Prgm_Iso.texte);
-  std::string programme = commun::avec_fins_ligne(f["Programme"].texte, fin);
+  const std::string_view fin = Prgm_Iso.texte.fin_de_ligne_du_texte();
+  std::string programme = commun::avec_fins_ligne(f["Programme"].texte.chaine(), fin);
   const size_t longueur = programme.size();
   programme += fin;
   // Appended at the end, the caret after it; refused whole past the box's limit.
@@ -190,7 +190,7 @@ std::string Message_collage_refuse(size_t longueur_principal, size_t longueur_pr
   return commun::cp850("Le programme de gravure (") + commun::entier(static_cast<long long>(longueur_programme)) +
          commun::cp850(" caractères) ne peut pas être collé : le programme principal (") +
          commun::entier(static_cast<long long>(longueur_principal)) +
-         commun::cp850(" caractères) dépasserait 32767 caractères.");
+         commun::cp850(" caractères) dépasserait ") + ui::Longueur_max_en_clair() + commun::cp850(" caractères.");
 }
 
 void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
@@ -211,6 +211,7 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   ui::Controle& programme = f.ajouter(ui::Genre::zone_texte, "Programme", 13, 16, 9, 39, 3, 9);
   programme.ordre_tab = 4;
   programme.barre_verticale = true;
+  programme.longueur_max = ui::LONGUEUR_MAX_TEXTE;  // the limit of a program, as the main box's
   programme.historique.actif = true;  // while the window is open
   programme.texte = "%1(GRAVURE DE TEXTE)";
   ui::Controle& sauver = bouton("Sauver", "Sauver le programme", 14, 5);

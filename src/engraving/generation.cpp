@@ -130,7 +130,7 @@ void Graver_texte(ui::Application& app, ui::Fenetre& f) {
   const std::string nom = f["nom_police"].legende;
   if (nom.empty()) return erreur("Il faut choisir une police !");
   if (f["Echelle"].legende.empty()) return erreur(commun::cp850("Il faut saisir une échelle !"));
-  const std::string texte = f["Texte_a_graver"].texte;
+  const std::string texte = f["Texte_a_graver"].texte.chaine();
   if (texte.empty()) return erreur(commun::cp850("Il faut saisir un texte à graver !"));
 
   Police_generation police = Lire_police_generation(nom);

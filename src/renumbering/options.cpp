@@ -69,13 +69,13 @@ void RenumOptions_Click(ui::Application& app) {
       app.ecran.message(titre, cp850(texte), ui::Boutons::ok);
       f.donner_focus(champ);
     };
-    if (!lire_entier(premier.texte, 0, 99999999, v))
+    if (!lire_entier(premier.texte.chaine(), 0, 99999999, v))
       return refuser("Le premier numéro doit être un nombre entier de 0 à 99999999.", "Premier");
     o.premier = v;
-    if (!lire_entier(pas.texte, 1, 99999999, v))
+    if (!lire_entier(pas.texte.chaine(), 1, 99999999, v))
       return refuser("Le pas doit être un nombre entier de 1 à 99999999.", "Pas");
     o.pas = v;
-    if (!lire_entier(largeur.texte, 0, 9, v))
+    if (!lire_entier(largeur.texte.chaine(), 0, 9, v))
       return refuser("Le nombre de chiffres doit être un nombre entier de 0 à 9.", "Largeur");
     o.largeur = static_cast<int>(v);
     o.sans_numero = sans_numero.coche;
@@ -91,7 +91,7 @@ void RenumOptions_Click(ui::Application& app) {
   for (ui::Controle* c : {&premier, &pas, &largeur}) c->sur_entree = [&ok] { ok.sur_clic(); };
   app.ecran.modal(f);
 
-  if (choisi) Renumeroter_programme(app, o, selection && plage.coche);
+  if (choisi) Renumeroter_programme(app, o, selection && plage.coche, titre);
 }
 
 }  // namespace renumbering

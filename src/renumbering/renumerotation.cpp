@@ -9,6 +9,7 @@
 #include "commun/cp850.h"
 #include "commun/lignes.h"
 #include "commun/nombres.h"
+#include "ui/texte.h"
 
 namespace renumbering {
 
@@ -46,6 +47,15 @@ std::size_t nombre_chiffres(long long n) {
 }
 
 // n in decimal, with leading zeros up to largeur digits.
+void ecrire_nombre(std::string& sortie, long long n, int largeur);
+void ajouter_nombre(ui::Constructeur_texte& sortie, long long n, int largeur) {
+  char tampon[48];
+  std::string s;
+  s.reserve(sizeof tampon);
+  ecrire_nombre(s, n, largeur);
+  sortie.ajouter(s);
+}
+
 void ecrire_nombre(std::string& sortie, long long n, int largeur) {
   char tampon[24];
   if (n < 0) sortie += '-';
@@ -62,20 +72,15 @@ bool affectation(std::string_view t, std::size_t s, std::size_t fin) {
   return s < fin && t[s] == '=';
 }
 
-// One line of the text as the two passes see it (0-based positions in the old text).
+// One line of the text as the passes see it: positions within the line.
 struct Ligne {
-  std::size_t debut = 0;   // its first character
-  std::size_t fin = 0;     // just past its last character, at its line end
-  std::size_t suite = 0;   // just past its line end
+  std::size_t fin = 0;     // its length, up to its line end
   std::size_t texte = 0;   // first character once the leading blanks and tabs are gone
   bool bloc = false;
   bool numerotable = false;   // no block, but a line that a number can be given to
   std::size_t prefixe = 0;    // end of the block-delete "/" or "/digit" (texte when none)
   std::size_t chiffres = 0, fin_chiffres = 0;  // a block: the digits of its old number
   std::size_t reste = 0;      // a block: what follows its number; else its first word
-  bool numerote = false;      // gets a new number
-  long long nouveau = 0;
-  std::size_t programme = 0;
 };
 
 // What a block starts with: "/" or "/digit", then N or n, then its number.
@@ -112,6 +117,19 @@ void lire_entete(std::string_view t, Ligne& l) {
   while (q < fin && blanc(t[q])) ++q;
   l.reste = q;
   l.numerotable = q < fin && std::strchr("(;%:OoNn", t[q]) == nullptr;
+}
+
+// A line read: its blanks passed over, its block number found.
+Ligne analyser(std::string_view ligne) {
+  Ligne l;
+  l.fin = ligne.size();
+  while (l.texte < l.fin && blanc(ligne[l.texte])) ++l.texte;
+  lire_entete(ligne, l);
+  return l;
+}
+
+bool debut_de_programme(std::string_view ligne, const Ligne& l) {
+  return l.texte < l.fin && (ligne[l.texte] == 'O' || ligne[l.texte] == ':');
 }
 
 // A jump found by reading the words of a block: GOTO n, or the P or Q of a block whose
@@ -223,154 +241,250 @@ Reference_N prochaine_reference_N(std::string_view t, std::size_t h, std::size_t
   return {};
 }
 
-struct Cible {
-  long long nouveau = 0;
-  bool reecrire = false;  // false: the line keeps its number, the reference stays as written
+// The correspondence table: one entry per block, and one for the first line without block
+// (old number 0), in line order; sorted by old number, then line, so that the first line
+// of a number comes first, and the first of a program among them (programs follow one
+// another in line order). An old number of up to 19 digits is kept as its value, a longer
+// one (no program has them, but nothing forbids it) as its digits in a table of its own.
+constexpr std::uint32_t GARDE = 1u << 31;  // the line keeps its number: no rewriting
+constexpr std::uint32_t ZERO = 1u << 30;   // the line without block that N0 may name
+constexpr std::uint32_t PROGRAMME = ZERO - 1;
+
+// 16 bytes a block: its new number is not kept but found from its line, by the rank of
+// that line among the lines given a number.
+struct Entree {
+  std::uint64_t cle = 0;
+  std::uint32_t ligne = 0;
+  std::uint32_t programme = 0;  // and the flags above
+};
+struct Entree_longue {
+  std::string cle;
+  std::uint32_t ligne = 0;
+  std::uint32_t programme = 0;
 };
 
-struct Cle_programme {
-  std::size_t programme;
-  std::string_view chiffres;
-  bool operator==(const Cle_programme&) const = default;
-};
-struct Hache_programme {
-  std::size_t operator()(const Cle_programme& c) const {
-    return std::hash<std::string_view>{}(c.chiffres) ^ (c.programme * 0x9E3779B97F4A7C15ull);
+constexpr std::size_t CHIFFRES_COURTS = 19;
+
+std::uint64_t valeur_cle(std::string_view c) {
+  std::uint64_t v = 0;
+  for (char x : c) v = v * 10 + static_cast<std::uint64_t>(x - '0');
+  return v;
+}
+
+class Correspondance {
+ public:
+  // The line a reference goes to, and what it is written as.
+  struct Cible {
+    long long nouveau = 0;
+    bool reecrire = false;
+    std::size_t ligne = 0;
+  };
+
+ private:
+  template <class V, class K>
+  static auto plage(const V& v, const K& k) {
+    auto a = std::lower_bound(v.begin(), v.end(), k, [](const auto& e, const K& x) { return e.cle < x; });
+    auto b = std::upper_bound(a, v.end(), k, [](const K& x, const auto& e) { return x < e.cle; });
+    return std::pair{a, b};
   }
+  template <class V, class K>
+  bool dans(const V& v, const K& k, bool propre, std::size_t programme, Cible& c) const {
+    auto [a, b] = plage(v, k);
+    if (a == b) return false;
+    auto choisie = a;
+    if (propre) {
+      // The entries of one number and one program stand together, in line order.
+      const std::uint32_t p = static_cast<std::uint32_t>(std::min<std::size_t>(programme, PROGRAMME));
+      auto it = std::lower_bound(a, b, p, [](const auto& e, std::uint32_t x) { return (e.programme & PROGRAMME) < x; });
+      for (; it != b && (it->programme & PROGRAMME) == p; ++it)
+        if (!(it->programme & ZERO)) {
+          choisie = it;
+          break;
+        }
+    }
+    c.reecrire = !(choisie->programme & GARDE);
+    c.ligne = choisie->ligne;
+    c.nouveau = c.reecrire && !(choisie->programme & ZERO) ? premier_ + pas_ * rang(c.ligne) : 0;
+    return true;
+  }
+  // How many lines before l were given a number.
+  long long rang(std::size_t l) const {
+    const std::uint64_t masque = (std::uint64_t{1} << (l % 64)) - 1;
+    return static_cast<long long>(avant_[l / 64] + static_cast<std::size_t>(__builtin_popcountll(numerotees_[l / 64] & masque)));
+  }
+ public:
+  Correspondance(long long premier, long long pas) : premier_(premier), pas_(pas) {}
+  // Line ligne (from 0, in order) is given the next number.
+  void numeroter(std::size_t ligne) {
+    if (numerotees_.size() <= ligne / 64) numerotees_.resize(ligne / 64 + 1);
+    numerotees_[ligne / 64] |= std::uint64_t{1} << (ligne % 64);
+  }
+  void ajouter(std::string_view chiffres, std::size_t ligne, std::size_t programme, std::uint32_t drapeaux) {
+    if (numerotees_.size() <= ligne / 64) numerotees_.resize(ligne / 64 + 1);
+    std::string_view c = cle(chiffres);
+    std::uint32_t p = static_cast<std::uint32_t>(std::min<std::size_t>(programme, PROGRAMME)) | drapeaux;
+    if (c.size() <= CHIFFRES_COURTS)
+      courtes_.push_back({valeur_cle(c), static_cast<std::uint32_t>(ligne), p});
+    else
+      longues_.push_back({std::string(c), static_cast<std::uint32_t>(ligne), p});
+  }
+  void trier() {
+    avant_.resize(numerotees_.size() + 1);
+    for (std::size_t i = 0; i < numerotees_.size(); ++i)
+      avant_[i + 1] = avant_[i] + static_cast<std::size_t>(__builtin_popcountll(numerotees_[i]));
+    auto avant = [](const auto& a, const auto& b) { return a.cle != b.cle ? a.cle < b.cle : a.ligne < b.ligne; };
+    if (!std::is_sorted(courtes_.begin(), courtes_.end(), avant)) std::sort(courtes_.begin(), courtes_.end(), avant);
+    std::sort(longues_.begin(), longues_.end(), avant);
+  }
+  // With propre, first a block of its own program, else the first line of that old number;
+  // false when there is none.
+  bool trouver(std::string_view chiffres, bool propre, std::size_t programme, Cible& c) const {
+    std::string_view k = cle(chiffres);
+    if (k.size() <= CHIFFRES_COURTS) return dans(courtes_, valeur_cle(k), propre, programme, c);
+    return dans(longues_, std::string(k), propre, programme, c);
+  }
+  // The first line that keeps the number n (a block outside the lines renumbered).
+  bool gardee(long long n, std::size_t& ligne) const {
+    if (n < 0) return false;
+    auto [a, b] = plage(courtes_, static_cast<std::uint64_t>(n));
+    for (auto it = a; it != b; ++it)
+      if ((it->programme & GARDE) && !(it->programme & ZERO)) {
+        ligne = it->ligne;
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  std::vector<Entree> courtes_;
+  std::vector<Entree_longue> longues_;
+  long long premier_, pas_;
+  std::vector<std::uint64_t> numerotees_;  // one bit per line
+  std::vector<std::size_t> avant_;         // the bits set before each word
 };
+
+// Progress is told every so many lines.
+constexpr std::size_t LIGNES_PAR_AVIS = 2048;
+
+const std::string LIBELLE = commun::cp850("Renumérotation des blocs");
 
 }  // namespace
 
-Resultat Renumeroter_avec(std::string_view t, const Options& o) {
+Resultat Renumeroter_avec(const ui::Texte& t, const Options& o, commun::Avancement& avancement) {
   Resultat r;
-
-  // The lines, found once.
-  std::vector<Ligne> lignes;
-  if (!t.empty()) {
-    lignes.reserve(t.size() / 16 + 1);
-    std::size_t debut = 0;
-    for (;;) {
-      Ligne l;
-      l.debut = debut;
-      l.fin = commun::chercher_fin_ligne(t, debut);
-      l.suite = l.fin + commun::longueur_fin_ligne(t, l.fin);
-      lignes.push_back(l);
-      if (l.fin == t.size()) break;
-      debut = l.suite;
-    }
-  }
   const std::size_t a = o.premiere_ligne, b = o.derniere_ligne;
   auto dans_la_plage = [a, b](std::size_t i) { return i + 1 >= a && i + 1 <= b; };
+  const std::size_t total = 2 * t.size() + 1;
+  // With a range, the lines given a number are kept, to look for clashes once all the
+  // numbers kept are known.
+  const bool plage = a > 1 || b < t.nombre_lignes();
+  std::vector<std::uint32_t> numerotees;
 
-  // First pass: the blocks, the programs, the new numbers.
-  std::size_t programmes = 0;
+  // First pass: the blocks, the programs, the new numbers, the correspondence.
+  Correspondance correspondance(o.premier, o.pas);
+  std::size_t programmes = 0, lignes = 0;
   long long k = 0;
-  bool hors_plage = false;
-  for (std::size_t i = 0; i < lignes.size(); ++i) {
-    Ligne& l = lignes[i];
-    std::size_t p = l.debut;
-    while (p < l.fin && blanc(t[p])) ++p;
-    l.texte = p;
-    if (p < l.fin && (t[p] == 'O' || t[p] == ':')) ++programmes;
-    l.programme = programmes;
-    lire_entete(t, l);
-    if (!dans_la_plage(i)) {
-      hors_plage = hors_plage || l.bloc;
-      continue;
+  bool hors_plage = false, zero = false;
+  for (ui::Lignes_texte lecteur(t); !lecteur.fin(); ++lignes) {
+    if (lignes % LIGNES_PAR_AVIS == 0 && !avancement.continuer(lecteur.position(), total)) {
+      r.arrete = true;
+      return r;
     }
-    if (l.bloc || (o.sans_numero && l.numerotable)) {
-      l.numerote = true;
-      l.nouveau = o.premier + o.pas * k++;
-      if (o.largeur > 0 && nombre_chiffres(l.nouveau) > static_cast<std::size_t>(o.largeur)) {
+    std::string_view ligne = lecteur.ligne();
+    Ligne l = analyser(ligne);
+    if (debut_de_programme(ligne, l)) ++programmes;
+    bool numerote = false;
+    long long nouveau = 0;
+    if (dans_la_plage(lignes) && (l.bloc || (o.sans_numero && l.numerotable))) {
+      numerote = true;
+      nouveau = o.premier + o.pas * k++;
+      if (o.largeur > 0 && nombre_chiffres(nouveau) > static_cast<std::size_t>(o.largeur)) {
         r.refus = Resultat::Refus::largeur;
-        r.numero = l.nouveau;
-        r.ligne = i + 1;
+        r.numero = nouveau;
+        r.ligne = lignes + 1;
         return r;
       }
+      if (plage) numerotees.push_back(static_cast<std::uint32_t>(lignes));
+      correspondance.numeroter(lignes);
+    }
+    hors_plage = hors_plage || (l.bloc && !dans_la_plage(lignes));
+    // A reference goes to the first line whose old number it names; a line that is not a
+    // block counts as old number 0, so N0 finds it when it comes before any block 0.
+    if (l.bloc)
+      correspondance.ajouter(ligne.substr(l.chiffres, l.fin_chiffres - l.chiffres), lignes, programmes,
+                             numerote ? 0 : GARDE);
+    else if (!numerote && !zero) {
+      zero = true;
+      correspondance.ajouter("0", lignes, programmes, ZERO | (o.comme_F4 ? 0 : GARDE));
     }
   }
+  // An empty text has no line; a text that ends with a line end has one more, empty,
+  // which is no block and takes no number.
+  if (!t.empty() && t.nombre_lignes() > lignes) {
+    if (!zero) correspondance.ajouter("0", lignes, programmes, ZERO | (o.comme_F4 ? 0 : GARDE));
+    ++lignes;
+  }
+  correspondance.trier();
 
   // A number given in the range must not be one a block outside it keeps.
   if (hors_plage) {
-    std::unordered_map<std::string_view, std::size_t> gardes;
-    for (std::size_t i = 0; i < lignes.size(); ++i) {
-      const Ligne& l = lignes[i];
-      if (l.bloc && !l.numerote) gardes.emplace(cle(t.substr(l.chiffres, l.fin_chiffres - l.chiffres)), i + 1);
-    }
-    char tampon[24];
-    for (std::size_t i = 0; i < lignes.size(); ++i) {
-      const Ligne& l = lignes[i];
-      if (!l.numerote) continue;
-      auto f = std::to_chars(tampon, tampon + sizeof tampon, l.nouveau);
-      auto trouve = gardes.find(std::string_view(tampon, static_cast<std::size_t>(f.ptr - tampon)));
-      if (trouve != gardes.end()) {
+    for (std::size_t n = 0; n < numerotees.size(); ++n) {
+      long long nouveau = o.premier + o.pas * static_cast<long long>(n);
+      std::size_t existante = 0;
+      if (correspondance.gardee(nouveau, existante)) {
         r.refus = Resultat::Refus::doublon;
-        r.numero = l.nouveau;
-        r.ligne = i + 1;
-        r.ligne_existante = trouve->second;
+        r.numero = nouveau;
+        r.ligne = numerotees[n] + 1;
+        r.ligne_existante = existante + 1;
         return r;
       }
     }
   }
-
-  // The correspondence: a reference goes to the first line whose old number it names; a
-  // line that is not a block counts as old number 0, so N0 finds it when it comes before
-  // any block 0. In a file of several programs, a jump looks first in its own program.
-  std::unordered_map<std::string_view, Cible> correspondance;
-  correspondance.reserve(lignes.size() + 1);
+  numerotees = {};
   const bool plusieurs = programmes >= 2;
-  std::unordered_map<Cle_programme, Cible, Hache_programme> par_programme;
-  if (plusieurs) par_programme.reserve(lignes.size() + 1);
-  bool zero = false;  // only the first line without block counts
-  for (const Ligne& l : lignes) {
-    if (l.bloc) {
-      std::string_view c = cle(t.substr(l.chiffres, l.fin_chiffres - l.chiffres));
-      correspondance.emplace(c, Cible{l.nouveau, l.numerote});
-      if (plusieurs) par_programme.emplace(Cle_programme{l.programme, c}, Cible{l.nouveau, l.numerote});
-    } else if (!l.numerote && !zero) {
-      zero = true;
-      correspondance.emplace("0", Cible{0, o.comme_F4});
-    }
-  }
-  auto resoudre = [&](std::string_view chiffres, bool propre, std::size_t programme) -> const Cible* {
-    std::string_view c = cle(chiffres);
-    if (propre && plusieurs) {
-      auto trouve = par_programme.find(Cle_programme{programme, c});
-      if (trouve != par_programme.end()) return &trouve->second;
-    }
-    auto trouve = correspondance.find(c);
-    return trouve == correspondance.end() ? nullptr : &trouve->second;
-  };
 
   // Second pass: each line written afresh, its number first, then its references
   // rewritten, then its own line end.
-  std::string& sortie = r.texte;
-  sortie.reserve(t.size() + t.size() / 4 + 16);
+  ui::Constructeur_texte sortie;
   std::vector<Saut> sauts;
-  for (std::size_t i = 0; i < lignes.size(); ++i) {
-    const Ligne& l = lignes[i];
+  std::string_view fin_precedente;
+  programmes = 0;
+  k = 0;
+  std::size_t i = 0;
+  for (ui::Lignes_texte lecteur(t); !lecteur.fin(); ++i) {
+    if (i % LIGNES_PAR_AVIS == 0 && !avancement.continuer(t.size() + lecteur.position(), total)) {
+      r.arrete = true;
+      r.perdues.clear();
+      return r;
+    }
+    const std::string_view ligne = lecteur.ligne();
+    const std::string_view fin_ligne = lecteur.fin_ligne();
+    Ligne l = analyser(ligne);
+    if (debut_de_programme(ligne, l)) ++programmes;
+    const bool numerote = dans_la_plage(i) && (l.bloc || (o.sans_numero && l.numerotable));
+    const long long nouveau = numerote ? o.premier + o.pas * k++ : 0;
     if (i + 1 == a) r.debut_plage = sortie.size();
     // A line of blanks between a lone CR and an LF keeps them: emptied, it would join its
     // two line ends into one CR LF, and a line would be lost.
-    const bool entre_CR_et_LF = l.texte == l.fin && l.fin < t.size() && t[l.fin] == '\n' && i > 0 &&
-                                lignes[i - 1].suite - lignes[i - 1].fin == 1 && t[lignes[i - 1].fin] == '\r';
-    if (!o.comme_F4 || entre_CR_et_LF) sortie.append(t.substr(l.debut, l.texte - l.debut));
+    const bool entre_CR_et_LF = l.texte == l.fin && fin_ligne.size() == 1 && fin_ligne[0] == '\n' &&
+                                fin_precedente.size() == 1 && fin_precedente[0] == '\r';
+    if (!o.comme_F4 || entre_CR_et_LF) sortie.ajouter(ligne.substr(0, l.texte));
     std::size_t h = l.texte;
-    if (l.numerote) {
-      sortie.append(t.substr(l.texte, l.prefixe - l.texte));
-      sortie += 'N';
-      ecrire_nombre(sortie, l.nouveau, o.largeur);
-      if (!l.bloc) sortie += ' ';
+    if (numerote) {
+      sortie.ajouter(ligne.substr(l.texte, l.prefixe - l.texte));
+      sortie.ajouter('N');
+      ajouter_nombre(sortie, nouveau, o.largeur);
+      if (!l.bloc) sortie.ajouter(' ');
       h = l.reste;
     } else if (l.bloc) {
       // The block's own number is not a reference.
-      sortie.append(t.substr(l.texte, l.reste - l.texte));
+      sortie.ajouter(ligne.substr(l.texte, l.reste - l.texte));
       h = l.reste;
     }
 
-    lire_sauts(t, l.texte, h, l.fin, sauts);
+    lire_sauts(ligne, l.texte, h, l.fin, sauts);
     std::size_t j = 0;
-    Reference_N n = prochaine_reference_N(t, h, l.fin);
+    Reference_N n = prochaine_reference_N(ligne, h, l.fin);
     for (;;) {
       const bool saut = j < sauts.size() && (n.n == AUCUNE || sauts[j].chiffres < n.n);
       if (!saut && n.n == AUCUNE) break;
@@ -380,32 +494,47 @@ Resultat Renumeroter_avec(std::string_view t, const Options& o) {
         mot = sauts[j].mot;
         debut = sauts[j].chiffres;
         fin = sauts[j].fin;
-        propre = sauts[j].par_programme;
+        propre = sauts[j].par_programme && plusieurs;
         ++j;
       } else {
         mot = n.n;
         debut = n.n + 1;
         fin = n.fin;
       }
-      sortie.append(t.substr(h, debut - h));
-      const std::string_view chiffres = t.substr(debut, fin - debut);
-      const Cible* c = resoudre(chiffres, propre, l.programme);
-      if (c == nullptr) {
-        sortie.append(chiffres);
-        r.perdues.push_back({i + 1, std::string(t.substr(mot, fin - mot))});
-      } else if (c->reecrire) {
-        ecrire_nombre(sortie, c->nouveau, o.largeur);
+      sortie.ajouter(ligne.substr(h, debut - h));
+      const std::string_view chiffres = ligne.substr(debut, fin - debut);
+      Correspondance::Cible c;
+      if (!correspondance.trouver(chiffres, propre, programmes, c)) {
+        sortie.ajouter(chiffres);
+        // The first few are kept to be shown; the others only counted.
+        if (r.perdues.size() < o.perdues_max)
+          r.perdues.push_back({i + 1, std::string(ligne.substr(mot, fin - mot))});
+        ++r.nombre_perdues;
+      } else if (c.reecrire) {
+        ajouter_nombre(sortie, c.nouveau, o.largeur);
       } else {
-        sortie.append(chiffres);
+        sortie.ajouter(chiffres);
       }
       h = fin;
-      if (!saut) n = prochaine_reference_N(t, h, l.fin);
+      if (!saut) n = prochaine_reference_N(ligne, h, l.fin);
     }
-    sortie.append(t.substr(h, l.fin - h));
-    if (i + 1 == b || (i + 1 == lignes.size() && b > lignes.size())) r.fin_plage = sortie.size();
-    sortie.append(t.substr(l.fin, l.suite - l.fin));
+    sortie.ajouter(ligne.substr(h, l.fin - h));
+    if (i + 1 == b || (i + 1 == lignes && b > lignes)) r.fin_plage = sortie.size();
+    sortie.ajouter(fin_ligne);
+    fin_precedente = fin_ligne;
   }
+  // The empty line after a final line end: the end of a range that reaches it.
+  if (i < lignes) {
+    if (i + 1 == a) r.debut_plage = sortie.size();
+    if (i + 1 == b || (i + 1 == lignes && b > lignes)) r.fin_plage = sortie.size();
+  }
+  r.texte = sortie.finir();
+  r.dernier = k > 0 ? o.premier + o.pas * (k - 1) : -1;
   return r;
+}
+
+Resultat Renumeroter_avec(std::string_view texte, const Options& options) {
+  return Renumeroter_avec(ui::Texte(texte), options, commun::sans_avancement());
 }
 
 int Renumeroter(std::string& texte, int pas, const std::function<void(const Reference_perdue&)>& non_trouvee) {
@@ -416,28 +545,38 @@ int Renumeroter(std::string& texte, int pas, const std::function<void(const Refe
   Resultat r = Renumeroter_avec(texte, o);
   if (non_trouvee)
     for (const Reference_perdue& p : r.perdues) non_trouvee(p);
-  texte = std::move(r.texte);
+  texte = r.texte.chaine();
   return 0;
 }
 
-int Largeur_numeros(std::string_view t) {
-  std::size_t debut = 0;
-  while (debut < t.size() || debut == 0) {
-    Ligne l;
-    l.debut = debut;
-    l.fin = commun::chercher_fin_ligne(t, debut);
-    l.suite = l.fin + commun::longueur_fin_ligne(t, l.fin);
-    l.texte = l.debut;
-    while (l.texte < l.fin && blanc(t[l.texte])) ++l.texte;
-    lire_entete(t, l);
+int Largeur_numeros(const ui::Texte& t) {
+  // The first numbered block decides: usually at the top of the program.
+  for (ui::Lignes_texte lecteur(t); !lecteur.fin();) {
+    std::string_view ligne = lecteur.ligne();
+    Ligne l = analyser(ligne);
     if (l.bloc && l.fin_chiffres > l.chiffres) {
       std::size_t n = l.fin_chiffres - l.chiffres;
-      return t[l.chiffres] == '0' && n > 1 ? static_cast<int>(std::min<std::size_t>(n, 9)) : 0;
+      return ligne[l.chiffres] == '0' && n > 1 ? static_cast<int>(std::min<std::size_t>(n, 9)) : 0;
     }
-    if (l.fin == t.size()) break;
-    debut = l.suite;
   }
   return 0;
+}
+
+
+long long Dernier_numero(const ui::Texte& t, const Options& o, commun::Avancement& avancement, bool& arrete) {
+  arrete = false;
+  const std::size_t a = o.premiere_ligne, b = o.derniere_ligne;
+  long long k = 0;
+  std::size_t i = 0;
+  for (ui::Lignes_texte lecteur(t); !lecteur.fin(); ++i) {
+    if (i % LIGNES_PAR_AVIS == 0 && !avancement.continuer(lecteur.position(), t.size())) {
+      arrete = true;
+      return -1;
+    }
+    Ligne l = analyser(lecteur.ligne());
+    if (i + 1 >= a && i + 1 <= b && (l.bloc || (o.sans_numero && l.numerotable))) ++k;
+  }
+  return k == 0 ? -1 : o.premier + o.pas * (k - 1);
 }
 
 std::size_t Compter_lignes(std::string_view texte) {
@@ -466,22 +605,16 @@ std::string Lire_ligne(std::string_view texte, std::size_t i) {
   return std::string(texte.substr(b.premier - 1, b.dernier + 1 - b.premier));
 }
 
-std::size_t Ligne_de_position(std::string_view texte, std::size_t position) {
-  // 1 + the line ends that end at or before the position.
-  std::size_t n = 1;
-  for (std::size_t p = commun::chercher_fin_ligne(texte); p < texte.size();) {
-    p += commun::longueur_fin_ligne(texte, p);
-    if (p > position) break;
-    ++n;
-    p = commun::chercher_fin_ligne(texte, p);
-  }
-  return n;
-}
+std::size_t Ligne_de_position(const ui::Texte& texte, std::size_t position) { return texte.ligne_de(position) + 1; }
 
 std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdues) {
+  return Texte_references_perdues(perdues, perdues.size());
+}
+
+std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdues, std::size_t nombre) {
   std::string texte =
       commun::cp850("Correspondance de blocs non trouvée. La renumérotation ne sera pas complète");
-  if (perdues.size() <= 1) return texte;
+  if (nombre <= 1) return texte;
   constexpr std::size_t MONTREES = 10, LONGUEUR = 40;
   texte += "\r\n";
   for (std::size_t i = 0; i < perdues.size() && i < MONTREES; ++i) {
@@ -489,16 +622,29 @@ std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdue
     if (ecrite.size() > LONGUEUR) ecrite = ecrite.substr(0, LONGUEUR - 3) + "...";
     texte += "\r\nLigne " + commun::entier(static_cast<long long>(perdues[i].ligne)) + " : " + ecrite;
   }
-  if (perdues.size() > MONTREES) {
-    std::size_t reste = perdues.size() - MONTREES;
+  if (nombre > MONTREES) {
+    std::size_t reste = nombre - MONTREES;
     texte += "\r\n... et " + commun::entier(static_cast<long long>(reste)) + (reste == 1 ? " autre." : " autres.");
   }
   return texte;
 }
 
-void Renumeroter_programme(ui::Application& app, const Options& o, bool selection) {
+std::string Avertissement_cinq_chiffres(long long dernier) {
+  if (dernier <= NUMERO_CINQ_CHIFFRES) return "";
+  return commun::cp850("Les numéros iront jusqu'à N") + commun::entier(dernier) +
+         commun::cp850(" : beaucoup de commandes ne lisent que 5 chiffres après N.");
+}
+
+void Renumeroter_programme(ui::Application& app, const Options& options, bool selection,
+                           const std::string& titre_avertissement) {
   ui::Controle& prgm = app.Prgm_Iso();
-  Resultat r = Renumeroter_avec(prgm.texte, o);
+  Options o = options;
+  o.perdues_max = 10;  // as many as the box lists
+  Resultat r;
+  // The text stays as it is while the work reads it; stopped, nothing changes.
+  if (!app.ecran.travail_long(LIBELLE, [&](commun::Avancement& a) { r = Renumeroter_avec(prgm.texte, o, a); }) ||
+      r.arrete)
+    return;
 
   static const std::string titre_refus = commun::cp850("Renumérotation impossible");
   static const std::string inchange = commun::cp850("\r\nLe programme n'a pas été modifié.");
@@ -531,30 +677,50 @@ void Renumeroter_programme(ui::Application& app, const Options& o, bool selectio
   if (prgm.longueur_max != 0 && r.texte.size() > prgm.longueur_max) {
     app.ecran.message(
         titre_refus,
-        commun::cp850("Le programme renuméroté aurait ") + commun::entier(static_cast<long long>(r.texte.size())) +
-            commun::cp850(" caractères, plus que les ") + commun::entier(static_cast<long long>(prgm.longueur_max)) +
+        commun::cp850("Le programme renuméroté aurait ") + commun::entier_groupe(static_cast<long long>(r.texte.size())) +
+            commun::cp850(" caractères, plus que les ") + commun::entier_groupe(static_cast<long long>(prgm.longueur_max)) +
             commun::cp850(" que le texte peut contenir.") + inchange,
         ui::Boutons::ok);
     return;
   }
 
-  if (!r.perdues.empty())
-    app.ecran.message(commun::cp850("Problème !"), Texte_references_perdues(r.perdues), ui::Boutons::ok);
-  prgm.fixer_texte(r.texte);
+  // Numbers past five digits: asked first, when no confirmation said so before.
+  if (!titre_avertissement.empty() && r.dernier > NUMERO_CINQ_CHIFFRES &&
+      app.ecran.message(titre_avertissement,
+                        Avertissement_cinq_chiffres(r.dernier) + commun::cp850("\r\nSouhaitez-vous continuer ?"),
+                        ui::Boutons::oui_non) != ui::Reponse::oui)
+    return;
+
+  if (r.nombre_perdues > 0)
+    app.ecran.message(commun::cp850("Problème !"), Texte_references_perdues(r.perdues, r.nombre_perdues),
+                      ui::Boutons::ok);
+  prgm.fixer_texte(std::move(r.texte));
   // The lines renumbered stay selected.
   if (selection) prgm.fixer_selection(r.debut_plage, r.fin_plage);
 }
 
 void RenumLignes_Click(ui::Application& app) {
   static const std::string titre = commun::cp850("Renumérotation des blocs");
-  static const std::string question = commun::cp850(
-      "Cette fonction va renuméroter les blocs par pas de 10.\r\n"
-      "Ctrl+Z annule cette opération.\r\n"
-      "Souhaitez-vous continuer ?");
-  if (app.ecran.message(titre, question, ui::Boutons::oui_non) != ui::Reponse::oui) return;
   Options o;
   o.comme_F4 = true;
-  Renumeroter_programme(app, o, false);
+  std::string question = commun::cp850(
+      "Cette fonction va renuméroter les blocs par pas de 10.\r\n"
+      "Ctrl+Z annule cette opération.\r\n");
+  // Numbers of more than five digits need 10,000 blocks, so as many lines at least.
+  ui::Controle& prgm = app.Prgm_Iso();
+  if (prgm.texte.nombre_lignes() >= 10000) {
+    long long dernier = -1;
+    bool arrete = false;
+    if (!app.ecran.travail_long(LIBELLE,
+                                [&](commun::Avancement& a) { dernier = Dernier_numero(prgm.texte, o, a, arrete); }) ||
+        arrete)
+      return;
+    std::string avertissement = Avertissement_cinq_chiffres(dernier);
+    if (!avertissement.empty()) question += avertissement + "\r\n";
+  }
+  question += commun::cp850("Souhaitez-vous continuer ?");
+  if (app.ecran.message(titre, question, ui::Boutons::oui_non) != ui::Reponse::oui) return;
+  Renumeroter_programme(app, o, false, "");
 }
 
 }  // namespace renumbering

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "commun/avancement.h"
 #include "ui/application.h"
+#include "ui/texte.h"
 
 namespace renumbering {
 
@@ -32,6 +34,8 @@ struct Options {
   // The F4 command: every line loses its leading blanks, and a reference to a line that is
   // not a block (N0) is written 0.
   bool comme_F4 = false;
+  // How many of the references naming no block are listed; the others are only counted.
+  std::size_t perdues_max = static_cast<std::size_t>(-1);
 };
 
 struct Resultat {
@@ -40,8 +44,11 @@ struct Resultat {
   long long numero = 0;               // largeur, doublon: the new number refused
   std::size_t ligne = 0;              // doublon: the line that would get it
   std::size_t ligne_existante = 0;    // doublon: the line outside the range that has it
-  std::string texte;                  // the text renumbered (empty when refused)
-  std::vector<Reference_perdue> perdues;
+  ui::Texte texte;                    // the text renumbered (empty when refused or stopped)
+  std::vector<Reference_perdue> perdues;   // in order, at most Options::perdues_max
+  std::size_t nombre_perdues = 0;          // all of them
+  bool arrete = false;                     // stopped by the user: nothing to write
+  long long dernier = -1;                  // the last new number written; -1 for none
   // Where the lines renumbered start and end in the new text (0-based, the end before
   // the last one's line end).
   std::size_t debut_plage = 0, fin_plage = 0;
@@ -62,6 +69,9 @@ struct Resultat {
 // - Every line end stays as it was: CR LF, LF or CR.
 // Refused, with nothing written, when a new number needs more digits than largeur, or
 // when a number given in a range already belongs to a block outside it.
+// Two passes over the lines, the new text built as it goes; the correspondence holds one
+// entry per block, sorted by old number. Stopped when avancement says so.
+Resultat Renumeroter_avec(const ui::Texte& texte, const Options& options, commun::Avancement& avancement);
 Resultat Renumeroter_avec(std::string_view texte, const Options& options);
 
 // The F4 renumbering: blocks by steps of pas from pas, every line less its leading blanks.
@@ -73,7 +83,7 @@ int Renumeroter(std::string& texte, int pas,
 
 // The number of digits the program's block numbers are written on: that of its first
 // numbered block when written with leading zeros (N0010: 4), else 0.
-int Largeur_numeros(std::string_view texte);
+int Largeur_numeros(const ui::Texte& texte);
 
 // Lines end at CR LF, LF or CR.
 // Number of lines: 0 for an empty text, else 1 + the number of line ends.
@@ -92,15 +102,29 @@ std::string Lire_ligne(std::string_view texte, std::size_t i);
 
 // The line (from 1) that holds the character at 0-based position p (the last line for
 // p at the end of the text).
-std::size_t Ligne_de_position(std::string_view texte, std::size_t p);
+std::size_t Ligne_de_position(const ui::Texte& texte, std::size_t p);
 
-// Renumbers the program box's text with these options: a refusal or a text too long for
-// the box is said in a box and changes nothing; references naming no block are reported
-// in one box, then the whole text is replaced. selection: the lines renumbered stay selected.
-void Renumeroter_programme(ui::Application& app, const Options& options, bool selection);
+// Renumbers the program box's text with these options, as a long operation the user can
+// stop: a refusal or a text too long for the box is said in a box and changes nothing;
+// with a title, numbers past 99999 are asked for first in a box of that title; references
+// naming no block are reported in one box, then the whole text is replaced.
+// selection: the lines renumbered stay selected.
+void Renumeroter_programme(ui::Application& app, const Options& options, bool selection,
+                           const std::string& titre_avertissement);
+
+// Many controls read at most five digits after N.
+inline constexpr long long NUMERO_CINQ_CHIFFRES = 99999;
+// The line a confirmation adds when the last number written passes 99999; "" otherwise.
+std::string Avertissement_cinq_chiffres(long long dernier);
+// The last number a renumbering with these options would write (-1 for none), in one pass;
+// arrete when the user stopped it.
+long long Dernier_numero(const ui::Texte& texte, const Options& options, commun::Avancement& avancement,
+                         bool& arrete);
+
 
 // The text of the box that reports references naming no block: the single message for
-// one, and for more the message above a list of them.
+// one, and for more the message above a list of them (nombre of them in all).
 std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdues);
+std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdues, std::size_t nombre);
 
 }  // namespace renumbering

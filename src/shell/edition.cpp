@@ -16,8 +16,7 @@ void non_trouve(ui::Application& app, const std::string& motif) {
 }
 
 void trop_long(ui::Application& app, const char* titre, const char* suite) {
-  app.ecran.message(titre, cp850("Le programme dépasserait 32 767 caractères.\r\n") + cp850(suite),
-                    ui::Boutons::ok);
+  app.ecran.message(titre, ui::Message_trop_long() + "\r\n" + cp850(suite), ui::Boutons::ok);
 }
 
 bool dans_un_mot(unsigned char c) {
@@ -25,18 +24,33 @@ bool dans_un_mot(unsigned char c) {
          c == '.' || c >= 0x80;
 }
 
+const size_t ARRETEE = std::string::npos - 1;
+
+// A search through the program as a long operation: the position found, npos for none,
+// ARRETEE when the user stopped it.
+size_t chercher(ui::Application& app, const ui::Application::Recherche& r, size_t depuis) {
+  const ui::Texte& t = app.Prgm_Iso().texte;
+  size_t p = std::string::npos;
+  if (!app.ecran.travail_long(cp850("Recherche"), [&](commun::Avancement& a) {
+        p = Trouver_texte(t, r.texte, depuis, r.casse, r.mot_entier, a);
+      }))
+    return ARRETEE;
+  return p;
+}
+
 // The next occurrence from depuis; at the end of the program, the user may go on from its
 // start. npos when there is none or the user stops.
 size_t suivante(ui::Application& app, const ui::Application::Recherche& r, size_t depuis, const char* titre) {
-  const std::string& t = app.Prgm_Iso().texte;
-  size_t p = Trouver(t, r.texte, depuis, r.casse, r.mot_entier);
+  size_t p = chercher(app, r, depuis);
+  if (p == ARRETEE) return std::string::npos;
   if (p != std::string::npos) return p;
   if (depuis > 0) {
     if (app.ecran.message(titre,
                           r.texte + "\r\n" + cp850("Fin du programme atteinte. Continuer depuis le début ?"),
                           ui::Boutons::oui_non) != ui::Reponse::oui)
       return std::string::npos;
-    p = Trouver(t, r.texte, 0, r.casse, r.mot_entier);
+    p = chercher(app, r, 0);
+    if (p == ARRETEE) return std::string::npos;
     if (p != std::string::npos) return p;
   }
   non_trouve(app, r.texte);
@@ -47,25 +61,33 @@ void selectionner(ui::Controle& prgm, size_t p, size_t longueur) {
   prgm.fixer_selection(p, p + longueur);
 }
 
-// Whether the selection is an occurrence of what r looks for.
+// Whether the selection is an occurrence of what r looks for: the text around it is looked
+// at, one character on each side.
 bool selection_trouvee(const ui::Controle& prgm, const ui::Application::Recherche& r) {
-  return prgm.sel_longueur() == r.texte.size() && !r.texte.empty() &&
-         Trouver(prgm.texte, r.texte, prgm.sel_debut(), r.casse, r.mot_entier) == prgm.sel_debut();
+  if (prgm.sel_longueur() != r.texte.size() || r.texte.empty()) return false;
+  size_t p = prgm.sel_debut(), a = p > 0 ? p - 1 : 0;
+  std::string tampon;
+  std::string_view v = prgm.texte.vue(a, p - a + r.texte.size() + 1, tampon);
+  return Trouver(v, r.texte, p - a, r.casse, r.mot_entier) == p - a;
 }
 
 void tout_remplacer(ui::Application& app, const ui::Application::Recherche& r, const std::string& par) {
   ui::Controle& prgm = app.Prgm_Iso();
-  const std::string& t = prgm.texte;
+  const ui::Texte& t = prgm.texte;
   size_t premier = std::string::npos, fin = 0, n = 0;
   std::string milieu;
-  for (size_t p = Trouver(t, r.texte, 0, r.casse, r.mot_entier); p != std::string::npos;
-       p = Trouver(t, r.texte, p + r.texte.size(), r.casse, r.mot_entier)) {
-    if (premier == std::string::npos) premier = p;
-    else milieu.append(t, fin, p - fin);
-    milieu += par;
-    fin = p + r.texte.size();
-    ++n;
-  }
+  // Every occurrence found first, as a long operation; stopped, nothing is replaced.
+  if (!app.ecran.travail_long(cp850("Remplacement"), [&](commun::Avancement& a) {
+        for (size_t p = Trouver_texte(t, r.texte, 0, r.casse, r.mot_entier, a); p < t.size();
+             p = Trouver_texte(t, r.texte, p + r.texte.size(), r.casse, r.mot_entier, a)) {
+          if (premier == std::string::npos) premier = p;
+          else t.copier(fin, p - fin, milieu);
+          milieu += par;
+          fin = p + r.texte.size();
+          ++n;
+        }
+      }))
+    return;
   if (n == 0) {
     non_trouve(app, r.texte);
     return;
@@ -109,27 +131,26 @@ void agir_remplacer(ui::Application& app, dialogs::Action_remplacer a) {
   if (p != std::string::npos) selectionner(prgm, p, r.texte.size());
 }
 
-// 32767 as "32 767".
-std::string groupe(size_t n) {
-  const std::string chiffres = std::to_string(n);
-  std::string s;
-  for (size_t i = 0; i < chiffres.size(); ++i) {
-    if (i > 0 && (chiffres.size() - i) % 3 == 0) s += ' ';
-    s += chiffres[i];
-  }
-  return s;
-}
+std::string groupe(size_t n) { return commun::entier_groupe(static_cast<long long>(n)); }
 
 }  // namespace
 
 size_t Trouver(std::string_view t, std::string_view m, size_t depuis, bool casse, bool mot_entier) {
   if (depuis > t.size() || m.size() > t.size() - depuis) return std::string::npos;
   if (m.empty()) return depuis < t.size() ? depuis : std::string::npos;
+  // Without case, the first character is looked for through a table of the bytes that
+  // match it: most of the text is passed over in that one test.
+  bool premier[256] = {};
+  if (!casse)
+    for (int c = 0; c < 256; ++c)
+      premier[c] = commun::majuscule(static_cast<unsigned char>(c)) == commun::majuscule(static_cast<unsigned char>(m[0]));
   for (size_t p = depuis; p + m.size() <= t.size(); ++p) {
     if (casse) {
       p = t.find(m, p);
       if (p == std::string_view::npos) return p;
     } else {
+      while (p + m.size() <= t.size() && !premier[static_cast<unsigned char>(t[p])]) ++p;
+      if (p + m.size() > t.size()) return std::string::npos;
       size_t k = 0;
       while (k < m.size() && commun::majuscule(static_cast<unsigned char>(t[p + k])) ==
                                  commun::majuscule(static_cast<unsigned char>(m[k])))
@@ -140,6 +161,27 @@ size_t Trouver(std::string_view t, std::string_view m, size_t depuis, bool casse
                        (p + m.size() < t.size() && dans_un_mot(static_cast<unsigned char>(t[p + m.size()])))))
       continue;
     return p;
+  }
+  return std::string::npos;
+}
+
+size_t Trouver_texte(const ui::Texte& t, std::string_view m, size_t depuis, bool casse, bool mot_entier,
+                     commun::Avancement& avancement) {
+  const size_t n = t.size();
+  if (depuis > n || m.size() > n - depuis) return std::string::npos;
+  if (m.empty()) return depuis < n ? depuis : std::string::npos;
+  // Window by window, each seen with one character more on each side for the whole-word
+  // test; a match that starts past its window is the next window's.
+  constexpr size_t FENETRE = size_t{1} << 16;
+  std::string tampon;
+  for (size_t debut = depuis; debut + m.size() <= n; debut += FENETRE) {
+    // Stopped: as if there were no more.
+    if (!avancement.continuer(debut, n)) return std::string::npos;
+    size_t a = debut > 0 ? debut - 1 : 0;
+    size_t b = std::min(n, debut + FENETRE + m.size());
+    std::string_view v = t.vue(a, b - a, tampon);
+    size_t k = Trouver(v, m, debut - a, casse, mot_entier);
+    if (k != std::string::npos && a + k < debut + FENETRE) return a + k;
   }
   return std::string::npos;
 }
@@ -174,7 +216,8 @@ void chercher_Click(ui::Application& app) {
   // found again. No wrap to the beginning.
   size_t debut = prgm.sel_debut();
   size_t p = std::string::npos;
-  if (debut < prgm.texte.size()) p = prgm.texte.find(r.texte, debut);
+  if (debut < prgm.texte.size()) p = chercher(app, app.derniere_recherche, debut);
+  if (p == ARRETEE) return;
   if (p == std::string::npos) {
     non_trouve(app, r.texte);
     return;

@@ -47,9 +47,17 @@ void sauvegarde_impossible(ui::Application& app) {
 // What became of a save.
 enum class Issue { ecrite, abandonnee, echouee };
 
-// Writes the program to the file, atomically. A failure says why and changes nothing.
+// Writes the program to the file, atomically, block after block: a long save shows its
+// progress and can be stopped. A failure says why and changes nothing; so does a stop,
+// which the callers take as a save that did not happen.
 Issue ecrire_programme(ui::Application& app, const std::string& nom) {
-  commun::Echec e = commun::ecrire_fichier(nom, app.Prgm_Iso().texte);
+  const ui::Texte& t = app.Prgm_Iso().texte;
+  commun::Echec e;
+  bool fini = app.ecran.travail_long(cp850("Sauvegarde du programme"), [&](commun::Avancement& a) {
+    e = commun::ecrire_fichier(
+        nom, t.size(), [&t](size_t i) { return i < t.nombre_blocs() ? t.bloc(i) : std::string_view(); }, a);
+  });
+  if (!fini || e.code == ECANCELED) return Issue::echouee;
   if (!e.ok()) {
     app.ecran.message(TITRE_ERREUR, commun::message_sauvegarde(nom, e), Boutons::ok);
     return Issue::echouee;
@@ -128,22 +136,31 @@ void Ouvrir_Click(ui::Application& app) {
 }
 
 bool Ouvrir_fichier(ui::Application& app, const std::string& nom) {
-  std::string contenu;
-  commun::Echec e = commun::lire_fichier(nom, contenu, ui::LONGUEUR_MAX_TEXTE);
+  // Read straight into the blocks of the new text; a long read shows its progress, and a
+  // stopped one changes nothing.
+  ui::Texte contenu;
+  commun::Echec e;
+  bool fini = app.ecran.travail_long(cp850("Ouverture du programme"), [&](commun::Avancement& a) {
+    ui::Constructeur_texte lu;
+    e = commun::lire_fichier(nom, ui::LONGUEUR_MAX_TEXTE, [&lu](std::string_view m) { lu.ajouter(m); }, a);
+    if (e.ok()) contenu = lu.finir();
+  });
+  if (!fini || e.code == ECANCELED) return false;
   if (!e.ok()) {
     std::string texte;
     if (e.plus_de_canal())
       texte = "Ouverture impossible!";
     else if (e.code == EFBIG)
       texte = cp850("Le fichier ") + nom + cp850(" est trop grand pour être ouvert : un programme tient en ") +
-              std::to_string(ui::LONGUEUR_MAX_TEXTE) + cp850(" caractères au plus.");
+              ui::Longueur_max_en_clair() + cp850(" caractères au plus.");
     else
       texte = commun::message_lecture(nom, e);
     app.ecran.message(TITRE_ERREUR, texte, Boutons::ok);
     return false;
   }
   Titre_3(app).fixer_legende(nom);
-  app.Prgm_Iso().fixer_texte(contenu);
+  app.Prgm_Iso().historique.vider();
+  app.Prgm_Iso().fixer_texte(std::move(contenu));
   app.Prgm_Iso().historique.vider();
   app.Prgm_Sauve = 1;
   // A save of this file cut short (the program killed while writing) left its temporary

@@ -300,7 +300,7 @@ void Installer_impression(ui::Application& app) {
 }
 
 void Imprimer_Click(ui::Application& app) {
-  Imprimer_document(app, (*app.quelmarf)["Titre_3"].legende, app.Prgm_Iso().texte,
+  Imprimer_document(app, (*app.quelmarf)["Titre_3"].legende, app.Prgm_Iso().texte.chaine(),
                     "Imprimer ce programme ?");
 }
 

@@ -148,7 +148,10 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   f.ajouter(Genre::liste, "Liste_Fct3", 13, 0, 4, 42, 2, 15).visible = false;
   f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15).visible = false;
   // Where the caret is, in the row left free below the program box.
-  ui::Controle& position = f.ajouter(Genre::etiquette, "Position", 22, 42, 1, 37, 7, 0);
+  // Right-aligned under the box, reaching to the left of it: a program of millions of
+  // characters and hundreds of thousands of lines needs some forty columns.
+  ui::Controle& position = f.ajouter(Genre::etiquette, "Position", 22, 36, 1, 43, 7, 0);
+  position.a_droite = true;
   position.legende = Position_curseur(prgm);
   prgm.sur_selection = [&position, &prgm] {
     std::string s = Position_curseur(prgm);

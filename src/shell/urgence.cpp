@@ -56,7 +56,7 @@ std::vector<Lieu> lieux_d_urgence(const std::string& courant) {
 std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur) {
   erreur.clear();
   if (!app.quelmarf || app.Prgm_Sauve != 0) return "";
-  const std::string& texte = app.Prgm_Iso().texte;
+  const std::string texte = app.Prgm_Iso().texte.chaine();
   if (texte.empty()) return "";
   // Always a new file: never through a link someone planted, never over an older rescue;
   // the next free name (NOM.SAV, NOM.SAV1, ...) when one is taken.

@@ -11,6 +11,20 @@ void Ecran::arreter(int statut, const std::string& ligne) {
   std::exit(statut);
 }
 
+bool Ecran::travail_long(std::string_view, const std::function<void(commun::Avancement&)>& travail,
+                         const std::function<void(size_t)>& sur_etape) {
+  struct Etapes : commun::Avancement {
+    const std::function<void(size_t)>& sur_etape;
+    explicit Etapes(const std::function<void(size_t)>& s) : sur_etape(s) {}
+    bool continuer(size_t, size_t) override { return true; }
+    void etape(size_t n) override {
+      if (sur_etape) sur_etape(n);
+    }
+  } a(sur_etape);
+  travail(a);
+  return true;
+}
+
 bool charger(Fenetre& f) {
   if (!f.chargee) {
     f.chargee = true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "commun/avancement.h"
 #include "ui/modele.h"
 
 namespace ui {
@@ -29,6 +30,15 @@ class Ecran {
   // The toolkit's 18 interface colour settings.
   virtual void couleurs_interface(const std::array<int, 18>& valeurs) = 0;
   virtual void sonnerie() = 0;
+  // A long operation (open, save, renumbering, verification, preview, a search to the end):
+  // travail runs and reports through its Avancement. After about 0.2 s a progress line shows
+  // libelle and a percentage, and Escape stops the work. False when it was stopped: the
+  // caller then changes nothing. travail may run on a thread of its own, the forms held
+  // still meanwhile: it reads what it was given and touches no control. sur_etape, on the
+  // forms' side, hears the steps the work begins (perhaps not every one of a fast run).
+  // Here: run to its end, nothing shown, every step heard.
+  virtual bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
+                            const std::function<void(size_t)>& sur_etape = {});
   // Ends the program at once, from any event loop: the view gives the terminal back,
   // the line (when not empty) goes to standard error, and the process exits.
   virtual void arreter(int statut, const std::string& ligne);

@@ -4,8 +4,46 @@
 #include <stdexcept>
 
 #include "commun/cp850.h"
+#include "commun/nombres.h"
 
 namespace ui {
+
+namespace {
+
+// The length of the start two texts share, and of the end.
+size_t prefixe_commun(const Texte& a, const Texte& b) {
+  size_t n = std::min(a.size(), b.size()), p = 0;
+  std::string ta, tb;
+  while (p < n) {
+    size_t k = std::min<size_t>(n - p, Texte::BLOC);
+    std::string_view x = a.vue(p, k, ta), y = b.vue(p, k, tb);
+    auto m = std::mismatch(x.begin(), x.end(), y.begin());
+    if (m.first != x.end()) return p + static_cast<size_t>(m.first - x.begin());
+    p += k;
+  }
+  return n;
+}
+
+size_t suffixe_commun(const Texte& a, const Texte& b) {
+  size_t n = std::min(a.size(), b.size()), q = 0;
+  std::string ta, tb;
+  while (q < n) {
+    size_t k = std::min<size_t>(n - q, Texte::BLOC);
+    std::string_view x = a.vue(a.size() - q - k, k, ta), y = b.vue(b.size() - q - k, k, tb);
+    auto m = std::mismatch(x.rbegin(), x.rend(), y.rbegin());
+    if (m.first != x.rend()) return q + static_cast<size_t>(m.first - x.rbegin());
+    q += k;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string Longueur_max_en_clair() { return commun::entier_groupe(static_cast<long long>(LONGUEUR_MAX_TEXTE)); }
+
+std::string Message_trop_long() {
+  return commun::cp850("Le programme dépasserait ") + Longueur_max_en_clair() + commun::cp850(" caractères.");
+}
 
 std::string nom_touche(Touche t) {
   switch (t) {
@@ -146,20 +184,24 @@ void Controle::texte_change(size_t position, size_t retire, size_t insere) {
   if (sur_selection) sur_selection();
 }
 
-void Controle::fixer_texte(std::string_view s) {
+void Controle::fixer_texte(Texte s) {
   size_t ancien = texte.size();
+  // A text changed behind the history: its steps no longer apply, this one does.
+  if (historique.version() != texte.version()) historique.vider();
   if (historique.actif) {
-    // Only what differs is kept: the common start and end are not part of the step.
-    size_t debut = 0, n = std::min(ancien, s.size());
-    while (debut < n && texte[debut] == s[debut]) ++debut;
-    size_t fin = 0;
-    while (fin < n - debut && texte[ancien - 1 - fin] == s[s.size() - 1 - fin]) ++fin;
-    if (debut < ancien - fin || debut < s.size() - fin)
-      historique.noter(debut, std::string_view(texte).substr(debut, ancien - fin - debut),
-                       s.substr(debut, s.size() - fin - debut), {ancre, curseur}, {0, 0}, Nature::autre,
-                       s.size());
+    // Only what differs is kept: the common start and end are not part of the step, and
+    // the old middle leaves the box as it stands, its blocks moved.
+    size_t n = std::min(ancien, s.size());
+    size_t debut = prefixe_commun(texte, s);
+    size_t fin = std::min(suffixe_commun(texte, s), n - debut);
+    if (debut < ancien - fin || debut < s.size() - fin) {
+      Texte retire = texte.couper(debut, ancien - fin - debut);
+      historique.noter(debut, std::move(retire), s.size() - fin - debut, {ancre, curseur}, {0, 0},
+                       Nature::autre, s.size());
+    }
   }
-  texte.assign(s);
+  texte = std::move(s);
+  historique.suivre(texte.version());
   ancre = curseur = 0;
   historique.couper();
   texte_change(0, ancien, texte.size());
@@ -202,10 +244,16 @@ bool Controle::remplacer(size_t d, size_t l, std::string_view s, Nature nature) 
   if (l == 0 && s.empty()) return true;  // nothing changes
   Selection avant{ancre, curseur};
   Selection apres{d + s.size(), d + s.size()};
-  if (historique.actif)
-    historique.noter(d, std::string_view(texte).substr(d, l), s, avant, apres, nature,
-                     texte.size() - l + s.size());
-  texte.replace(d, l, s);
+  // A text changed behind the history: its steps no longer apply, this one does.
+  if (historique.version() != texte.version()) historique.vider();
+  if (historique.actif) {
+    Texte retire = texte.couper(d, l);
+    texte.insert(d, s);
+    historique.noter(d, std::move(retire), s.size(), avant, apres, nature, texte.size());
+  } else {
+    texte.replace(d, l, s);
+  }
+  historique.suivre(texte.version());
   ancre = apres.ancre;
   curseur = apres.curseur;
   texte_change(d, l, s.size());
@@ -233,20 +281,18 @@ void Controle::effacer(bool arriere) {
 bool Controle::annuler() {
   const Pas_historique* p = historique.a_annuler();
   if (!p) return false;
-  // The text must hold what the step inserted: anything else means it was changed
-  // behind the history's back, and its steps no longer apply.
-  if (p->position + p->insere.size() > texte.size() ||
-      texte.compare(p->position, p->insere.size(), p->insere) != 0) {
+  // A text changed behind the history's back: its steps no longer apply.
+  if (historique.version() != texte.version()) {
     historique.vider();
     return false;
   }
-  if (longueur_max != 0 && texte.size() - p->insere.size() + p->retire.size() > longueur_max)
+  if (longueur_max != 0 && texte.size() - p->longueur_insere + p->longueur_retire > longueur_max)
     return false;
-  size_t position = p->position, retire = p->insere.size(), insere = p->retire.size();
-  texte.replace(position, retire, p->retire);
-  ancre = std::min(p->avant.ancre, texte.size());
-  curseur = std::min(p->avant.curseur, texte.size());
-  historique.annule();
+  size_t position = p->position, retire = p->longueur_insere, insere = p->longueur_retire;
+  Selection s = p->avant;
+  historique.annuler(texte);
+  ancre = std::min(s.ancre, texte.size());
+  curseur = std::min(s.curseur, texte.size());
   texte_change(position, retire, insere);
   return true;
 }
@@ -254,32 +300,28 @@ bool Controle::annuler() {
 bool Controle::retablir() {
   const Pas_historique* p = historique.a_retablir();
   if (!p) return false;
-  if (p->position + p->retire.size() > texte.size() ||
-      texte.compare(p->position, p->retire.size(), p->retire) != 0) {
+  if (historique.version() != texte.version()) {
     historique.vider();
     return false;
   }
-  if (longueur_max != 0 && texte.size() - p->retire.size() + p->insere.size() > longueur_max)
+  if (longueur_max != 0 && texte.size() - p->longueur_retire + p->longueur_insere > longueur_max)
     return false;
-  size_t position = p->position, retire = p->retire.size(), insere = p->insere.size();
-  texte.replace(position, retire, p->insere);
-  ancre = std::min(p->apres.ancre, texte.size());
-  curseur = std::min(p->apres.curseur, texte.size());
-  historique.retabli();
+  size_t position = p->position, retire = p->longueur_retire, insere = p->longueur_insere;
+  Selection s = p->apres;
+  historique.retablir(texte);
+  ancre = std::min(s.ancre, texte.size());
+  curseur = std::min(s.curseur, texte.size());
   texte_change(position, retire, insere);
   return true;
 }
 
 Controle::Ligne_colonne Controle::ligne_colonne() const {
   size_t c = std::min(curseur, texte.size());
-  std::string_view t(texte.data(), c);
   Ligne_colonne r;
-  r.ligne = 1 + static_cast<size_t>(std::count(t.begin(), t.end(), '\n'));
-  // A lone CR ends a line too.
-  for (size_t p = t.find('\r'); p != std::string_view::npos; p = t.find('\r', p + 1))
-    if (p + 1 >= texte.size() || texte[p + 1] != '\n') ++r.ligne;
-  size_t debut = t.find_last_of("\r\n");
-  r.colonne = c - (debut == std::string_view::npos ? 0 : debut + 1) + 1;
+  size_t l = texte.ligne_de(c);
+  r.ligne = l + 1;
+  // Right after a CR (the middle of a CR LF too), the column is the first.
+  r.colonne = (c > 0 && texte[c - 1] == '\r') ? 1 : c - texte.debut_ligne(l) + 1;
   return r;
 }
 

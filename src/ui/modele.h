@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "ui/historique.h"
+#include "ui/texte.h"
 
 namespace ui {
 
-// The longest program text a box holds.
-inline constexpr size_t LONGUEUR_MAX_TEXTE = 32767;
+// The longest program text a box holds: 64 MiB, CAM output of many megabytes.
+inline constexpr size_t LONGUEUR_MAX_TEXTE = size_t{64} << 20;
+// The limit as messages give it, "67 108 864", and the message of an edit it refuses:
+// "Le programme dépasserait 67 108 864 caractères."
+std::string Longueur_max_en_clair();
+std::string Message_trop_long();
 
 // A check box is a button whose click turns its mark on or off, then runs its Click.
 // A drawing shows a grid of cells of dots and hears the keys typed in it.
@@ -77,6 +82,7 @@ struct Controle {
   // Label and button: the caption ('&' marks the access key of a button);
   // a label's caption may hold line breaks (CR LF or CR).
   std::string legende;
+  bool a_droite = false;                     // label: its rows end at its right edge
   // A one-row label too long for its width is drawn as "..." and its end (a full file
   // name keeps its file name in sight); the caption itself stays whole.
   bool raccourcir_a_gauche = false;
@@ -93,7 +99,7 @@ struct Controle {
   bool barre_horizontale = false, barre_verticale = false;
   bool lecture_seule = false;
   size_t longueur_max = 0;                   // 0 = no limit beyond memory
-  std::string texte;                         // read directly; change it through the setters
+  Texte texte;                               // read directly; change it through the setters
   size_t ancre = 0, curseur = 0;             // selection = between the anchor and the caret
   Historique historique;                     // off unless the box's window turns it on
   bool colorer = false;                      // the words of an ISO program in their colours
@@ -128,7 +134,8 @@ struct Controle {
   std::string texte_courant() const;         // text of the selected entry, "" if none
 
   // Text boxes. Positions are 0-based characters.
-  void fixer_texte(std::string_view s);      // whole text; caret at 0; always raises the change
+  // The whole text (its blocks taken over); caret at 0; always raises the change.
+  void fixer_texte(Texte s);
   size_t sel_debut() const { return ancre < curseur ? ancre : curseur; }
   size_t sel_longueur() const { return ancre < curseur ? curseur - ancre : ancre - curseur; }
   std::string texte_selectionne() const;

@@ -97,6 +97,15 @@ struct Recherche_suivie {
 
 }  // namespace
 
+void message_commentaire_non_ferme(ui::Ecran& ecran) {
+  ecran.message(commun::cp850("Erreur sur le programme ISO"),
+                commun::cp850("Le programme ISO à vérifier comporte un") + CR_LF +
+                    commun::cp850("commentaire commençant par le caractère (") + CR_LF +
+                    commun::cp850("qui ne se termine pas par un caractère ).") + CR_LF + CR_LF +
+                    commun::cp850("Vérification annulée"),
+                ui::Boutons::ok);
+}
+
 bool Retirer_commentaires(ui::Ecran& ecran, std::string& texte) {
   std::string resultat;
   resultat.reserve(texte.size());
@@ -109,12 +118,7 @@ bool Retirer_commentaires(ui::Ecran& ecran, std::string& texte) {
     }
     size_t fermante = texte.find(')', ouvrante + 1);
     if (fermante == std::string::npos) {
-      ecran.message(commun::cp850("Erreur sur le programme ISO"),
-                    commun::cp850("Le programme ISO à vérifier comporte un") + CR_LF +
-                        commun::cp850("commentaire commençant par le caractère (") + CR_LF +
-                        commun::cp850("qui ne se termine pas par un caractère ).") + CR_LF + CR_LF +
-                        commun::cp850("Vérification annulée"),
-                    ui::Boutons::ok);
+      message_commentaire_non_ferme(ecran);
       return false;
     }
     resultat.append(texte, i, ouvrante - i);
@@ -237,21 +241,46 @@ void Ecrire_erreur(std::string& rapport, std::string_view etiquette, const Regle
   ajouter_entree(rapport, texte_entree(regle), etiquette);
 }
 
-void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table,
-                        const std::string& programme, ui::Controle& Texte_erreur,
-                        ui::Controle& Action) {
-  std::string travail = programme;
-  if (!Retirer_commentaires(ecran, travail)) return;
+namespace {
 
-  // The report is built here and shown once at the end.
-  std::string rapport;
-  int erreurs = 0;
-  const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");
+// The program text without its comments, read block after block; false for a comment
+// that is not closed (or a stop, with arrete set).
+bool sans_commentaires(const ui::Texte& texte, std::string& resultat, commun::Avancement& avancement,
+                       size_t etapes, bool& arrete) {
+  resultat.clear();
+  resultat.reserve(texte.size());
+  bool dedans = false;
+  size_t lu = 0;
+  for (size_t b = 0; b < texte.nombre_blocs(); ++b) {
+    if (b % 64 == 0 && !avancement.continuer(lu, texte.size() * etapes)) {
+      arrete = true;
+      return false;
+    }
+    std::string_view s = texte.bloc(b);
+    lu += s.size();
+    for (size_t p = 0; p < s.size();) {
+      size_t q = s.find(dedans ? ')' : '(', p);
+      if (q == std::string_view::npos) {
+        if (!dedans) resultat.append(s.substr(p));
+        break;
+      }
+      if (!dedans) resultat.append(s.substr(p, q - p));
+      dedans = !dedans;
+      p = q + 1;
+    }
+  }
+  return !dedans;
+}
+
+// Every rule checked on the text without comments; false when stopped.
+bool verifier_regles(const std::vector<Regle>& table, const std::string& travail, std::string& rapport, int& erreurs,
+                     commun::Avancement& avancement) {
   std::vector<Recherche_suivie> requis, limites;
   std::vector<Position> positions_limite;
   for (size_t n = 0; n < table.size(); ++n) {
     const Regle& regle = table[n];
-    Action.fixer_legende(progression + commun::entier(static_cast<long long>(n + 1)));
+    avancement.etape(n + 1);
+    if (!avancement.continuer(n, table.size())) return false;
 
     const bool arriere = regle.Sens_recherche == "AV";
     // Items of the lists: a required item ending with "#" is a prefix, searched as a plain
@@ -277,7 +306,9 @@ void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table,
 
     // From character 2, each search one character after the previous occurrence.
     size_t depart = 1;
-    for (;;) {
+    for (size_t vus = 1;; ++vus) {
+      // A rule met at every other character is long to check: the stop is heard meanwhile.
+      if (vus % 4096 == 0 && !avancement.continuer(n, table.size())) return false;
       size_t k = travail.find(regle.Fonction_si, depart);
       if (k == std::string::npos || k >= travail.size()) break;
       depart = k + 1;
@@ -310,7 +341,52 @@ void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table,
     }
   }
 
-  Texte_erreur.fixer_texte(rapport);
+  return true;
+}
+
+}  // namespace
+
+Verification Verifier(const ui::Texte& programme, const std::vector<Regle>& table, commun::Avancement& avancement) {
+  Verification v;
+  std::string travail;
+  bool arrete = false;
+  // The comments' removal counts as one rule more in the progress.
+  if (!sans_commentaires(programme, travail, avancement, table.size() + 1, arrete)) {
+    v.arrete = arrete;
+    v.commentaire_non_ferme = !arrete;
+    return v;
+  }
+  struct Apres_commentaires : commun::Avancement {
+    commun::Avancement& a;
+    explicit Apres_commentaires(commun::Avancement& x) : a(x) {}
+    bool continuer(size_t fait, size_t total) override { return a.continuer(fait + 1, total + 1); }
+    void etape(size_t n) override { a.etape(n); }
+  } suite(avancement);
+  v.arrete = !verifier_regles(table, travail, v.rapport, v.erreurs, suite);
+  if (v.arrete) v.rapport.clear();
+  return v;
+}
+
+void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const ui::Texte& programme,
+                        ui::Controle& Texte_erreur, ui::Controle& Action) {
+  Verification v;
+  const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");
+  const std::string action_avant = Action.legende;
+  const bool fini = ecran.travail_long(
+      commun::cp850("Vérification du programme ISO"),
+      [&](commun::Avancement& a) { v = Verifier(programme, table, a); },
+      [&](size_t n) { Action.fixer_legende(progression + commun::entier(static_cast<long long>(n))); });
+  // Stopped: the report and the label stay as they were.
+  if (!fini || v.arrete) {
+    Action.fixer_legende(action_avant);
+    return;
+  }
+  if (v.commentaire_non_ferme) {
+    message_commentaire_non_ferme(ecran);
+    return;
+  }
+  Texte_erreur.fixer_texte(std::move(v.rapport));
+  const int erreurs = v.erreurs;
   if (erreurs == 0)
     Action.fixer_legende(commun::cp850("Vérification terminée : pas d'erreur détectée."));
   else if (erreurs == 1)

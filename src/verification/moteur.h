@@ -33,10 +33,24 @@ std::string Etiquette_bloc(std::string_view texte, Position p);
 // Appends the entry for one violation to the report.
 void Ecrire_erreur(std::string& rapport, std::string_view etiquette, const Regle& regle);
 
-// The whole verification: the report goes to Texte_erreur, progress and status to Action.
-// An unclosed comment stops it with both left as they were.
-void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table,
-                        const std::string& programme, ui::Controle& Texte_erreur,
-                        ui::Controle& Action);
+// The unclosed-comment message.
+void message_commentaire_non_ferme(ui::Ecran& ecran);
+
+// What a verification found, without a window: the report and its count of entries.
+struct Verification {
+  std::string rapport;
+  int erreurs = 0;
+  bool commentaire_non_ferme = false;  // nothing was checked
+  bool arrete = false;                 // stopped: nothing to show
+};
+// The comments cut as the text is read, then every rule in order; each rule is a step of
+// the progress.
+Verification Verifier(const ui::Texte& programme, const std::vector<Regle>& table, commun::Avancement& avancement);
+
+// The whole verification, as a long operation the user can stop: the report goes to
+// Texte_erreur, progress and status to Action. An unclosed comment, or a stop, leaves
+// both as they were.
+void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const ui::Texte& programme,
+                        ui::Controle& Texte_erreur, ui::Controle& Action);
 
 }  // namespace verification

@@ -18,11 +18,11 @@ void erreur(ui::Application& app, const std::string& texte) {
   app.ecran.message("Erreur", texte, ui::Boutons::ok);
 }
 
-// The program of the main window, read by its control's name.
-std::string texte_programme(ui::Application& app) {
-  if (!app.quelmarf) return "";
-  ui::Controle* c = app.quelmarf->chercher("PRGM_ISO");
-  return c ? c->texte : std::string();
+// The program of the main window, read by its control's name, as it stands.
+const ui::Texte& texte_programme(ui::Application& app) {
+  static const ui::Texte vide;
+  ui::Controle* c = app.quelmarf ? app.quelmarf->chercher("PRGM_ISO") : nullptr;
+  return c ? c->texte : vide;
 }
 
 void Form_Load(ui::Application& app, ui::Fenetre& f) {
@@ -88,7 +88,7 @@ void Montrer_regles_Click(ui::Application& app, ui::Fenetre& f) {
 
 void Imprimer_Click(ui::Application& app, ui::Fenetre& f) {
   if (app.imprimer)
-    app.imprimer("", f["Texte_erreur"].texte, commun::cp850("Imprimer le compte rendu ?"));
+    app.imprimer("", f["Texte_erreur"].texte.chaine(), commun::cp850("Imprimer le compte rendu ?"));
 }
 
 }  // namespace

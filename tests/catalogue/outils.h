@@ -83,7 +83,7 @@ struct Catalogue : ::testing::Test {
     f["Prgm_Iso"].fixer_texte(texte);
     app.Prgm_Sauve = 1;
   }
-  const std::string& programme() const { return f["Prgm_Iso"].texte; }
+  std::string programme() const { return f["Prgm_Iso"].texte; }
   ui::Controle& liste(int n) { return f["Liste_Fct" + std::to_string(n)]; }
   // The level shown: the one visible list; 0 when none or several are visible.
   int niveau() {

@@ -115,7 +115,8 @@ TEST_P(Exemple, ToutesLesFonctionsSeDeveloppentEtSInserent) {
   EXPECT_GE(profondeur, std::string(GetParam()) == "QUEL_01.DAT" ? 4 : 3);
   // The numbered blocks follow one another by 10 across all the insertions.
   long attendu = 10;
-  for (std::string_view l : commun::decouper_lignes(f["Prgm_Iso"].texte)) {
+  const std::string programme = f["Prgm_Iso"].texte;
+  for (std::string_view l : commun::decouper_lignes(programme)) {
     if (l.empty() || l[0] != 'N') continue;
     EXPECT_EQ(l.substr(0, l.find(' ')), "N" + std::to_string(attendu));
     attendu += 10;

@@ -222,6 +222,16 @@ TEST_F(Insertion, InsererBlocs) {
   EXPECT_TRUE(ecran.vues().empty());
 }
 
+// In a long program the next number and the last G word are read from its end, as far back
+// as they stand.
+TEST_F(Insertion, LoinDeLaFinDUnLongProgramme) {
+  std::string fin;
+  for (int k = 0; k < 30000; ++k) fin += "(X" + std::to_string(k) + ")\r\n";
+  programme("N70 G0 X1\r\n" + fin);
+  catalogue::Inserer_blocs(app, "N G0 Y2");
+  EXPECT_EQ(programme(), "N70 G0 X1\r\n" + fin + "N80    Y2\r\n");
+}
+
 TEST_F(Insertion, ProchainNumero) {
   EXPECT_EQ(catalogue::Prochain_numero(""), 10);
   EXPECT_EQ(catalogue::Prochain_numero("N7"), 10);
@@ -231,7 +241,7 @@ TEST_F(Insertion, ProchainNumero) {
   EXPECT_EQ(catalogue::Prochain_numero("N40000 X\r\nX5\r\n"), 40010);
 }
 
-// ---- the 32 767 characters of the program box
+// ---- the limit of the program box
 
 TEST_F(Insertion, UnProgrammePleinRefuseLInsertion) {
   // "N10 G1" and its line end make 8 characters.
@@ -250,7 +260,7 @@ TEST_F(Insertion, UnProgrammePleinRefuseLInsertion) {
   EXPECT_EQ(app.Prgm_Sauve, 1);
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ(m[0].texte, c8("Le programme dépasserait 32 767 caractères.\r\nLes blocs n'ont pas été ajoutés."));
+  EXPECT_EQ(m[0].texte, c8("Le programme dépasserait 67 108 864 caractères.\r\nLes blocs n'ont pas été ajoutés."));
 }
 
 // The line end counted is the program's own: "N10 G1" and LF make 7 characters.

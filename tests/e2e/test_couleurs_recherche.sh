@@ -55,15 +55,15 @@ sleep 0.3
 [ "$(code_avant 2 "G1")" != "$(code_avant 2 "X20")" ] || e2e_echec "les couleurs ne sont pas revenues"
 
 # The caret's line and column, at every move and change.
-e2e_attendre_ligne 24 "L 3 C 10   45 / 32 767"
+e2e_attendre_ligne 24 "L 3 C 10   45 / 67 108 864"
 e2e_touches Up
-e2e_attendre_ligne 24 "L 2 C 10   45 / 32 767"
+e2e_attendre_ligne 24 "L 2 C 10   45 / 67 108 864"
 e2e_touches Home
-e2e_attendre_ligne 24 "L 2 C 1   45 / 32 767"
+e2e_attendre_ligne 24 "L 2 C 1   45 / 67 108 864"
 e2e_texte "/"
-e2e_attendre_ligne 24 "L 2 C 2   46 / 32 767"
+e2e_attendre_ligne 24 "L 2 C 2   46 / 67 108 864"
 e2e_touches BSpace C-Home
-e2e_attendre_ligne 24 "L 1 C 1   45 / 32 767"
+e2e_attendre_ligne 24 "L 1 C 1   45 / 67 108 864"
 
 # F3 finds the first G1, Shift+F3 the second.
 e2e_touches F3

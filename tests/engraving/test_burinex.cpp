@@ -66,7 +66,7 @@ struct Burinex : ::testing::Test {
     ui::cliquer(f, "Modifier_Taille");
   }
   std::string legende(const char* nom) { return f[nom].legende; }
-  std::string& principal() { return (*quelmarf)["Prgm_Iso"].texte; }
+  ui::Texte& principal() { return (*quelmarf)["Prgm_Iso"].texte; }
 };
 
 TEST_F(Burinex, Disposition) {
@@ -508,7 +508,18 @@ TEST_F(Burinex, CollerDeuxFoisEnRestant) {
   EXPECT_EQ(principal(), "X\r\n");
 }
 
-TEST_F(Burinex, CollerRefuseAuDelaDe32767) {
+// The program box of Burinex holds a program as the main window's does, up to the same limit.
+TEST_F(Burinex, LeProgrammeTientDansLaLimiteDUnProgramme) {
+  ui::Controle& p = f["Programme"];
+  p.fixer_texte(std::string(ui::LONGUEUR_MAX_TEXTE - 1, 'X'));
+  p.fixer_sel_debut(p.texte.size());
+  EXPECT_TRUE(p.remplacer_selection("Y", ui::Nature::frappe));
+  EXPECT_FALSE(p.remplacer_selection("Z", ui::Nature::frappe));
+  EXPECT_EQ(p.texte.size(), ui::LONGUEUR_MAX_TEXTE);
+  EXPECT_EQ(p.texte.substr(p.texte.size() - 2), "XY");
+}
+
+TEST_F(Burinex, CollerRefuseAuDelaDeLaLimite) {
   const std::string programme = "%1\r\nN10 G1 X1 Y1\r\n";
   f["Programme"].fixer_texte(programme);
   // Exactly full once pasted: accepted.
@@ -530,7 +541,7 @@ TEST_F(Burinex, CollerRefuseAuDelaDe32767) {
   EXPECT_EQ(ecran.messages().back().titre, TITRE_ERREUR);
   EXPECT_EQ(ecran.messages().back().texte,
             engraving::Message_collage_refuse(avant.size(), programme.size()));
-  EXPECT_NE(ecran.messages().back().texte.find("32767"), std::string::npos);
+  EXPECT_NE(ecran.messages().back().texte.find("67 108 864"), std::string::npos);
 }
 
 // Pasted into a program whose lines end with LF, or CR, the engraving's lines end the same

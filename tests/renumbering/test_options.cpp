@@ -272,16 +272,18 @@ TEST_F(Commande_options, RefusSansChangement) {
 }
 
 TEST_F(Commande_options, TexteTropLongEtReferencesPerdues) {
-  // 4000 lines of 6 characters (24,000) would become lines of 10.
-  std::string long_;
-  for (int k = 0; k < 4000; ++k) long_ += "N1 X\r\n";
+  // One character short of the limit: two blocks N1 that would become N10000 and N10001.
+  std::string long_ = "N1 X\r\nN1 X\r\n(";
+  long_ += std::string(ui::LONGUEUR_MAX_TEXTE - 1 - long_.size() - 1, 'X');
+  long_ += ")";
   programme(long_);
   dialogue("10000", "1", "0");
   ecran.repondre(txt.impossible, Reponse::ok);
   choisir_menu(*quelmarf, "RenumOptions");
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(prgm().texte, long_);
-  EXPECT_NE(ecran.messages().back().texte.find(c8("que le texte peut contenir")), std::string::npos);
+  EXPECT_NE(ecran.messages().back().texte.find(c8("plus que les 67 108 864 que le texte peut contenir")),
+            std::string::npos);
 
   programme("N5 G0\r\nN6 GOTO 4\r\nN7 G77 N3");
   dialogue("1", "1", "0");
@@ -292,6 +294,30 @@ TEST_F(Commande_options, TexteTropLongEtReferencesPerdues) {
   EXPECT_EQ(ecran.messages().back().texte,
             c8("Correspondance de blocs non trouvée. La renumérotation ne sera pas complète\r\n\r\n"
                "Ligne 2 : GOTO 4\r\nLigne 3 : N3"));
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers past 99999 with options: asked before the text changes.
+TEST_F(Commande_options, LesNumerosAuDelaDeCinqChiffresSontDemandes) {
+  programme("N1 G0\r\nN2 G1\r\nN3 M30\r\n");
+  for (Reponse r : {Reponse::non, Reponse::oui}) {
+    dialogue("99990", "5", "0");
+    ecran.repondre(c8("Renuméroter avec options"), r);
+    choisir_menu(*quelmarf, "RenumOptions");
+    ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+    EXPECT_EQ(ecran.messages().back().texte,
+              c8("Les numéros iront jusqu'à N100000 : beaucoup de commandes ne lisent que 5 chiffres après N.\r\n"
+                 "Souhaitez-vous continuer ?"));
+    EXPECT_EQ(prgm().texte, r == Reponse::oui ? "N99990 G0\r\nN99995 G1\r\nN100000 M30\r\n" : "N1 G0\r\nN2 G1\r\nN3 M30\r\n");
+  }
+  // Up to 99999, nothing is asked.
+  dialogue("99989", "5", "0");
+  choisir_menu(*quelmarf, "RenumOptions");
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  EXPECT_EQ(prgm().texte, "N99989 G0\r\nN99994 G1\r\nN99999 M30\r\n");
 }
 
 }  // namespace

@@ -389,7 +389,7 @@ struct Commande : ::testing::Test {
     p.sur_changement = [this] { ++changements; };
     app.quelmarf = &quelmarf;
   }
-  std::string& texte() { return quelmarf["Prgm_Iso"].texte; }
+  ui::Texte& texte() { return quelmarf["Prgm_Iso"].texte; }
   void programme(const std::string& t) { quelmarf["Prgm_Iso"].texte = t; }
 };
 
@@ -457,10 +457,11 @@ TEST_F(Commande, ProgrammeVide) {
 // Longer numbers can make the text outgrow its box: refused whole, with one clear box,
 // and no "Problème !" box for a renumbering that does not happen.
 TEST_F(Commande, TexteTropLongRefuse) {
-  std::string avant;
-  for (int k = 0; k < 8000; ++k) avant += "N1\r\n";
-  avant += "G77 N99";
-  ASSERT_LE(avant.size(), ui::LONGUEUR_MAX_TEXTE);
+  // One character short of the limit; N10 and N20 in place of N1 make it one too many.
+  std::string avant = "N1\r\nN1\r\nG77 N99\r\n(";
+  avant += std::string(ui::LONGUEUR_MAX_TEXTE - 1 - avant.size() - 1, 'X');
+  avant += ")";
+  ASSERT_EQ(avant.size(), ui::LONGUEUR_MAX_TEXTE - 1);
   programme(avant);
   ecran.repondre(txt.titre, Reponse::oui).repondre("", Reponse::ok);
   renumbering::RenumLignes_Click(app);
@@ -470,7 +471,7 @@ TEST_F(Commande, TexteTropLongRefuse) {
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[1].titre, txt.impossible);
-  EXPECT_NE(m[1].texte.find("32767"), std::string::npos) << m[1].texte;
+  EXPECT_NE(m[1].texte.find("67 108 864"), std::string::npos) << m[1].texte.substr(0, 200);
   EXPECT_EQ(m[1].boutons, ui::Boutons::ok);
 }
 
@@ -491,6 +492,51 @@ TEST_F(Commande, LaLimiteEstLaLongueurMaxDuTexte) {
     EXPECT_EQ(texte(), limite < 8 ? "N1\r\nN2" : "N10\r\nN20");
     EXPECT_EQ(changements, limite < 8 ? 0 : 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers past 99999, which many controls do not read: the confirmation says so, from the
+// 10,000th block on; a text of fewer lines is not even counted.
+TEST_F(Commande, LaQuestionDitQuandLesNumerosPassentCinqChiffres) {
+  const std::string avertissement =
+      c8("Les numéros iront jusqu'à N100000 : beaucoup de commandes ne lisent que 5 chiffres après N.\r\n");
+  struct Cas {
+    int blocs, autres_lignes;
+    bool averti;
+  } cas[] = {{9999, 0, false}, {9999, 5000, false}, {10000, 0, true}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.blocs) + " blocs, " + std::to_string(c.autres_lignes) + " autres lignes");
+    std::string t;
+    for (int k = 0; k < c.blocs; ++k) t += "N" + std::to_string(k + 1) + " X1\r\n";
+    for (int k = 0; k < c.autres_lignes; ++k) t += "(PASSE)\r\n";
+    programme(t);
+    ecran = ui::Ecran_test();
+    ecran.repondre(txt.titre, Reponse::non);
+    renumbering::RenumLignes_Click(app);
+    ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+    std::string question = txt.question;
+    if (c.averti) question.insert(question.rfind("Souhaitez"), avertissement);
+    EXPECT_EQ(ecran.messages().at(0).texte, question);
+    EXPECT_EQ(texte(), t);
+  }
+}
+
+// More references naming no block than the box lists: the first ten, and the count of the
+// others.
+TEST_F(Commande, LesReferencesPerduesAuDelaDeDixSontComptees) {
+  std::string t = "N1 G0\r\n";
+  for (int k = 0; k < 25; ++k) t += "G77 N" + std::to_string(900 + k) + "\r\n";
+  programme(t);
+  ecran.repondre(txt.titre, Reponse::oui).repondre(txt.probleme, Reponse::ok);
+  renumbering::RenumLignes_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  const std::string boite = ecran.messages().back().texte;
+  EXPECT_NE(boite.find("Ligne 11 : N909"), std::string::npos) << boite;
+  EXPECT_EQ(boite.find("N910"), std::string::npos) << boite;
+  EXPECT_NE(boite.find("... et 15 autres."), std::string::npos) << boite;
 }
 
 }  // namespace

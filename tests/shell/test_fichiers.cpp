@@ -333,7 +333,7 @@ TEST_F(Fichiers, OuvrirRefuseUnFichierTropLong) {
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_NE(m[1].texte.find(dir.chemin("GRAND.CN")), std::string::npos) << commun::utf8(m[1].texte);
-  EXPECT_NE(m[1].texte.find("32767"), std::string::npos);
+  EXPECT_NE(m[1].texte.find("67 108 864"), std::string::npos) << commun::utf8(m[1].texte);
   EXPECT_EQ(prgm().texte, PROGRAMME);
   EXPECT_EQ(titre3(), dir.chemin("A.CN"));
   EXPECT_EQ(app.Prgm_Sauve, 0);

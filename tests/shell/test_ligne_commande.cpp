@@ -280,7 +280,7 @@ TEST_F(Ligne_demarrage, UnProgrammeIllisibleDonneLeMessageDOuvrir) {
   } cas[] = {
       {"tour", c8("Le fichier ") + ici + c8("/tour n'a pas pu être lu : c'est un répertoire.")},
       {"GRAND.CN", c8("Le fichier ") + ici + c8("/GRAND.CN est trop grand pour être ouvert : un programme tient en ") +
-                       std::to_string(ui::LONGUEUR_MAX_TEXTE) + c8(" caractères au plus.")},
+                       c8("67 108 864 caractères au plus.")},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.donne);

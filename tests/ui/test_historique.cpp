@@ -134,7 +134,9 @@ TEST(Historique, UnTexteEntierNeGardeQueCeQuiDiffere) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->position, 4u);
   EXPECT_EQ(p->retire, "5 G0 X0\r\nN1");
-  EXPECT_EQ(p->insere, "10 G0 X0\r\nN2");
+  // What it inserted is read from the box, not held twice.
+  EXPECT_TRUE(p->insere.empty());
+  EXPECT_EQ(b.c.texte.substr(p->position, p->longueur_insere), "10 G0 X0\r\nN2");
   ASSERT_TRUE(b.c.annuler());
   EXPECT_EQ(b.c.texte, "%\r\nN5 G0 X0\r\nN10 G1 X5\r\nM30\r\n");
   EXPECT_EQ(b.c.curseur, 14u);
@@ -163,17 +165,21 @@ TEST(Historique, LesPlusAnciensPasPartentLesPremiers) {
   EXPECT_EQ(b.annuler_tout().size(), ui::Historique::PAS_MAX);
   EXPECT_EQ(b.c.texte, "NNNNN");
 
-  // Past the characters held: the newest step always stays, however big.
+  // Past the characters held: the newest step always stays, however big. A step holds what
+  // it removed; what it inserted stays in the box.
   ui::Historique h;
   h.actif = true;
   const std::string bloc(20000, 'X');
-  for (int i = 0; i < 5; ++i) h.noter(0, "", bloc, {}, {}, ui::Nature::autre, 100);
+  h.noter(0, "", bloc.size(), {}, {}, ui::Nature::autre, 100);
+  EXPECT_EQ(h.caracteres(), 0u);
+  h.vider();
+  for (int i = 0; i < 5; ++i) h.noter(0, bloc, 0, {}, {}, ui::Nature::autre, 100);
   EXPECT_LE(h.caracteres(), ui::Historique::CARACTERES_MIN);
   EXPECT_EQ(h.nombre_pas(), ui::Historique::CARACTERES_MIN / bloc.size());
-  h.noter(0, std::string(70000, 'Y'), "", {}, {}, ui::Nature::autre, 100);
+  h.noter(0, std::string(70000, 'Y'), 0, {}, {}, ui::Nature::autre, 100);
   EXPECT_EQ(h.nombre_pas(), 1u);
   // For a big text, up to twice its size.
-  for (int i = 0; i < 10; ++i) h.noter(0, "", bloc, {}, {}, ui::Nature::autre, 50000);
+  for (int i = 0; i < 10; ++i) h.noter(0, bloc, 0, {}, {}, ui::Nature::autre, 50000);
   EXPECT_EQ(h.nombre_pas(), 5u);
   EXPECT_LE(h.caracteres(), 100000u);
 }

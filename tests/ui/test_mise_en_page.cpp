@@ -1,5 +1,6 @@
 // The rows of a multi-line text box: line starts for CR LF, lone LF and lone CR, the index
-// kept up to date by each edit, wrapping at blanks, and position <-> (row, column).
+// kept up to date by each edit of the text, wrapping at blanks, and position <-> (row,
+// column).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 namespace {
 
+using ui::Texte;
 using ui::terminal::Mise_en_page;
 using ui::terminal::Rangee;
 
@@ -31,7 +33,7 @@ std::vector<size_t> debuts_attendus(const std::string& t) {
   return d;
 }
 
-Mise_en_page mise_de(const std::string& t, size_t largeur = 0) {
+Mise_en_page mise_de(const Texte& t, size_t largeur = 0) {
   Mise_en_page m;
   m.refaire(t);
   if (largeur) m.fixer_retour(t, largeur);
@@ -39,13 +41,20 @@ Mise_en_page mise_de(const std::string& t, size_t largeur = 0) {
 }
 
 // What each row holds, as text.
-std::vector<std::string> rangees(const Mise_en_page& m, const std::string& t) {
+std::vector<std::string> rangees(const Mise_en_page& m, const Texte& t) {
   std::vector<std::string> v;
-  for (size_t r = 0; r < m.nombre_rangees(); ++r) {
+  for (size_t r = 0; r < m.nombre_rangees(t); ++r) {
     Rangee g = m.rangee(t, r);
     v.push_back(t.substr(g.debut, g.fin - g.debut));
   }
   return v;
+}
+
+// The line starts as the layout sees them.
+std::vector<size_t> debuts_de(const Mise_en_page& m, const Texte& t) {
+  std::vector<size_t> d;
+  for (size_t l = 0; l < m.nombre_lignes(t); ++l) d.push_back(m.debut_ligne(t, l));
+  return d;
 }
 
 using Textes = std::vector<std::string>;
@@ -72,14 +81,15 @@ TEST(Mise_en_page, LesFinsDeLigneCrLfLfEtCrSeules) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(testing::PrintToString(c.texte));
-    Mise_en_page m = mise_de(c.texte);
-    EXPECT_EQ(m.debuts, c.debuts);
-    EXPECT_EQ(m.debuts, debuts_attendus(c.texte));
-    EXPECT_EQ(m.nombre_lignes(), c.lignes.size());
-    EXPECT_EQ(m.nombre_rangees(), c.lignes.size());
-    EXPECT_EQ(rangees(m, c.texte), c.lignes);
-    for (size_t l = 0; l < m.nombre_lignes(); ++l)
-      EXPECT_EQ(m.fin_ligne(c.texte, l) - m.debut_ligne(l), c.lignes[l].size()) << "ligne " << l;
+    const Texte t(c.texte);
+    Mise_en_page m = mise_de(t);
+    EXPECT_EQ(debuts_de(m, t), c.debuts);
+    EXPECT_EQ(debuts_de(m, t), debuts_attendus(c.texte));
+    EXPECT_EQ(m.nombre_lignes(t), c.lignes.size());
+    EXPECT_EQ(m.nombre_rangees(t), c.lignes.size());
+    EXPECT_EQ(rangees(m, t), c.lignes);
+    for (size_t l = 0; l < m.nombre_lignes(t); ++l)
+      EXPECT_EQ(m.fin_ligne(t, l) - m.debut_ligne(t, l), c.lignes[l].size()) << "ligne " << l;
   }
 }
 
@@ -115,15 +125,17 @@ TEST(Mise_en_page, UneEditionCoupeOuRejointCrLf) {
     SCOPED_TRACE(testing::PrintToString(c.avant) + " @" + std::to_string(c.position) + " -" +
                  std::to_string(c.retire) + " +" + testing::PrintToString(c.insere));
     std::string t = c.avant;
-    Mise_en_page m = mise_de(t);
-    Mise_en_page enroulee = mise_de(t, 3);
+    Texte tt(t);
+    Mise_en_page m = mise_de(tt);
+    Mise_en_page enroulee = mise_de(tt, 3);
     t.replace(c.position, c.retire, c.insere);
-    m.modifier(t, c.position, c.retire, c.insere.size());
-    enroulee.modifier(t, c.position, c.retire, c.insere.size());
-    EXPECT_EQ(m.debuts, debuts_attendus(t));
-    EXPECT_EQ(rangees(m, t), c.lignes);
-    Mise_en_page neuve = mise_de(t, 3);
-    EXPECT_EQ(enroulee.debuts, neuve.debuts);
+    tt.replace(c.position, c.retire, c.insere);
+    m.modifier(tt, c.position, c.retire, c.insere.size());
+    enroulee.modifier(tt, c.position, c.retire, c.insere.size());
+    EXPECT_EQ(debuts_de(m, tt), debuts_attendus(t));
+    EXPECT_EQ(rangees(m, tt), c.lignes);
+    Mise_en_page neuve = mise_de(Texte(t), 3);
+    EXPECT_EQ(debuts_de(enroulee, tt), debuts_attendus(t));
     EXPECT_EQ(enroulee.rangees_par_ligne, neuve.rangees_par_ligne);
     EXPECT_EQ(enroulee.rangees_avant, neuve.rangees_avant);
   }
@@ -152,17 +164,18 @@ TEST(Mise_en_page, RetourAuxBlancsEtMotsTropLongsCoupes) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(testing::PrintToString(c.texte) + " / " + std::to_string(c.largeur));
-    Mise_en_page m = mise_de(c.texte, c.largeur);
-    EXPECT_EQ(m.nombre_rangees(), c.rangees.size());
-    EXPECT_EQ(rangees(m, c.texte), c.rangees);
+    const Texte t(c.texte);
+    Mise_en_page m = mise_de(t, c.largeur);
+    EXPECT_EQ(m.nombre_rangees(t), c.rangees.size());
+    EXPECT_EQ(rangees(m, t), c.rangees);
     // Setting the width before the text gives the same rows.
     Mise_en_page avant;
-    avant.fixer_retour("", c.largeur);
-    avant.refaire(c.texte);
-    EXPECT_EQ(rangees(avant, c.texte), c.rangees);
+    avant.fixer_retour(Texte(), c.largeur);
+    avant.refaire(t);
+    EXPECT_EQ(rangees(avant, t), c.rangees);
   }
   // Back to no wrapping: one row per line again.
-  std::string t = "ABCDEFGHIJ\nK";
+  const Texte t = "ABCDEFGHIJ\nK";
   Mise_en_page m = mise_de(t, 4);
   m.fixer_retour(t, 0);
   EXPECT_EQ(rangees(m, t), (Textes{"ABCDEFGHIJ", "K"}));
@@ -177,7 +190,7 @@ struct Cas_position {
 
 TEST(Mise_en_page, PositionEtRangeeColonne) {
   // Rows when wrapped at 4: "AB " "CDEF" "GHIJ" | "K" | "" (after a lone CR).
-  const std::string t = "AB CDEFGHIJ\r\nK\r";
+  const Texte t = "AB CDEFGHIJ\r\nK\r";
   const Cas_position cas[] = {
       {0,
        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2},
@@ -216,7 +229,7 @@ TEST(Mise_en_page, PlusLongueLigneSansLesFinsDeLigne) {
 
 TEST(Cellules, TabulationEtControlesEnBlancsCaracteresCp850) {
   // CP850: 0x82 e acute, 0x85 a grave, 0xFE black square.
-  const std::string t = "A\tB\x01\x82\x85\xFE";
+  const Texte t = "A\tB\x01\x82\x85\xFE";
   const Rangee g{0, t.size()};
   std::wstring s;
   ui::terminal::cellules(t, g, 0, 9, s);
@@ -226,12 +239,12 @@ TEST(Cellules, TabulationEtControlesEnBlancsCaracteresCp850) {
   ui::terminal::cellules(t, g, 20, 4, s);  // past the row's end: blanks only
   EXPECT_EQ(s, L"    ");
   // A row in the middle of the text shows only its own characters.
-  const std::string u = "N1\r\nG0 X1\r\nM30";
+  const Texte u = "N1\r\nG0 X1\r\nM30";
   Mise_en_page m = mise_de(u);
   ui::terminal::cellules(u, m.rangee(u, 1), 0, 8, s);
   EXPECT_EQ(s, L"G0 X1   ");
   // A tab takes one column: the character after it is at column 2.
-  const std::string v = "A\tB";
+  const Texte v = "A\tB";
   EXPECT_EQ(mise_de(v).position_de(v, 0, 2), 2u);
 }
 
@@ -249,7 +262,8 @@ TEST(Mise_en_page, IndexSuiviEgalIndexRefaitApresEditionsAuHasard) {
   constexpr size_t LARGEUR = 5;
 
   std::string t = "N10 G0 X1\r\nN20 G1 Y2\r\n";
-  Mise_en_page lignes = mise_de(t), enroulee = mise_de(t, LARGEUR);
+  Texte tt(t);  // edited alongside t: its index is the one followed edit after edit
+  Mise_en_page lignes = mise_de(tt), enroulee = mise_de(tt, LARGEUR);
   int coupees = 0, jointes = 0;
 
   for (int n = 0; n < 4000; ++n) {
@@ -282,28 +296,30 @@ TEST(Mise_en_page, IndexSuiviEgalIndexRefaitApresEditionsAuHasard) {
       if (genre >= 5) i = morceau(1 + tirer(4));
     }
     t.replace(p, r, i);
-    lignes.modifier(t, p, r, i.size());
-    enroulee.modifier(t, p, r, i.size());
+    tt.replace(p, r, i);
+    lignes.modifier(tt, p, r, i.size());
+    enroulee.modifier(tt, p, r, i.size());
 
     SCOPED_TRACE("edition " + std::to_string(n) + " @" + std::to_string(p) + " -" + std::to_string(r) +
                  " +" + testing::PrintToString(i));
-    ASSERT_EQ(lignes.debuts, debuts_attendus(t));
-    Mise_en_page neuve = mise_de(t, LARGEUR);
-    ASSERT_EQ(enroulee.debuts, neuve.debuts);
+    ASSERT_EQ(debuts_de(lignes, tt), debuts_attendus(t));
+    const Texte neuf(t);
+    Mise_en_page neuve = mise_de(neuf, LARGEUR);
+    ASSERT_EQ(debuts_de(enroulee, tt), debuts_de(neuve, neuf));
     ASSERT_EQ(enroulee.rangees_par_ligne, neuve.rangees_par_ligne);
     ASSERT_EQ(enroulee.rangees_avant, neuve.rangees_avant);
-    ASSERT_EQ(enroulee.nombre_rangees(), neuve.nombre_rangees());
+    ASSERT_EQ(enroulee.nombre_rangees(tt), neuve.nombre_rangees(neuf));
 
     if (n % 50 == 0) {
       // The rows pave each line with pieces of at most the width, none empty but an empty
       // line's; every caret position maps to a (row, column) and back.
       size_t r_prec = 0;
-      for (size_t g = 0; g < enroulee.nombre_rangees(); ++g) {
-        Rangee x = enroulee.rangee(t, g);
-        size_t l = enroulee.ligne_de(x.debut);
+      for (size_t g = 0; g < enroulee.nombre_rangees(tt); ++g) {
+        Rangee x = enroulee.rangee(tt, g);
+        size_t l = enroulee.ligne_de(tt, x.debut);
         ASSERT_LE(x.fin - x.debut, LARGEUR);
-        if (x.debut == enroulee.debut_ligne(l)) {
-          ASSERT_EQ(x.fin == x.debut, enroulee.fin_ligne(t, l) == x.debut);
+        if (x.debut == enroulee.debut_ligne(tt, l)) {
+          ASSERT_EQ(x.fin == x.debut, enroulee.fin_ligne(tt, l) == x.debut);
         } else {
           ASSERT_EQ(x.debut, r_prec);
           ASSERT_GT(x.fin, x.debut);
@@ -313,11 +329,11 @@ TEST(Mise_en_page, IndexSuiviEgalIndexRefaitApresEditionsAuHasard) {
       for (size_t q = 0; q <= t.size(); ++q) {
         if (q > 0 && q < t.size() && t[q - 1] == '\r' && t[q] == '\n') continue;  // inside a line end
         for (const Mise_en_page* m : {&lignes, &enroulee}) {
-          size_t g = m->rangee_de(t, q);
-          Rangee x = m->rangee(t, g);
+          size_t g = m->rangee_de(tt, q);
+          Rangee x = m->rangee(tt, g);
           ASSERT_LE(x.debut, q);
           ASSERT_LE(q, x.fin);
-          ASSERT_EQ(m->position_de(t, g, q - x.debut), q) << "position " << q;
+          ASSERT_EQ(m->position_de(tt, g, q - x.debut), q) << "position " << q;
         }
       }
     }

@@ -1,5 +1,7 @@
 #include "ui/sans_ecran/ecran_test.h"
 
+#include <algorithm>
+
 #include "commun/cp850.h"
 
 namespace ui {
@@ -30,6 +32,38 @@ Ecran_test& Ecran_test::fenetre(std::string nom, std::function<void(Fenetre&)> a
   return *this;
 }
 
+Ecran_test& Ecran_test::arreter_travail(std::string libelle, double fraction) {
+  arrets_.emplace_back(std::move(libelle), fraction);
+  return *this;
+}
+
+bool Ecran_test::travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
+                              const std::function<void(size_t)>& sur_etape) {
+  struct Suivi : commun::Avancement {
+    const std::function<void(size_t)>* sur_etape = nullptr;
+    double arret = 2;  // past the end: never
+    bool arrete = false;
+    double atteint = 0;
+    void etape(size_t n) override {
+      if (*sur_etape) (*sur_etape)(n);
+    }
+    bool continuer(size_t fait, size_t total) override {
+      double x = total == 0 ? 1 : static_cast<double>(fait) / static_cast<double>(total);
+      atteint = std::max(atteint, x);
+      if (x >= arret) arrete = true;
+      return !arrete;
+    }
+  } suivi;
+  suivi.sur_etape = &sur_etape;
+  if (!arrets_.empty() && (arrets_.front().first.empty() || arrets_.front().first == libelle)) {
+    suivi.arret = arrets_.front().second;
+    arrets_.pop_front();
+  }
+  travail(suivi);
+  travaux_.push_back({std::string(libelle), suivi.arrete, suivi.atteint});
+  return !suivi.arrete;
+}
+
 std::vector<Boite_vue> Ecran_test::messages() const {
   std::vector<Boite_vue> m;
   for (const auto& v : vues_)
@@ -40,6 +74,7 @@ std::vector<Boite_vue> Ecran_test::messages() const {
 std::string Ecran_test::reste() const {
   std::string s;
   for (const auto& p : script_) s += std::string(nom_genre(p.genre)) + " \"" + commun::utf8(p.titre) + "\"; ";
+  for (const auto& a : arrets_) s += "arrêt de \"" + commun::utf8(a.first) + "\"; ";
   return s;
 }
 

@@ -16,6 +16,13 @@ struct Inattendu : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A long operation run, as recorded.
+struct Travail_vu {
+  std::string libelle;
+  bool arrete = false;   // stopped as the script said
+  double atteint = 0;    // the furthest its progress went, 0 to 1
+};
+
 // One box or window shown, as recorded.
 struct Boite_vue {
   enum class Genre { message, saisie, fenetre } genre;
@@ -36,11 +43,16 @@ class Ecran_test : public Ecran {
   // The window must then be unloaded (a window the script leaves open stays "shown" and
   // the call returns all the same, as if the user had left it there: see laissee_ouverte()).
   Ecran_test& fenetre(std::string nom, std::function<void(Fenetre&)> actions);
+  // The next long operation (of that label; "" = any) is stopped, as Escape does, once its
+  // progress reaches the fraction given (0 = at its first report). Long operations the
+  // script does not name run to their end.
+  Ecran_test& arreter_travail(std::string libelle, double fraction);
+  const std::vector<Travail_vu>& travaux() const { return travaux_; }
 
   // What was shown, in order.
   const std::vector<Boite_vue>& vues() const { return vues_; }
   std::vector<Boite_vue> messages() const;   // message boxes only
-  bool script_epuise() const { return script_.empty(); }
+  bool script_epuise() const { return script_.empty() && arrets_.empty(); }
   // A description of what remains of the script, for failure messages.
   std::string reste() const;
   const std::array<int, 18>& couleurs() const { return couleurs_; }
@@ -54,6 +66,8 @@ class Ecran_test : public Ecran {
   void executer(Fenetre& f) override;
   void couleurs_interface(const std::array<int, 18>& valeurs) override;
   void sonnerie() override { ++sonneries_; }
+  bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
+                    const std::function<void(size_t)>& sur_etape = {}) override;
 
  private:
   struct Pas {
@@ -68,6 +82,8 @@ class Ecran_test : public Ecran {
   std::deque<Pas> script_;
   std::vector<Boite_vue> vues_;
   std::vector<std::string> laissees_;
+  std::deque<std::pair<std::string, double>> arrets_;
+  std::vector<Travail_vu> travaux_;
   std::array<int, 18> couleurs_{};
   int sonneries_ = 0;
 };

@@ -176,7 +176,7 @@ int Boite::executer() {
   return reponse_;
 }
 
-std::string Boite::texte_saisi() const { return champ_ ? champ_->texte : std::string(); }
+std::string Boite::texte_saisi() const { return champ_ ? champ_->texte.chaine() : std::string(); }
 
 bool Boite::tabuler(const Controle* de, int sens) { return focaliser_controle(arret_suivant(modele, de, sens)); }
 

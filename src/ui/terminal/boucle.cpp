@@ -34,6 +34,7 @@ void Contexte::entre_evenements() {
       ecran->veille();
     }
   }
+  if (pendant_travail) pendant_travail();
   // A loop that is over (its box answered, its window closed) leaves what is still waiting,
   // the keys typed after the answer among them, to the loop it returns to.
   while (!actions.empty() && !boucle_finie()) {

@@ -44,6 +44,7 @@ struct Contexte {
   std::function<void()> modaux_change;  // the main window greys its menus meanwhile
   Ecran* ecran = nullptr;               // for its watch (veille), run ten times a second
   std::chrono::steady_clock::time_point derniere_veille{};
+  std::function<void()> pendant_travail;  // a long operation's progress box, between two events
   bool livraison = false;  // a held key is being delivered
   size_t postes_en_livraison = 0;
 

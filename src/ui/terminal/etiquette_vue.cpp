@@ -39,6 +39,7 @@ void Etiquette_vue::draw() {
   setBold(!c_.actif && inactif.gras);
   for (size_t y = 0; y < getHeight(); ++y) {
     std::wstring l = y < lignes_.size() ? lignes_[y] : L"";
+    if (c_.a_droite && l.size() < getWidth()) l.insert(0, getWidth() - l.size(), L' ');
     l.resize(getWidth(), L' ');
     print() << FPoint{1, static_cast<int>(y) + 1} << l;
   }

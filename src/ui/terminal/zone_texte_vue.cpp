@@ -1,6 +1,7 @@
 #include "ui/terminal/zone_texte_vue.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "commun/lignes.h"
@@ -30,7 +31,7 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
   auto bouger = [this](auto cible, bool etendre) {
     return [this, cible, etendre] {
       aller(cible(), etendre);
-      colonne_voulue_ = c_.curseur - mise_.rangee(c_.texte, mise_.rangee_de(c_.texte, c_.curseur)).debut;
+      colonne_voulue_ = c_.curseur - place_curseur().debut;
     };
   };
   auto a_gauche = [this] { return gauche(c_.curseur); };
@@ -88,7 +89,7 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
   if (!f.a_raccourci(Touche::ctrl_h)) touches_[FKey::Erase] = [this] { effacer(true); };
   touches_[FKey::Del_char] = [this] { effacer(false); };
   // A new line ends as the text's lines do (CR LF in a text that has none yet).
-  auto nouvelle_ligne = [this] { remplacer(std::string(commun::fin_ligne_du_texte(c_.texte))); };
+  auto nouvelle_ligne = [this] { remplacer(c_.texte.fin_de_ligne_du_texte()); };
   touches_[FKey::Return] = nouvelle_ligne;
   touches_[FKey::Enter] = nouvelle_ligne;
   // Undo and redo of a box with a history, in a window whose menus do not have them
@@ -99,8 +100,7 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
         touches_[k] = [this, t] {
           bool fait = t == Touche::ctrl_z ? c_.annuler() : c_.retablir();
           if (!fait) fen_.contexte().sonner();
-          std::string_view tx = c_.texte;
-          colonne_voulue_ = c_.curseur - mise_.rangee(tx, mise_.rangee_de(tx, c_.curseur)).debut;
+          colonne_voulue_ = c_.curseur - place_curseur().debut;
         };
   if (une_ligne_) {
     // One row: Enter and the vertical moves are the window's.
@@ -194,14 +194,27 @@ void Zone_texte_vue::texte_modifie(size_t position, size_t retire, size_t insere
   redraw();
 }
 
+const Zone_texte_vue::Place& Zone_texte_vue::place_curseur() {
+  const Texte& t = c_.texte;
+  if (place_.version != t.version() || place_.curseur != c_.curseur || place_.largeur != mise_.largeur_retour) {
+    place_.version = t.version();
+    place_.curseur = c_.curseur;
+    place_.largeur = mise_.largeur_retour;
+    place_.rangee = mise_.rangee_de(t, c_.curseur);
+    place_.debut = mise_.rangee(t, place_.rangee).debut;
+  }
+  return place_;
+}
+
 void Zone_texte_vue::montrer_curseur() {
-  std::string_view t = c_.texte;
-  size_t n = mise_.nombre_rangees();
+  const Texte& t = c_.texte;
+  size_t n = mise_.nombre_rangees(c_.texte);
   size_t h = hauteur_texte(), w = largeur_texte();
   if (c_.curseur > t.size()) c_.curseur = t.size();
   if (c_.ancre > t.size()) c_.ancre = t.size();
-  size_t r = mise_.rangee_de(t, c_.curseur);
-  size_t col = c_.curseur - mise_.rangee(t, r).debut;
+  const Place& place = place_curseur();
+  size_t r = place.rangee;
+  size_t col = c_.curseur - place.debut;
   // Scroll only when the caret moved: the user may have scrolled it out of view.
   if (c_.curseur != curseur_vu_ || c_.ancre != ancre_vu_) {
     if (r < yoffset_) yoffset_ = r;
@@ -227,7 +240,7 @@ void Zone_texte_vue::montrer_curseur() {
 void Zone_texte_vue::regler_barres() {
   size_t h = hauteur_texte(), w = largeur_texte();
   if (vbar_) {
-    int n = static_cast<int>(mise_.nombre_rangees());
+    int n = static_cast<int>(mise_.nombre_rangees(c_.texte));
     vbar_->setMinimum(0);
     vbar_->setMaximum(std::max(0, n - static_cast<int>(h)));
     vbar_->setPageSize(n, static_cast<int>(h));
@@ -255,7 +268,7 @@ void Zone_texte_vue::regler_barres() {
 }
 
 void Zone_texte_vue::cb_verticale(const FWidget*) {
-  yoffset_ = defiler(*vbar_, yoffset_, hauteur_texte(), mise_.nombre_rangees());
+  yoffset_ = defiler(*vbar_, yoffset_, hauteur_texte(), mise_.nombre_rangees(c_.texte));
   montrer_curseur();
   regler_barres();
   redraw();
@@ -271,14 +284,14 @@ void Zone_texte_vue::cb_horizontale(const FWidget*) {
 // ---- caret and edits
 
 size_t Zone_texte_vue::gauche(size_t p) const {
-  const std::string& t = c_.texte;
+  const Texte& t = c_.texte;
   if (p == 0) return 0;
   if (p >= 2 && t[p - 1] == '\n' && t[p - 2] == '\r') return p - 2;
   return p - 1;
 }
 
 size_t Zone_texte_vue::droite(size_t p) const {
-  const std::string& t = c_.texte;
+  const Texte& t = c_.texte;
   if (p >= t.size()) return t.size();
   if (t[p] == '\r' && p + 1 < t.size() && t[p + 1] == '\n') return p + 2;
   return p + 1;
@@ -291,9 +304,9 @@ void Zone_texte_vue::aller(size_t position, bool etendre) {
 }
 
 void Zone_texte_vue::deplacer_rangee(long n, bool etendre) {
-  std::string_view t = c_.texte;
+  const Texte& t = c_.texte;
   long r = static_cast<long>(mise_.rangee_de(t, c_.curseur)) + n;
-  long dernier = static_cast<long>(mise_.nombre_rangees()) - 1;
+  long dernier = static_cast<long>(mise_.nombre_rangees(c_.texte)) - 1;
   r = std::clamp(r, 0L, dernier);
   size_t colonne = colonne_voulue_;
   aller(mise_.position_de(t, static_cast<size_t>(r), colonne), etendre);
@@ -316,8 +329,7 @@ void Zone_texte_vue::remplacer(std::string_view s, Nature nature) {
     return;
   }
   if (!c_.remplacer_selection(s, nature)) fen_.contexte().sonner();  // past the longest text
-  std::string_view t = c_.texte;
-  colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
+  colonne_voulue_ = c_.curseur - place_curseur().debut;
 }
 
 void Zone_texte_vue::effacer(bool avant) {
@@ -326,8 +338,7 @@ void Zone_texte_vue::effacer(bool avant) {
     return;
   }
   c_.effacer(avant);
-  std::string_view t = c_.texte;
-  colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
+  colonne_voulue_ = c_.curseur - place_curseur().debut;
 }
 
 void Zone_texte_vue::onKeyUp(finalcut::FKeyEvent* ev) { fen_.contexte().touche_relachee(ev); }
@@ -347,8 +358,7 @@ void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
     ev->accept();
     std::string* presse = fen_.contexte().ecran ? fen_.contexte().ecran->presse_papiers : nullptr;
     if (!presse || !editer_presse_papiers(c_, t, *presse)) fen_.contexte().sonner();
-    std::string_view texte = c_.texte;
-    colonne_voulue_ = c_.curseur - mise_.rangee(texte, mise_.rangee_de(texte, c_.curseur)).debut;
+    colonne_voulue_ = c_.curseur - place_curseur().debut;
     return;
   }
   bool manque = false;
@@ -365,7 +375,7 @@ void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
 // ---- mouse
 
 size_t Zone_texte_vue::position_souris(const FPoint& p) const {
-  long n = static_cast<long>(mise_.nombre_rangees());
+  long n = static_cast<long>(mise_.nombre_rangees(c_.texte));
   long r = static_cast<long>(yoffset_) + p.getY() - 1;
   r = std::clamp(r, 0L, n - 1);
   long col = static_cast<long>(xoffset_) + p.getX() - 1;
@@ -382,8 +392,7 @@ void Zone_texte_vue::onMouseDown(finalcut::FMouseEvent* ev) {
     return;
   glisse_ = true;
   aller(position_souris(ev->getPos()), false);
-  std::string_view t = c_.texte;
-  colonne_voulue_ = c_.curseur - mise_.rangee(t, mise_.rangee_de(t, c_.curseur)).debut;
+  colonne_voulue_ = c_.curseur - place_curseur().debut;
 }
 
 void Zone_texte_vue::onMouseMove(finalcut::FMouseEvent* ev) {
@@ -394,7 +403,7 @@ void Zone_texte_vue::onMouseMove(finalcut::FMouseEvent* ev) {
 void Zone_texte_vue::onMouseUp(finalcut::FMouseEvent*) { glisse_ = false; }
 
 void Zone_texte_vue::onWheel(finalcut::FWheelEvent* ev) {
-  size_t n = mise_.nombre_rangees(), h = hauteur_texte();
+  size_t n = mise_.nombre_rangees(c_.texte), h = hauteur_texte();
   long y = static_cast<long>(yoffset_) + (ev->getWheel() == finalcut::MouseWheel::Up ? -3 : 3);
   long max = static_cast<long>(n > h ? n - h : 0);
   yoffset_ = static_cast<size_t>(std::clamp(y, 0L, max));
@@ -424,11 +433,18 @@ void Zone_texte_vue::draw() {
 }
 
 void Zone_texte_vue::dessiner_texte() {
-  std::string_view t = c_.texte;
+  const Texte& t = c_.texte;
   size_t w = largeur_texte(), h = hauteur_texte();
-  size_t n = mise_.nombre_rangees();
+  size_t n = mise_.nombre_rangees(c_.texte);
   size_t sa = c_.sel_debut(), sb = sa + c_.sel_longueur();
   FColor encre = couleur(c_.encre), fond = couleur(c_.fond);
+  // Unwrapped, the rows are the lines: read one after the other from the first one shown.
+  std::optional<Lignes_texte> lecteur;
+  size_t debut_suivant = 0;
+  if (!mise_.largeur_retour && yoffset_ < n) {
+    debut_suivant = t.debut_ligne(yoffset_);
+    lecteur.emplace(t, debut_suivant);
+  }
   for (size_t y = 0; y < h; ++y) {
     size_t r = yoffset_ + y;
     setColor(encre, fond);
@@ -438,8 +454,19 @@ void Zone_texte_vue::dessiner_texte() {
       print(ligne_);
       continue;
     }
-    Rangee g = mise_.rangee(t, r);
-    cellules(t, g, xoffset_, w, ligne_);
+    Rangee g;
+    std::string_view contenu;
+    if (lecteur) {
+      // The empty line after a final line end is read as none.
+      g.debut = debut_suivant;
+      if (!lecteur->fin()) contenu = lecteur->ligne();
+      g.fin = g.debut + contenu.size();
+      debut_suivant = lecteur->position();
+    } else {
+      g = mise_.rangee(t, r);
+      contenu = t.vue(g.debut, g.fin - g.debut, tampon_);
+    }
+    cellules(contenu, xoffset_, w, ligne_);
     // Cells k show positions g.debut + xoffset + k; the selection is shown in reverse,
     // with the line end it covers as one more cell.
     size_t p0 = g.debut + xoffset_;
@@ -451,7 +478,7 @@ void Zone_texte_vue::dessiner_texte() {
     // The ink of each cell: the word's colour, or the box's own.
     encres_.assign(w, encre);
     if (c_.colorer) {
-      colorer_rangee(t.substr(g.debut, g.fin - g.debut), segments_);
+      colorer_rangee(contenu, segments_);
       for (const Segment_iso& s : segments_) {
         if (s.classe == Classe_iso::texte || s.fin <= xoffset_) continue;
         size_t a = s.debut > xoffset_ ? s.debut - xoffset_ : 0;

@@ -50,6 +50,13 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   size_t hauteur_texte() const;
   void disposer();           // scroll bars and wrapping for the current size
   void montrer_curseur();    // scrolls to the caret, places the terminal cursor
+  // The caret's row and where it starts, found once for each text and caret.
+  struct Place {
+    uint64_t version = UINT64_MAX;
+    size_t curseur = SIZE_MAX, largeur = SIZE_MAX;
+    size_t rangee = 0, debut = 0;
+  };
+  const Place& place_curseur();
   void aller(size_t position, bool etendre);
   void remplacer(std::string_view s, Nature nature = Nature::autre);
   void effacer(bool avant);
@@ -69,9 +76,11 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   Carte touches_;
   size_t xoffset_ = 0, yoffset_ = 0;
   size_t colonne_voulue_ = 0;
+  Place place_;
   size_t curseur_vu_ = SIZE_MAX, ancre_vu_ = SIZE_MAX;
   bool glisse_ = false;
   std::wstring ligne_;
+  std::string tampon_;                           // a row that lies across two blocks
   std::vector<finalcut::FColor> encres_;         // the ink of each cell of the row being drawn
   std::vector<Segment_iso> segments_;   // its words, when the box colours them
 };

@@ -1,0 +1,364 @@
+// A program of many megabytes: CAM output of 16 MiB, about 500,000 blocks, made by the
+// tests' generator. Opened, edited and moved through in the program box (through the view
+// on a pseudo-terminal, the caret's place and the colours on), renumbered, verified
+// against 50 rules, searched to its end, previewed and saved, each as the program does it
+// for the user; and the most memory all of that takes at once.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apercu/apercu.h"
+#include "apercu/trace.h"
+#include "banc.h"
+#include "commun/cp850.h"
+#include "commun/fichiers.h"
+#include "memoire.h"
+#include "renumbering/renumerotation.h"
+#include "shell/edition.h"
+#include "shell/fichiers_programme.h"
+#include "shell/quelmarf.h"
+#include "soutien/programme_fao.h"
+#include "tailles.h"
+#include "ui/sans_ecran/ecran_test.h"
+#include "verification/moteur.h"
+
+namespace {
+
+using Saut = ui::terminal::Banc_zone_texte::Saut;
+
+// Numbered by 10, with 1,000 passes: each pass's plunge at F800 is the trigger of the one
+// rule that fails.
+const std::string& programme() {
+  static const std::string p = soutien::Programme_fao(TAILLE_GRANDE, 7, 10, 1000);
+  return p;
+}
+
+std::string etiquette(const std::string& t) {
+  size_t blocs = 0;
+  for (char c : t) blocs += c == '\n';
+  char mio[32];
+  std::snprintf(mio, sizeof mio, "%.1f Mio, ", static_cast<double>(t.size()) / (1 << 20));
+  return mio + std::to_string(blocs) + " lignes";
+}
+
+// The main window, headless, with its program box as the program makes it.
+struct Principale {
+  ui::Ecran_test ecran;
+  ui::Application app{ecran};
+  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
+  ui::Controle& prgm() { return (*f)["Prgm_Iso"]; }
+};
+
+// Numbered by 1, as CAM output often is: every number changes when renumbered by 10.
+const std::string& programme_par_un() {
+  static const std::string p = soutien::Programme_fao(TAILLE_GRANDE, 7, 1, 1000);
+  return p;
+}
+
+// A scratch directory with a program written in it.
+struct Fichier {
+  std::string repertoire, nom;
+  explicit Fichier(const std::string& contenu = programme()) {
+    std::string modele = (std::filesystem::temp_directory_path() / "quelmar-banc-XXXXXX").string();
+    repertoire = mkdtemp(modele.data());
+    nom = repertoire + "/GRAND.CN";
+    commun::ecrire_fichier(nom, contenu);
+  }
+  ~Fichier() {
+    std::remove(nom.c_str());
+    rmdir(repertoire.c_str());
+  }
+};
+
+void BM_grand_ouvrir(benchmark::State& state) {
+  Fichier fichier;
+  Principale p;
+  for (auto _ : state) {
+    if (!shell::Ouvrir_fichier(p.app, fichier.nom)) state.SkipWithError("ouverture");
+    benchmark::DoNotOptimize(p.prgm().texte.nombre_lignes());
+  }
+  state.SetLabel(etiquette(programme()));
+}
+BENCHMARK(BM_grand_ouvrir)->Unit(benchmark::kMillisecond);
+
+void BM_grand_sauvegarder(benchmark::State& state) {
+  Fichier fichier;
+  Principale p;
+  shell::Ouvrir_fichier(p.app, fichier.nom);
+  for (auto _ : state) {
+    p.app.Prgm_Sauve = 0;
+    shell::Sauvegarder_Click(p.app);
+    if (p.app.Prgm_Sauve != 1) state.SkipWithError("sauvegarde");
+  }
+  state.SetLabel(etiquette(programme()) + ", fsync compris");
+}
+BENCHMARK(BM_grand_sauvegarder)->Unit(benchmark::kMillisecond);
+
+// F4 as the user runs it: the count that tells whether numbers pass 99999, the question,
+// both passes and the text replaced, its undo step kept. The program is numbered by 1, as
+// CAM output often is, so that every number changes.
+void BM_grand_renumeroter(benchmark::State& state) {
+  const std::string& par_un = programme_par_un();
+  Principale p;
+  size_t apres = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.prgm().historique.vider();
+    p.prgm().fixer_texte(par_un);
+    p.prgm().historique.vider();
+    p.ecran.repondre("", ui::Reponse::oui);
+    state.ResumeTiming();
+    renumbering::RenumLignes_Click(p.app);
+    apres = p.prgm().texte.size();
+  }
+  if (!p.ecran.script_epuise() || apres <= par_un.size()) state.SkipWithError("pas renuméroté");
+  state.counters["octets_apres"] = static_cast<double>(apres);
+  state.SetLabel(etiquette(par_un));
+}
+BENCHMARK(BM_grand_renumeroter)->Unit(benchmark::kMillisecond);
+
+// 50 rules in the style of a mill's rule file, both directions, limits and prefixes: 49
+// hold all through the program, one fails at each of the 1,000 plunges, which no M07
+// comes before (its backward search meets nothing, from each of them).
+std::vector<verification::Regle> regles() {
+  using verification::Regle;
+  const Regle tenues[] = {
+      {"M06", " (changement d'outil)", "AV", "T#", " (appel d'outil)", "", ""},
+      {"G02", " (arc)", "AV", "G01", " (interpolation)", "", ""},
+      {"G03", " (arc)", "AV", "G01", " (interpolation)", "", ""},
+      {"G43", " (longueur)", "AV", "M06", " (outil)", "AP", "G80,G40"},
+      {"M05", commun::cp850(" (arrêt broche)"), "AP", "M30", " (fin)", "", ""},
+      {"M08", " (arrosage)", "AP", "M09", commun::cp850(" (arrêt)"), "AV", "M30"},
+      {"S9500", " (vitesse)", "AP", "M05", commun::cp850(" (arrêt)"), "AV", "M30"},
+      {"F2400.", " (avance)", "AV", "F800.", " (plongée)", "", ""},
+      {"Z5.", " (retrait)", "AP", "G01", " (reprise)", "", ""},
+      {"G28", " (retour)", "AV", "M05", commun::cp850(" (arrêt broche)"), "", ""},
+  };
+  std::vector<Regle> v;
+  for (int k = 0; v.size() < 49; ++k) v.push_back(tenues[k % 10]);
+  v.push_back({"F800.", commun::cp850(" (plongée)"), "AV", "M07", " (brouillard)", "", ""});
+  return v;
+}
+
+void BM_grand_verifier(benchmark::State& state) {
+  const ui::Texte texte(programme());
+  const auto table = regles();
+  ui::Ecran_test ecran;
+  ui::Controle rapport, action;
+  rapport.genre = ui::Genre::zone_texte;
+  for (auto _ : state) verification::Verifier_programme(ecran, table, texte, rapport, action);
+  size_t erreurs = 0;
+  for (size_t k = rapport.texte.find(" au bloc "); k != std::string::npos; k = rapport.texte.find(" au bloc ", k + 1))
+    ++erreurs;
+  state.counters["erreurs"] = static_cast<double>(erreurs);
+  state.SetLabel(etiquette(programme()) + ", " + std::to_string(table.size()) + " règles");
+}
+BENCHMARK(BM_grand_verifier)->Unit(benchmark::kMillisecond);
+
+// Find to the end without a match, from the start: with case as F3 looks, and without it
+// as Remplacer may.
+void BM_grand_chercher(benchmark::State& state) {
+  const ui::Texte texte(programme());
+  const bool casse = state.range(0) != 0;
+  for (auto _ : state) {
+    size_t p = shell::Trouver_texte(texte, "G99 X", 0, casse, false, commun::sans_avancement());
+    if (p != std::string::npos) state.SkipWithError("trouvé");
+  }
+  state.SetLabel(etiquette(programme()) + (casse ? ", casse respectée" : ", sans la casse"));
+}
+BENCHMARK(BM_grand_chercher)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// F7: the program read, the path fitted and drawn, the window made.
+void BM_grand_apercu(benchmark::State& state) {
+  const ui::Texte texte(programme());
+  ui::Ecran_test ecran;
+  ui::Application app{ecran};
+  size_t mouvements = 0;
+  for (auto _ : state) {
+    apercu::Parcours p;
+    apercu::Interpreter(texte, p, commun::sans_avancement());
+    mouvements = p.mouvements.size();
+    auto f = apercu::creer_Apercu1(app, std::move(p), static_cast<int>(texte.nombre_lignes() / 2));
+    benchmark::DoNotOptimize(f.get());
+  }
+  state.counters["mouvements"] = static_cast<double>(mouvements);
+  state.SetLabel(etiquette(programme()));
+}
+BENCHMARK(BM_grand_apercu)->Unit(benchmark::kMillisecond);
+
+// ---- the program box through the view
+
+// The main window's program box as the program makes it (history, colours, the caret's
+// place below it), holding the big program, the caret in its middle.
+void remplir(ui::Fenetre& f) {
+  f.nom = "Quelmarf";
+  f.maximisee = true;
+  ui::Controle& c = f.ajouter(ui::Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
+  c.barre_horizontale = c.barre_verticale = true;
+  c.longueur_max = ui::LONGUEUR_MAX_TEXTE;
+  c.texte = programme();
+  c.ancre = c.curseur = c.texte.size() / 2;
+  c.historique.actif = true;
+  c.colorer = true;
+  ui::Controle& position = f.ajouter(ui::Genre::etiquette, "Position", 22, 42, 1, 37, 7, 0);
+  c.sur_selection = [&position, &c] {
+    std::string s = shell::Position_curseur(c);
+    if (s != position.legende) position.fixer_legende(s);
+  };
+  f.focus = "Prgm_Iso";
+}
+
+ui::terminal::Banc_zone_texte* banc_grand(benchmark::State& state) {
+  static ui::Fenetre f;
+  if (f.controles.empty()) remplir(f);
+  ui::terminal::Banc_zone_texte* banc = ui::terminal::Banc_zone_texte::ouvrir(f);
+  if (!banc) state.SkipWithError("pas de pseudo-terminal");
+  return banc;
+}
+
+void BM_grand_frappe(benchmark::State& state) {
+  auto* banc = banc_grand(state);
+  if (!banc) return;
+  banc->commencer();
+  for (auto _ : state) {
+    banc->taper(U'X');
+    banc->effacer_avant();
+  }
+  banc->terminer();
+  state.counters["par_frappe"] = benchmark::Counter(static_cast<double>(state.iterations()) * 2,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetLabel(etiquette(programme()));
+}
+BENCHMARK(BM_grand_frappe);
+
+// The first keystroke once Ctrl+End has gone from the start to the end of the program.
+void BM_grand_frappe_apres_ctrl_fin(benchmark::State& state) {
+  auto* banc = banc_grand(state);
+  if (!banc) return;
+  banc->commencer();
+  for (auto _ : state) {
+    state.PauseTiming();
+    banc->sauter(Saut::debut_du_texte);
+    banc->sauter(Saut::fin_du_texte);
+    state.ResumeTiming();
+    banc->taper(U'X');
+    state.PauseTiming();
+    banc->effacer_avant();
+    state.ResumeTiming();
+  }
+  banc->terminer();
+  state.SetLabel(etiquette(programme()));
+}
+BENCHMARK(BM_grand_frappe_apres_ctrl_fin)->Unit(benchmark::kMicrosecond);
+
+void BM_grand_ctrl_fin(benchmark::State& state) {
+  auto* banc = banc_grand(state);
+  if (!banc) return;
+  banc->commencer();
+  for (auto _ : state) {
+    state.PauseTiming();
+    banc->sauter(Saut::debut_du_texte);
+    state.ResumeTiming();
+    banc->sauter(Saut::fin_du_texte);
+  }
+  banc->terminer();
+  state.SetLabel(etiquette(programme()));
+}
+BENCHMARK(BM_grand_ctrl_fin)->Unit(benchmark::kMicrosecond);
+
+void BM_grand_page_suivante(benchmark::State& state) {
+  auto* banc = banc_grand(state);
+  if (!banc) return;
+  banc->commencer();
+  banc->sauter(Saut::debut_du_texte);
+  int n = 0;
+  for (auto _ : state) {
+    banc->sauter(Saut::page_suivante);
+    if (++n % 10000 == 0) {
+      state.PauseTiming();
+      banc->sauter(Saut::debut_du_texte);
+      state.ResumeTiming();
+    }
+  }
+  banc->terminer();
+  state.SetLabel(etiquette(programme()));
+}
+BENCHMARK(BM_grand_page_suivante)->Unit(benchmark::kMicrosecond);
+
+// ---- memory
+
+// The user's day on the big program, the heap's peak watched: open it, type, renumber
+// (one undo step holding the old text), undo and redo, type again, renumber twice more
+// with other steps (the history then holds twice the program, its most), verify, preview,
+// save.
+void BM_grand_memoire(benchmark::State& state) {
+  Fichier fichier(programme_par_un());
+  const size_t taille = programme_par_un().size();
+  size_t pic = 0, fin = 0;
+  for (auto _ : state) {
+    memoire::remettre_pic();
+    const size_t depart = memoire::en_usage();
+    {
+      Principale p;
+      auto etape = [&](const char* nom) {
+        if (getenv("QUELMAR_ETAPES"))
+          fprintf(stderr, "%s : pic %.1f Mo, en usage %.1f Mo\n", nom, (memoire::pic() - depart) / 1e6,
+                  (memoire::en_usage() - depart) / 1e6);
+      };
+      shell::Ouvrir_fichier(p.app, fichier.nom);
+      etape("ouvert");
+      ui::Controle& prgm = p.prgm();
+      // A block typed at the start of a line a third of the way down.
+      prgm.fixer_sel_debut(prgm.texte.debut_ligne(prgm.texte.nombre_lignes() / 3));
+      for (char c : std::string("N5 G01 X1.\r\n")) prgm.remplacer_selection(std::string(1, c), ui::Nature::frappe);
+      p.ecran.repondre("", ui::Reponse::oui);
+      renumbering::RenumLignes_Click(p.app);
+      if (!prgm.historique.peut_annuler()) state.SkipWithError("pas renuméroté");
+      etape("renuméroté");
+      prgm.annuler();
+      etape("annulé");
+      prgm.retablir();
+      etape("rétabli");
+      prgm.fixer_sel_debut(prgm.texte.debut_ligne(prgm.texte.nombre_lignes() / 2));
+      prgm.remplacer_selection("N7 M08\r\n");
+      for (long long pas : {5, 10}) {
+        renumbering::Options o;
+        o.premier = o.pas = pas;
+        p.ecran.repondre("", ui::Reponse::oui);
+        renumbering::Renumeroter_programme(p.app, o, false, "Renumeroter avec options");
+      }
+      etape("renuméroté deux fois de plus");
+      ui::Controle rapport, action;
+      rapport.genre = ui::Genre::zone_texte;
+      verification::Verifier_programme(p.ecran, regles(), prgm.texte, rapport, action);
+      etape("vérifié");
+      {
+        apercu::Parcours parcours;
+        apercu::Interpreter(prgm.texte, parcours, commun::sans_avancement());
+        auto f = apercu::creer_Apercu1(p.app, std::move(parcours), 1);
+        benchmark::DoNotOptimize(f.get());
+        etape("aperçu");
+      }
+      shell::Sauvegarder_Click(p.app);
+      etape("sauvegardé");
+      fin = memoire::en_usage() - depart;
+    }
+    pic = memoire::pic() - depart;
+  }
+  state.counters["pic_Mo"] = static_cast<double>(pic) / 1e6;
+  state.counters["a_la_fin_Mo"] = static_cast<double>(fin) / 1e6;
+  state.counters["borne_Mo"] = static_cast<double>(4 * taille + 20'000'000) / 1e6;
+  if (pic > 4 * taille + 20'000'000) state.counters["AU_DELA_DE_LA_BORNE"] = 1;
+  state.SetLabel(etiquette(programme_par_un()));
+}
+BENCHMARK(BM_grand_memoire)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

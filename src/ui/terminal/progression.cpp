@@ -1,0 +1,95 @@
+#include "ui/terminal/progression.h"
+
+#include <algorithm>
+
+#include "commun/cp850.h"
+#include "ui/terminal/boucle.h"
+#include "ui/terminal/focus.h"
+#include "ui/terminal/textes_touches.h"
+
+namespace ui::terminal {
+
+using finalcut::FPoint;
+using finalcut::FSize;
+
+Boite_progression::Boite_progression(finalcut::FWidget* parent, Contexte& ctx, std::string_view libelle)
+    : FDialog(en_fstring("Quelmar"), parent), ctx_(ctx), libelle_(en_unicode(libelle)) {
+  franciser_menu_fenetre(*this);
+  const size_t interieur = std::max<size_t>(libelle_.size() + 8, 40);
+  const size_t w = interieur + 6, h = 7;
+  const size_t tw = getDesktopWidth(), th = getDesktopHeight();
+  int x = 1 + static_cast<int>((tw > w ? tw - w : 0) / 2);
+  int y = 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2);
+  setGeometry(FPoint{x, y}, FSize{std::min(w, tw), h}, false);
+  setResizeable(false);
+  setMinimizable(false);
+  setShadow(ctx.couleurs[3] != 0);
+  ligne_ = new finalcut::FLabel(this);
+  ligne_->setGeometry(FPoint{3, 2}, FSize{interieur, 1});
+  bouton_ = new finalcut::FButton(en_fstring(commun::cp850("&Arrêter (Échap)")), this);
+  bouton_->setGeometry(FPoint{3 + static_cast<int>((interieur - 20) / 2), 4}, FSize{20, 1});
+  bouton_->setShadow(ctx.couleurs[15] != 0);
+  bouton_->addCallback("clicked", [this] { demander_arret(); });
+  montrer_pourcent(0);
+}
+
+Boite_progression::~Boite_progression() {
+  if (isShown()) hide();
+}
+
+// Shown as a window: the dialog's own show would run a modal loop of its own.
+void Boite_progression::show() { FWindow::show(); }
+void Boite_progression::hide() { FWindow::hide(); }
+
+void Boite_progression::montrer_pourcent(int p) {
+  if (p == pourcent_) return;
+  pourcent_ = p;
+  std::wstring t = libelle_ + L" : " + std::to_wstring(p) + L" %";
+  if (arret_demande_) t = libelle_ + L" : " + en_unicode(commun::cp850("arrêt..."));
+  ligne_->setText(FString(t));
+  ligne_->redraw();
+}
+
+void Boite_progression::demander_arret() {
+  if (arret_demande_) return;
+  arret_demande_ = true;
+  if (arreter_) arreter_();
+  pourcent_ = -1;
+  montrer_pourcent(0);
+}
+
+void Boite_progression::executer(const std::function<bool()>& fini, const std::function<int()>& pourcent,
+                                 const std::function<void()>& arreter) {
+  arreter_ = arreter;
+  ctx_.entrer_modal(this);
+  show();
+  focaliser(bouton_);
+  redraw();
+  // Between two events the loop looks at the work: its progress drawn, its end waited for.
+  auto avant = ctx_.pendant_travail;
+  ctx_.pendant_travail = [this, &fini, &pourcent] {
+    if (!arret_demande_) montrer_pourcent(pourcent());
+    if (fini()) ctx_.reveiller();
+  };
+  ctx_.boucle(fini);
+  ctx_.pendant_travail = avant;
+  hide();
+  ctx_.sortir_modal(this);
+}
+
+void Boite_progression::onKeyPress(finalcut::FKeyEvent* ev) {
+  FKey k = ev->key();
+  if (finalcut::isEscapeKey(k) || k == FKey::F28) {  // F28: Ctrl+F4
+    ev->accept();
+    demander_arret();
+    return;
+  }
+  FDialog::onKeyPress(ev);
+}
+
+void Boite_progression::onClose(finalcut::FCloseEvent* ev) {
+  ev->ignore();
+  demander_arret();
+}
+
+}  // namespace ui::terminal

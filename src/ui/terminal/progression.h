@@ -1,0 +1,41 @@
+#pragma once
+// The progress line of a long operation: its label and a percentage, shown over the
+// windows while the work runs on its own thread; Escape (or the button) stops it.
+#include <final/final.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ui::terminal {
+
+struct Contexte;
+
+class Boite_progression : public finalcut::FDialog {
+ public:
+  Boite_progression(finalcut::FWidget* parent, Contexte& ctx, std::string_view libelle);
+  ~Boite_progression() override;
+  // Runs modally until fini() holds, showing pourcent() as it changes; arreter() at the
+  // first Escape, after which the box waits for the work to return.
+  void executer(const std::function<bool()>& fini, const std::function<int()>& pourcent,
+                const std::function<void()>& arreter);
+  void show() override;
+  void hide() override;
+
+ protected:
+  void onKeyPress(finalcut::FKeyEvent* ev) override;
+  void onClose(finalcut::FCloseEvent* ev) override;
+
+ private:
+  void montrer_pourcent(int p);
+  void demander_arret();
+  Contexte& ctx_;
+  std::wstring libelle_;
+  finalcut::FLabel* ligne_ = nullptr;
+  finalcut::FButton* bouton_ = nullptr;
+  std::function<void()> arreter_;
+  bool arret_demande_ = false;
+  int pourcent_ = -1;
+};
+
+}  // namespace ui::terminal
