@@ -51,6 +51,12 @@ mesurer() {  # name, text to wait for, command and arguments
     if grep -qF -- "$texte" <<<"$ecran"; then break; fi
     etat=$(tm display-message -p -t "$session" '#{pane_dead} #{pane_dead_status}' 2>/dev/null) || etat="1 ?"
     if [ "${etat%% *}" = 1 ]; then
+      # tmux may mark the pane dead before it has collected the status: wait for it.
+      for _ in $(seq 50); do
+        [ -n "${etat#* }" ] && break
+        sleep 0.02
+        etat=$(tm display-message -p -t "$session" '#{pane_dead} #{pane_dead_status}' 2>/dev/null) || etat="1 ?"
+      done
       montrer "$ecran" "$erreurs"
       echec "$nom s'est terminé (statut ${etat#* }) sans afficher « $texte »"
     fi
