@@ -71,6 +71,19 @@ struct Descripteur {
 
 int erreur() { return errno != 0 ? errno : EIO; }
 
+// Writes all of m; 0, or the errno of the write that failed.
+int ecrire_tout(int fd, std::string_view m) {
+  while (!m.empty()) {
+    ssize_t n = ::write(fd, m.data(), m.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return erreur();
+    }
+    m.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
 // The name on disk of a name as the program holds it.
 bool sur_disque(const std::string& nom, std::string& disque) { return nom_sur_disque(nom, disque); }
 
@@ -86,6 +99,17 @@ void separer(const std::string& nom, std::string& repertoire, std::string& base)
   size_t barre = nom.rfind('/');
   repertoire = barre == std::string::npos ? "." : (barre == 0 ? "/" : nom.substr(0, barre));
   base = barre == std::string::npos ? nom : nom.substr(barre + 1);
+}
+
+// Opens a file to read it, and says what it is (st); a directory is refused.
+Echec ouvrir_pour_lire(const std::string& nom_montre, Descripteur& d, struct stat& st) {
+  std::string nom;
+  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
+  d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+  if (d.fd < 0) return {erreur()};
+  if (::fstat(d.fd, &st) != 0) return {erreur()};
+  if (S_ISDIR(st.st_mode)) return {EISDIR};
+  return {};
 }
 
 // Whether the user may write an existing file, judged from its permission bits: a file
@@ -110,14 +134,9 @@ Echec lire_fichier(const std::string& nom_montre, std::string& contenu, size_t l
 
 Echec lire_fichier(const std::string& nom_montre, size_t limite, const std::function<void(std::string_view)>& morceau,
                    Avancement& avancement) {
-  std::string nom;
-  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
   Descripteur d;
-  d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
-  if (d.fd < 0) return {erreur()};
   struct stat st;
-  if (::fstat(d.fd, &st) != 0) return {erreur()};
-  if (S_ISDIR(st.st_mode)) return {EISDIR};
+  if (Echec e = ouvrir_pour_lire(nom_montre, d, st); !e.ok()) return e;
   if (limite > 0 && st.st_size > static_cast<off_t>(limite)) return {EFBIG};
   const size_t attendu = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   std::vector<char> tampon(size_t{1} << 20);
@@ -138,14 +157,9 @@ Echec lire_fichier(const std::string& nom_montre, size_t limite, const std::func
 }
 
 Echec lire_premiere_ligne(const std::string& nom_montre, std::string& ligne, size_t limite) {
-  std::string nom;
-  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
   Descripteur d;
-  d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
-  if (d.fd < 0) return {erreur()};
   struct stat st;
-  if (::fstat(d.fd, &st) != 0) return {erreur()};
-  if (S_ISDIR(st.st_mode)) return {EISDIR};
+  if (Echec e = ouvrir_pour_lire(nom_montre, d, st); !e.ok()) return e;
   std::string lu;
   char tampon[512];
   while (lu.size() < limite) {
@@ -222,15 +236,8 @@ Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::fu
   std::string tampon;
   size_t ecrit = 0;
   auto ecrire = [&](std::string_view m) -> int {
-    while (!m.empty()) {
-      ssize_t n = ::write(d.fd, m.data(), m.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return erreur();
-      }
-      m.remove_prefix(static_cast<size_t>(n));
-      ecrit += static_cast<size_t>(n);
-    }
+    if (int code = ecrire_tout(d.fd, m)) return code;
+    ecrit += m.size();
     return 0;
   };
   constexpr size_t GROUPE = size_t{1} << 20;
@@ -277,15 +284,7 @@ Echec creer_fichier_nouveau(const std::string& nom_montre, const std::string& co
   };
   // Exactly these bits, whatever the umask; best effort on a file system without any.
   (void)::fchmod(d.fd, static_cast<mode_t>(droits & 07777));
-  size_t ecrit = 0;
-  while (ecrit < contenu.size()) {
-    ssize_t n = ::write(d.fd, contenu.data() + ecrit, contenu.size() - ecrit);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return echouer(erreur());
-    }
-    ecrit += static_cast<size_t>(n);
-  }
+  if (int code = ecrire_tout(d.fd, contenu)) return echouer(code);
   if (::fsync(d.fd) != 0) return echouer(erreur());
   int fd = d.fd;
   d.fd = -1;
