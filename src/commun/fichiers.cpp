@@ -84,9 +84,6 @@ int ecrire_tout(int fd, std::string_view m) {
   return 0;
 }
 
-// The name on disk of a name as the program holds it.
-bool sur_disque(const std::string& nom, std::string& disque) { return nom_sur_disque(nom, disque); }
-
 // A write an interrupted save leaves behind: ".NAME.XXXXXX" beside the file. ".NAME.XXXXXX"
 // must stay a valid name when NAME is already near the longest one.
 std::string prefixe_temporaire(std::string base) {
@@ -95,16 +92,10 @@ std::string prefixe_temporaire(std::string base) {
   return "." + base + ".";
 }
 
-void separer(const std::string& nom, std::string& repertoire, std::string& base) {
-  size_t barre = nom.rfind('/');
-  repertoire = barre == std::string::npos ? "." : (barre == 0 ? "/" : nom.substr(0, barre));
-  base = barre == std::string::npos ? nom : nom.substr(barre + 1);
-}
-
 // Opens a file to read it, and says what it is (st); a directory is refused.
 Echec ouvrir_pour_lire(const std::string& nom_montre, Descripteur& d, struct stat& st) {
   std::string nom;
-  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
+  if (!nom_sur_disque(nom_montre, nom)) return {EILSEQ};
   d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
   if (d.fd < 0) return {erreur()};
   if (::fstat(d.fd, &st) != 0) return {erreur()};
@@ -187,7 +178,7 @@ Echec ecrire_fichier(const std::string& nom_montre, const std::string& contenu) 
 Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::function<std::string_view(size_t)>& morceaux,
                      Avancement& avancement) {
   std::string nom;
-  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
+  if (!nom_sur_disque(nom_montre, nom)) return {EILSEQ};
   // A symbolic link is written through: the link stays and its target gets the new text.
   struct stat lien;
   if (::lstat(nom.c_str(), &lien) == 0 && S_ISLNK(lien.st_mode)) {
@@ -196,7 +187,7 @@ Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::fu
   }
   size_t barre = nom.rfind('/');
   std::string repertoire, base;
-  separer(nom, repertoire, base);
+  separer_chemin(nom, repertoire, base);
   std::string temporaire = (barre == std::string::npos ? std::string() : nom.substr(0, barre + 1)) +
                            prefixe_temporaire(base) + "XXXXXX";
   struct stat st;
@@ -272,7 +263,7 @@ Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::fu
 
 Echec creer_fichier_nouveau(const std::string& nom_montre, const std::string& contenu, unsigned droits) {
   std::string nom;
-  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
+  if (!nom_sur_disque(nom_montre, nom)) return {EILSEQ};
   Descripteur d;
   d.fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (d.fd < 0) return {erreur()};
@@ -297,11 +288,11 @@ Echec creer_fichier_nouveau(const std::string& nom_montre, const std::string& co
 
 std::string temporaire_recent(const std::string& nom_montre) {
   std::string nom;
-  if (!sur_disque(nom_montre, nom)) return "";
+  if (!nom_sur_disque(nom_montre, nom)) return "";
   struct stat st;
   if (::stat(nom.c_str(), &st) != 0) return "";
   std::string repertoire, base;
-  separer(nom, repertoire, base);
+  separer_chemin(nom, repertoire, base);
   const std::string prefixe = prefixe_temporaire(base);
   std::string trouve;
   struct timespec plus_recent = st.st_mtim;
@@ -327,19 +318,19 @@ std::string temporaire_recent(const std::string& nom_montre) {
 bool existe(const std::string& nom_montre) {
   std::string nom;
   struct stat st;
-  return sur_disque(nom_montre, nom) && ::stat(nom.c_str(), &st) == 0;
+  return nom_sur_disque(nom_montre, nom) && ::stat(nom.c_str(), &st) == 0;
 }
 
 bool est_repertoire(const std::string& nom_montre) {
   std::string nom;
   struct stat st;
-  return sur_disque(nom_montre, nom) && ::stat(nom.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return nom_sur_disque(nom_montre, nom) && ::stat(nom.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool taille_fichier(const std::string& nom_montre, long long& taille) {
   std::string nom;
   struct stat st;
-  if (!sur_disque(nom_montre, nom) || ::stat(nom.c_str(), &st) != 0) return false;
+  if (!nom_sur_disque(nom_montre, nom) || ::stat(nom.c_str(), &st) != 0) return false;
   taille = static_cast<long long>(st.st_size);
   return true;
 }
@@ -347,7 +338,7 @@ bool taille_fichier(const std::string& nom_montre, long long& taille) {
 bool droits_fichier(const std::string& nom_montre, unsigned& droits) {
   std::string nom;
   struct stat st;
-  if (!sur_disque(nom_montre, nom) || ::stat(nom.c_str(), &st) != 0) return false;
+  if (!nom_sur_disque(nom_montre, nom) || ::stat(nom.c_str(), &st) != 0) return false;
   droits = static_cast<unsigned>(st.st_mode & 07777);
   return true;
 }
@@ -392,7 +383,7 @@ template <class Garder>
 std::vector<std::string> lister(const std::string& repertoire, Garder garder) {
   std::vector<std::string> r;
   std::string dir;
-  if (!sur_disque(repertoire.empty() ? "." : repertoire, dir)) return r;
+  if (!nom_sur_disque(repertoire.empty() ? "." : repertoire, dir)) return r;
   DIR* d = ::opendir(dir.c_str());
   if (!d) return r;
   std::vector<std::string> reels;
@@ -424,7 +415,7 @@ std::vector<std::string> sous_repertoires(const std::string& repertoire) {
   });
   char reel[PATH_MAX];
   std::string dir;
-  if (sur_disque(repertoire.empty() ? "." : repertoire, dir) && ::realpath(dir.c_str(), reel) &&
+  if (nom_sur_disque(repertoire.empty() ? "." : repertoire, dir) && ::realpath(dir.c_str(), reel) &&
       std::string(reel) != "/")
     r.insert(r.begin(), "..");
   return r;
@@ -434,7 +425,7 @@ std::string trouver_sans_casse(const std::string& repertoire, const std::string&
   std::string dir = repertoire.empty() ? "." : repertoire;
   std::string exact;
   struct stat st;
-  if (sur_disque(nom_complet(dir, nom), exact) && ::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+  if (nom_sur_disque(nom_complet(dir, nom), exact) && ::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode))
     return nom;
   std::string cle = majuscules(nom);
   for (const std::string& f : chercher_fichiers(repertoire, "*"))
@@ -446,6 +437,12 @@ std::string nom_complet(const std::string& repertoire, const std::string& nom) {
   if (repertoire.empty()) return nom;
   if (repertoire.back() == '/') return repertoire + nom;
   return repertoire + "/" + nom;
+}
+
+void separer_chemin(const std::string& chemin, std::string& repertoire, std::string& nom) {
+  size_t barre = chemin.rfind('/');
+  repertoire = barre == std::string::npos ? "." : (barre == 0 ? "/" : chemin.substr(0, barre));
+  nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
 }
 
 std::string repertoire_courant() {
