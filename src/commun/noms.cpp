@@ -98,6 +98,18 @@ std::string utf32_de_points(const std::u32string& p) {
   return s;
 }
 
+// One pass of iconv through a small buffer, what it made appended to sortie. False when it
+// stopped at input it cannot convert (in then points at it); true when it only ran out of
+// room or reached the end.
+bool convertir(iconv_t d, char*& in, size_t& reste, std::string& sortie) {
+  char tampon[256];
+  char* out = tampon;
+  size_t place = sizeof tampon;
+  const bool bon = iconv(d, &in, &reste, &out, &place) != static_cast<size_t>(-1) || errno == E2BIG;
+  sortie.append(tampon, static_cast<size_t>(out - tampon));
+  return bon;
+}
+
 // Characters of a name on disk; INVALIDE for a byte that is none.
 std::u32string decoder(std::string_view disque) {
   Etat& e = etat();
@@ -120,12 +132,10 @@ std::u32string decoder(std::string_view disque) {
   char* in = entree.data();
   size_t reste = entree.size();
   while (reste > 0) {
-    char tampon[256];
-    char* out = tampon;
-    size_t place = sizeof tampon;
-    size_t n = iconv(e.lire.d, &in, &reste, &out, &place);
-    r += points_de_utf32(std::string(tampon, static_cast<size_t>(out - tampon)));
-    if (n == static_cast<size_t>(-1) && errno != E2BIG) {
+    std::string morceau;
+    bool bon = convertir(e.lire.d, in, reste, morceau);
+    r += points_de_utf32(morceau);
+    if (!bon) {
       // A byte that is no character: shown as lacking, and the reading goes on after it.
       r += INVALIDE;
       ++in;
@@ -149,14 +159,8 @@ bool encoder(const std::u32string& points, std::string& sortie) {
   std::string entree = utf32_de_points(points);
   char* in = entree.data();
   size_t reste = entree.size();
-  while (reste > 0) {
-    char tampon[256];
-    char* out = tampon;
-    size_t place = sizeof tampon;
-    size_t n = iconv(e.ecrire.d, &in, &reste, &out, &place);
-    r.append(tampon, static_cast<size_t>(out - tampon));
-    if (n == static_cast<size_t>(-1) && errno != E2BIG) return false;
-  }
+  while (reste > 0)
+    if (!convertir(e.ecrire.d, in, reste, r)) return false;
   // Shift states of a stateful codeset end where the name ends.
   char tampon[64];
   char* out = tampon;
