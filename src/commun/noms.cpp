@@ -218,13 +218,14 @@ std::string numerote(const std::string& s, int n) {
   return s.substr(0, point) + marque + s.substr(point);
 }
 
-// The name shown for the real name reel of the directory (its key). exactes: the names of
-// the same listing that show as themselves; without a listing, the disk is asked.
-std::string afficher(const std::string& repertoire, const std::string& reel, const std::set<std::string>* exactes) {
+// The name shown for the real name reel of the directory (its key), v being how it shows.
+// exactes: the names of the same listing that show as themselves; without a listing, the
+// disk is asked.
+std::string afficher(const std::string& repertoire, const std::string& reel, const Vue& v,
+                     const std::set<std::string>* exactes) {
   Etat& e = etat();
   auto deja = e.montres.find({repertoire, reel});
   if (deja != e.montres.end()) return deja->second;
-  Vue v = montrer(reel);
   auto pris = [&](const std::string& s) {
     auto r = e.reels.find({repertoire, s});
     if (r != e.reels.end()) return r->second != reel;
@@ -288,7 +289,7 @@ std::string nom_affiche(std::string_view disque) {
   for (;;) {
     size_t j = disque.find('/', i);
     std::string_view partie = disque.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
-    r += special(partie) ? std::string(partie) : afficher(cle(fait), std::string(partie), nullptr);
+    r += special(partie) ? std::string(partie) : afficher(cle(fait), std::string(partie), montrer(partie), nullptr);
     fait += partie;
     if (j == std::string_view::npos) break;
     r += '/';
@@ -299,15 +300,17 @@ std::string nom_affiche(std::string_view disque) {
 }
 
 std::vector<std::string> noms_affiches(std::string_view repertoire_disque, const std::vector<std::string>& noms) {
+  std::vector<Vue> vues;
+  vues.reserve(noms.size());
   std::set<std::string> exactes;
   for (const std::string& n : noms) {
-    Vue v = montrer(n);
-    if (v.exacte) exactes.insert(v.texte);
+    vues.push_back(montrer(n));
+    if (vues.back().exacte) exactes.insert(vues.back().texte);
   }
   const std::string repertoire = cle(repertoire_disque);
   std::vector<std::string> r;
   r.reserve(noms.size());
-  for (const std::string& n : noms) r.push_back(afficher(repertoire, n, &exactes));
+  for (size_t i = 0; i < noms.size(); ++i) r.push_back(afficher(repertoire, noms[i], vues[i], &exactes));
   return r;
 }
 
