@@ -185,11 +185,10 @@ Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::fu
     char reel[PATH_MAX];
     if (::realpath(nom.c_str(), reel)) nom = reel;
   }
-  size_t barre = nom.rfind('/');
   std::string repertoire, base;
   separer_chemin(nom, repertoire, base);
-  std::string temporaire = (barre == std::string::npos ? std::string() : nom.substr(0, barre + 1)) +
-                           prefixe_temporaire(base) + "XXXXXX";
+  // Beside the file: its name up to the last part, as it stands.
+  std::string temporaire = nom.substr(0, nom.size() - base.size()) + prefixe_temporaire(base) + "XXXXXX";
   struct stat st;
   bool ancien = ::stat(nom.c_str(), &st) == 0;
   if (ancien && S_ISDIR(st.st_mode)) return {EISDIR};
@@ -311,8 +310,7 @@ std::string temporaire_recent(const std::string& nom_montre) {
   }
   ::closedir(d);
   if (trouve.empty()) return "";
-  size_t barre = nom.rfind('/');
-  return nom_affiche((barre == std::string::npos ? std::string() : nom.substr(0, barre + 1)) + trouve);
+  return nom_affiche(nom.substr(0, nom.size() - base.size()) + trouve);
 }
 
 bool existe(const std::string& nom_montre) {
