@@ -22,9 +22,9 @@ int main(int argc, char** argv) {
   shell::Ligne_commande ligne =
       shell::Lire_ligne_commande(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   using Action = shell::Ligne_commande::Action;
-  const std::string exemples = shell::Repertoire_exemples(shell::Chemin_executable());
+  auto exemples = [] { return shell::Repertoire_exemples(shell::Chemin_executable()); };
   switch (ligne.action) {
-    case Action::aide: return ecrire(stdout, shell::Texte_aide(exemples)) ? 0 : 1;
+    case Action::aide: return ecrire(stdout, shell::Texte_aide(exemples())) ? 0 : 1;
     case Action::version: return ecrire(stdout, shell::Texte_version()) ? 0 : 1;
     case Action::erreur:
       ecrire(stderr, "quelmar : " + ligne.erreur + "\n" + shell::Texte_usage());
@@ -41,9 +41,11 @@ int main(int argc, char** argv) {
   }
   // The terminal is given back by now: a first start where no machine is says where the
   // bundled ones are.
-  if (statut != 0 && ligne.options.machine.empty() && !exemples.empty() &&
-      commun::chercher_fichiers("", "quel_??.dat").empty())
-    ecrire(stderr, "Quelmar : aucun fichier machine (quel_??.dat) dans ce répertoire. Des exemples sont "
-                   "installés dans " + exemples + " :\n  cp " + exemples + "/* .\npuis relancez quelmar.\n");
+  if (statut != 0 && ligne.options.machine.empty() && commun::chercher_fichiers("", "quel_??.dat").empty()) {
+    const std::string r = exemples();
+    if (!r.empty())
+      ecrire(stderr, "Quelmar : aucun fichier machine (quel_??.dat) dans ce répertoire. Des exemples sont "
+                     "installés dans " + r + " :\n  cp " + r + "/* .\npuis relancez quelmar.\n");
+  }
   return statut;
 }

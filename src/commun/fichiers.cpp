@@ -71,8 +71,18 @@ struct Descripteur {
 
 int erreur() { return errno != 0 ? errno : EIO; }
 
-// The name on disk of a name as the program holds it.
-bool sur_disque(const std::string& nom, std::string& disque) { return nom_sur_disque(nom, disque); }
+// Writes all of m; 0, or the errno of the write that failed.
+int ecrire_tout(int fd, std::string_view m) {
+  while (!m.empty()) {
+    ssize_t n = ::write(fd, m.data(), m.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return erreur();
+    }
+    m.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
 
 // A write an interrupted save leaves behind: ".NAME.XXXXXX" beside the file. ".NAME.XXXXXX"
 // must stay a valid name when NAME is already near the longest one.
@@ -82,10 +92,15 @@ std::string prefixe_temporaire(std::string base) {
   return "." + base + ".";
 }
 
-void separer(const std::string& nom, std::string& repertoire, std::string& base) {
-  size_t barre = nom.rfind('/');
-  repertoire = barre == std::string::npos ? "." : (barre == 0 ? "/" : nom.substr(0, barre));
-  base = barre == std::string::npos ? nom : nom.substr(barre + 1);
+// Opens a file to read it, and says what it is (st); a directory is refused.
+Echec ouvrir_pour_lire(const std::string& nom_montre, Descripteur& d, struct stat& st) {
+  std::string nom;
+  if (!nom_sur_disque(nom_montre, nom)) return {EILSEQ};
+  d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+  if (d.fd < 0) return {erreur()};
+  if (::fstat(d.fd, &st) != 0) return {erreur()};
+  if (S_ISDIR(st.st_mode)) return {EISDIR};
+  return {};
 }
 
 // Whether the user may write an existing file, judged from its permission bits: a file
@@ -110,14 +125,9 @@ Echec lire_fichier(const std::string& nom_montre, std::string& contenu, size_t l
 
 Echec lire_fichier(const std::string& nom_montre, size_t limite, const std::function<void(std::string_view)>& morceau,
                    Avancement& avancement) {
-  std::string nom;
-  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
   Descripteur d;
-  d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
-  if (d.fd < 0) return {erreur()};
   struct stat st;
-  if (::fstat(d.fd, &st) != 0) return {erreur()};
-  if (S_ISDIR(st.st_mode)) return {EISDIR};
+  if (Echec e = ouvrir_pour_lire(nom_montre, d, st); !e.ok()) return e;
   if (limite > 0 && st.st_size > static_cast<off_t>(limite)) return {EFBIG};
   const size_t attendu = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   std::vector<char> tampon(size_t{1} << 20);
@@ -138,14 +148,9 @@ Echec lire_fichier(const std::string& nom_montre, size_t limite, const std::func
 }
 
 Echec lire_premiere_ligne(const std::string& nom_montre, std::string& ligne, size_t limite) {
-  std::string nom;
-  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
   Descripteur d;
-  d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
-  if (d.fd < 0) return {erreur()};
   struct stat st;
-  if (::fstat(d.fd, &st) != 0) return {erreur()};
-  if (S_ISDIR(st.st_mode)) return {EISDIR};
+  if (Echec e = ouvrir_pour_lire(nom_montre, d, st); !e.ok()) return e;
   std::string lu;
   char tampon[512];
   while (lu.size() < limite) {
@@ -173,18 +178,17 @@ Echec ecrire_fichier(const std::string& nom_montre, const std::string& contenu) 
 Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::function<std::string_view(size_t)>& morceaux,
                      Avancement& avancement) {
   std::string nom;
-  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
+  if (!nom_sur_disque(nom_montre, nom)) return {EILSEQ};
   // A symbolic link is written through: the link stays and its target gets the new text.
   struct stat lien;
   if (::lstat(nom.c_str(), &lien) == 0 && S_ISLNK(lien.st_mode)) {
     char reel[PATH_MAX];
     if (::realpath(nom.c_str(), reel)) nom = reel;
   }
-  size_t barre = nom.rfind('/');
   std::string repertoire, base;
-  separer(nom, repertoire, base);
-  std::string temporaire = (barre == std::string::npos ? std::string() : nom.substr(0, barre + 1)) +
-                           prefixe_temporaire(base) + "XXXXXX";
+  separer_chemin(nom, repertoire, base);
+  // Beside the file: its name up to the last part, as it stands.
+  std::string temporaire = nom.substr(0, nom.size() - base.size()) + prefixe_temporaire(base) + "XXXXXX";
   struct stat st;
   bool ancien = ::stat(nom.c_str(), &st) == 0;
   if (ancien && S_ISDIR(st.st_mode)) return {EISDIR};
@@ -222,15 +226,8 @@ Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::fu
   std::string tampon;
   size_t ecrit = 0;
   auto ecrire = [&](std::string_view m) -> int {
-    while (!m.empty()) {
-      ssize_t n = ::write(d.fd, m.data(), m.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return erreur();
-      }
-      m.remove_prefix(static_cast<size_t>(n));
-      ecrit += static_cast<size_t>(n);
-    }
+    if (int code = ecrire_tout(d.fd, m)) return code;
+    ecrit += m.size();
     return 0;
   };
   constexpr size_t GROUPE = size_t{1} << 20;
@@ -265,7 +262,7 @@ Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::fu
 
 Echec creer_fichier_nouveau(const std::string& nom_montre, const std::string& contenu, unsigned droits) {
   std::string nom;
-  if (!sur_disque(nom_montre, nom)) return {EILSEQ};
+  if (!nom_sur_disque(nom_montre, nom)) return {EILSEQ};
   Descripteur d;
   d.fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (d.fd < 0) return {erreur()};
@@ -277,15 +274,7 @@ Echec creer_fichier_nouveau(const std::string& nom_montre, const std::string& co
   };
   // Exactly these bits, whatever the umask; best effort on a file system without any.
   (void)::fchmod(d.fd, static_cast<mode_t>(droits & 07777));
-  size_t ecrit = 0;
-  while (ecrit < contenu.size()) {
-    ssize_t n = ::write(d.fd, contenu.data() + ecrit, contenu.size() - ecrit);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return echouer(erreur());
-    }
-    ecrit += static_cast<size_t>(n);
-  }
+  if (int code = ecrire_tout(d.fd, contenu)) return echouer(code);
   if (::fsync(d.fd) != 0) return echouer(erreur());
   int fd = d.fd;
   d.fd = -1;
@@ -298,11 +287,11 @@ Echec creer_fichier_nouveau(const std::string& nom_montre, const std::string& co
 
 std::string temporaire_recent(const std::string& nom_montre) {
   std::string nom;
-  if (!sur_disque(nom_montre, nom)) return "";
+  if (!nom_sur_disque(nom_montre, nom)) return "";
   struct stat st;
   if (::stat(nom.c_str(), &st) != 0) return "";
   std::string repertoire, base;
-  separer(nom, repertoire, base);
+  separer_chemin(nom, repertoire, base);
   const std::string prefixe = prefixe_temporaire(base);
   std::string trouve;
   struct timespec plus_recent = st.st_mtim;
@@ -321,26 +310,25 @@ std::string temporaire_recent(const std::string& nom_montre) {
   }
   ::closedir(d);
   if (trouve.empty()) return "";
-  size_t barre = nom.rfind('/');
-  return nom_affiche((barre == std::string::npos ? std::string() : nom.substr(0, barre + 1)) + trouve);
+  return nom_affiche(nom.substr(0, nom.size() - base.size()) + trouve);
 }
 
 bool existe(const std::string& nom_montre) {
   std::string nom;
   struct stat st;
-  return sur_disque(nom_montre, nom) && ::stat(nom.c_str(), &st) == 0;
+  return nom_sur_disque(nom_montre, nom) && ::stat(nom.c_str(), &st) == 0;
 }
 
 bool est_repertoire(const std::string& nom_montre) {
   std::string nom;
   struct stat st;
-  return sur_disque(nom_montre, nom) && ::stat(nom.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return nom_sur_disque(nom_montre, nom) && ::stat(nom.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool taille_fichier(const std::string& nom_montre, long long& taille) {
   std::string nom;
   struct stat st;
-  if (!sur_disque(nom_montre, nom) || ::stat(nom.c_str(), &st) != 0) return false;
+  if (!nom_sur_disque(nom_montre, nom) || ::stat(nom.c_str(), &st) != 0) return false;
   taille = static_cast<long long>(st.st_size);
   return true;
 }
@@ -348,7 +336,7 @@ bool taille_fichier(const std::string& nom_montre, long long& taille) {
 bool droits_fichier(const std::string& nom_montre, unsigned& droits) {
   std::string nom;
   struct stat st;
-  if (!sur_disque(nom_montre, nom) || ::stat(nom.c_str(), &st) != 0) return false;
+  if (!nom_sur_disque(nom_montre, nom) || ::stat(nom.c_str(), &st) != 0) return false;
   droits = static_cast<unsigned>(st.st_mode & 07777);
   return true;
 }
@@ -393,7 +381,7 @@ template <class Garder>
 std::vector<std::string> lister(const std::string& repertoire, Garder garder) {
   std::vector<std::string> r;
   std::string dir;
-  if (!sur_disque(repertoire.empty() ? "." : repertoire, dir)) return r;
+  if (!nom_sur_disque(repertoire.empty() ? "." : repertoire, dir)) return r;
   DIR* d = ::opendir(dir.c_str());
   if (!d) return r;
   std::vector<std::string> reels;
@@ -425,7 +413,7 @@ std::vector<std::string> sous_repertoires(const std::string& repertoire) {
   });
   char reel[PATH_MAX];
   std::string dir;
-  if (sur_disque(repertoire.empty() ? "." : repertoire, dir) && ::realpath(dir.c_str(), reel) &&
+  if (nom_sur_disque(repertoire.empty() ? "." : repertoire, dir) && ::realpath(dir.c_str(), reel) &&
       std::string(reel) != "/")
     r.insert(r.begin(), "..");
   return r;
@@ -435,7 +423,7 @@ std::string trouver_sans_casse(const std::string& repertoire, const std::string&
   std::string dir = repertoire.empty() ? "." : repertoire;
   std::string exact;
   struct stat st;
-  if (sur_disque(nom_complet(dir, nom), exact) && ::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+  if (nom_sur_disque(nom_complet(dir, nom), exact) && ::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode))
     return nom;
   std::string cle = majuscules(nom);
   for (const std::string& f : chercher_fichiers(repertoire, "*"))
@@ -447,6 +435,12 @@ std::string nom_complet(const std::string& repertoire, const std::string& nom) {
   if (repertoire.empty()) return nom;
   if (repertoire.back() == '/') return repertoire + nom;
   return repertoire + "/" + nom;
+}
+
+void separer_chemin(const std::string& chemin, std::string& repertoire, std::string& nom) {
+  size_t barre = chemin.rfind('/');
+  repertoire = barre == std::string::npos ? "." : (barre == 0 ? "/" : chemin.substr(0, barre));
+  nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
 }
 
 std::string repertoire_courant() {

@@ -68,6 +68,9 @@ std::vector<std::string> sous_repertoires(const std::string& repertoire);
 std::string trouver_sans_casse(const std::string& repertoire, const std::string& nom);
 // Full name: directory + "/" + name; no second "/" when the directory ends with one.
 std::string nom_complet(const std::string& repertoire, const std::string& nom);
+// A full name split into its directory ("." when it has none, "/" for the root) and its
+// last part.
+void separer_chemin(const std::string& chemin, std::string& repertoire, std::string& nom);
 std::string repertoire_courant();
 // "/a/b/.." -> "/a"; "/a/./b" -> "/a/b". A relative path stays relative.
 std::string simplifier_chemin(const std::string& chemin);

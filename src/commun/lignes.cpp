@@ -4,13 +4,6 @@ namespace commun {
 
 namespace {
 
-// Passes the line end at position i (CR LF, LF or CR), if there is one.
-size_t apres_fin_ligne(std::string_view t, size_t i) {
-  if (i >= t.size()) return t.size();
-  if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') return i + 2;
-  return i + 1;
-}
-
 bool blanc_ou_tabulation(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
@@ -51,9 +44,8 @@ std::string avec_fins_ligne(std::string_view s, std::string_view fin) {
 std::string_view Lecteur_lignes::ligne() {
   if (fin()) return {};
   size_t debut = position;
-  size_t fin_ligne = texte.find_first_of("\r\n", debut);
-  if (fin_ligne == std::string_view::npos) fin_ligne = texte.size();
-  position = apres_fin_ligne(texte, fin_ligne);
+  size_t fin_ligne = chercher_fin_ligne(texte, debut);
+  position = fin_ligne + longueur_fin_ligne(texte, fin_ligne);
   return texte.substr(debut, fin_ligne - debut);
 }
 
@@ -64,7 +56,7 @@ std::string_view Lecteur_lignes::element() {
   if (arret == std::string_view::npos) arret = texte.size();
   std::string_view item = texte.substr(debut, arret - debut);
   // After the last item of a line the next read starts on the next line.
-  position = arret < texte.size() && texte[arret] == ',' ? arret + 1 : apres_fin_ligne(texte, arret);
+  position = arret < texte.size() && texte[arret] == ',' ? arret + 1 : arret + longueur_fin_ligne(texte, arret);
   // A sequential read drops the tabs around an item as well as the blanks.
   size_t a = 0, b = item.size();
   while (a < b && blanc_ou_tabulation(item[a])) ++a;

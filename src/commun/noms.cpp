@@ -98,6 +98,18 @@ std::string utf32_de_points(const std::u32string& p) {
   return s;
 }
 
+// One pass of iconv through a small buffer, what it made appended to sortie. False when it
+// stopped at input it cannot convert (in then points at it); true when it only ran out of
+// room or reached the end.
+bool convertir(iconv_t d, char*& in, size_t& reste, std::string& sortie) {
+  char tampon[256];
+  char* out = tampon;
+  size_t place = sizeof tampon;
+  const bool bon = iconv(d, &in, &reste, &out, &place) != static_cast<size_t>(-1) || errno == E2BIG;
+  sortie.append(tampon, static_cast<size_t>(out - tampon));
+  return bon;
+}
+
 // Characters of a name on disk; INVALIDE for a byte that is none.
 std::u32string decoder(std::string_view disque) {
   Etat& e = etat();
@@ -120,12 +132,10 @@ std::u32string decoder(std::string_view disque) {
   char* in = entree.data();
   size_t reste = entree.size();
   while (reste > 0) {
-    char tampon[256];
-    char* out = tampon;
-    size_t place = sizeof tampon;
-    size_t n = iconv(e.lire.d, &in, &reste, &out, &place);
-    r += points_de_utf32(std::string(tampon, static_cast<size_t>(out - tampon)));
-    if (n == static_cast<size_t>(-1) && errno != E2BIG) {
+    std::string morceau;
+    bool bon = convertir(e.lire.d, in, reste, morceau);
+    r += points_de_utf32(morceau);
+    if (!bon) {
       // A byte that is no character: shown as lacking, and the reading goes on after it.
       r += INVALIDE;
       ++in;
@@ -149,14 +159,8 @@ bool encoder(const std::u32string& points, std::string& sortie) {
   std::string entree = utf32_de_points(points);
   char* in = entree.data();
   size_t reste = entree.size();
-  while (reste > 0) {
-    char tampon[256];
-    char* out = tampon;
-    size_t place = sizeof tampon;
-    size_t n = iconv(e.ecrire.d, &in, &reste, &out, &place);
-    r.append(tampon, static_cast<size_t>(out - tampon));
-    if (n == static_cast<size_t>(-1) && errno != E2BIG) return false;
-  }
+  while (reste > 0)
+    if (!convertir(e.ecrire.d, in, reste, r)) return false;
   // Shift states of a stateful codeset end where the name ends.
   char tampon[64];
   char* out = tampon;
@@ -214,13 +218,14 @@ std::string numerote(const std::string& s, int n) {
   return s.substr(0, point) + marque + s.substr(point);
 }
 
-// The name shown for the real name reel of the directory (its key). exactes: the names of
-// the same listing that show as themselves; without a listing, the disk is asked.
-std::string afficher(const std::string& repertoire, const std::string& reel, const std::set<std::string>* exactes) {
+// The name shown for the real name reel of the directory (its key), v being how it shows.
+// exactes: the names of the same listing that show as themselves; without a listing, the
+// disk is asked.
+std::string afficher(const std::string& repertoire, const std::string& reel, const Vue& v,
+                     const std::set<std::string>* exactes) {
   Etat& e = etat();
   auto deja = e.montres.find({repertoire, reel});
   if (deja != e.montres.end()) return deja->second;
-  Vue v = montrer(reel);
   auto pris = [&](const std::string& s) {
     auto r = e.reels.find({repertoire, s});
     if (r != e.reels.end()) return r->second != reel;
@@ -284,7 +289,7 @@ std::string nom_affiche(std::string_view disque) {
   for (;;) {
     size_t j = disque.find('/', i);
     std::string_view partie = disque.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
-    r += special(partie) ? std::string(partie) : afficher(cle(fait), std::string(partie), nullptr);
+    r += special(partie) ? std::string(partie) : afficher(cle(fait), std::string(partie), montrer(partie), nullptr);
     fait += partie;
     if (j == std::string_view::npos) break;
     r += '/';
@@ -295,15 +300,17 @@ std::string nom_affiche(std::string_view disque) {
 }
 
 std::vector<std::string> noms_affiches(std::string_view repertoire_disque, const std::vector<std::string>& noms) {
+  std::vector<Vue> vues;
+  vues.reserve(noms.size());
   std::set<std::string> exactes;
   for (const std::string& n : noms) {
-    Vue v = montrer(n);
-    if (v.exacte) exactes.insert(v.texte);
+    vues.push_back(montrer(n));
+    if (vues.back().exacte) exactes.insert(vues.back().texte);
   }
   const std::string repertoire = cle(repertoire_disque);
   std::vector<std::string> r;
   r.reserve(noms.size());
-  for (const std::string& n : noms) r.push_back(afficher(repertoire, n, &exactes));
+  for (size_t i = 0; i < noms.size(); ++i) r.push_back(afficher(repertoire, noms[i], vues[i], &exactes));
   return r;
 }
 

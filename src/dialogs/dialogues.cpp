@@ -28,18 +28,6 @@ std::string resoudre(const std::string& repertoire, const std::string& chemin) {
   return commun::nom_complet(repertoire, chemin);
 }
 
-// Splits a full name into its directory and its last part.
-void separer(const std::string& chemin, std::string& dir, std::string& fichier) {
-  size_t barre = chemin.rfind('/');
-  if (barre == std::string::npos) {
-    dir = ".";
-    fichier = chemin;
-  } else {
-    dir = barre == 0 ? "/" : chemin.substr(0, barre);
-    fichier = chemin.substr(barre + 1);
-  }
-}
-
 std::string extension(const std::string& motif) {
   size_t p = motif.rfind('.');
   return p == std::string::npos ? "" : motif.substr(p + 1);
@@ -128,7 +116,7 @@ Choix_fichier dialogue_fichier(ui::Application& app, const char* nom_fenetre, co
       dir = repertoire;
       fichier = saisi;
     } else {
-      separer(chemin, dir, fichier);
+      commun::separer_chemin(chemin, dir, fichier);
       fichier = std::string(commun::sans_blancs(fichier));
     }
     if (fichier.empty()) return;

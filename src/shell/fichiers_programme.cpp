@@ -25,11 +25,6 @@ ui::Controle& Titre_3(ui::Application& app) { return (*app.quelmarf)["Titre_3"];
 // The save-first question is due only for a changed, non-empty program.
 bool question_due(ui::Application& app) { return !app.Prgm_Iso().texte.empty() && app.Prgm_Sauve == 0; }
 
-// Oui, Non, or abandon (Escape): the command that asked does not happen.
-Reponse sauvegarder_d_abord(ui::Application& app, const char* titre) {
-  return app.ecran.message(titre, cp850("Désirez-vous sauvegarder le programme CN actuel?"), Boutons::oui_non);
-}
-
 // Whether a file can still be opened at all: no free channel is its own message.
 bool canal_libre() {
   int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -88,6 +83,19 @@ Issue sauvegarder_sous(ui::Application& app, bool remplacer_sans_question) {
   return ecrire_programme(app, nom);
 }
 
+// The save-first question, when it is due, and the save it may ask for: whether the command
+// that asked goes on. It does not after Escape, nor after a save that failed, nor, with
+// ecrite_exigee, after a save the user cancelled; Non lets the program go.
+bool sauvegarder_d_abord(ui::Application& app, const char* titre, bool remplacer_sans_question,
+                         bool ecrite_exigee = false) {
+  if (!question_due(app)) return true;
+  Reponse r = app.ecran.message(titre, cp850("Désirez-vous sauvegarder le programme CN actuel?"), Boutons::oui_non);
+  if (r == Reponse::abandon) return false;
+  if (r != Reponse::oui) return true;
+  Issue i = sauvegarder_sous(app, remplacer_sans_question);
+  return i == Issue::ecrite || (i == Issue::abandonnee && !ecrite_exigee);
+}
+
 }  // namespace
 
 bool Sauvegarder_sous(ui::Application& app) { return sauvegarder_sous(app, false) == Issue::ecrite; }
@@ -111,25 +119,17 @@ void Nouveau_Click(ui::Application& app) {
     app.Prgm_Iso().historique.vider();
     return;
   }
-  if (question_due(app)) {
-    Reponse r = sauvegarder_d_abord(app, "Quelmar Nouveau");
-    if (r == Reponse::abandon) return;
-    // A cancelled dialog or a refused replacement is the user's choice; a failed write
-    // keeps the program.
-    if (r == Reponse::oui && sauvegarder_sous(app, false) == Issue::echouee) return;
-  }
+  // A cancelled dialog or a refused replacement is the user's choice; a failed write
+  // keeps the program.
+  if (!sauvegarder_d_abord(app, "Quelmar Nouveau", false)) return;
   Titre_3(app).fixer_legende("");
   app.Prgm_Iso().fixer_texte("");
   app.Prgm_Iso().historique.vider();
 }
 
 void Ouvrir_Click(ui::Application& app) {
-  if (question_due(app)) {
-    Reponse r = sauvegarder_d_abord(app, "Quelmar Ouvrir");
-    if (r == Reponse::abandon) return;
-    // A program that could not be saved is not replaced.
-    if (r == Reponse::oui && sauvegarder_sous(app, false) == Issue::echouee) return;
-  }
+  // A program that could not be saved is not replaced.
+  if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", false)) return;
   dialogs::Choix_fichier choix = dialogs::FileOpen(app, "", "", MOTIF, "Ouvrir", 0, 7);
   if (choix.annule) return;
   Ouvrir_fichier(app, commun::nom_complet(choix.repertoire, choix.nom));
@@ -179,24 +179,16 @@ void Quitter_Click(ui::Application& app) {
   if (app.ecran.message("Sortie de Quelmar", cp850("Etes-vous sûr de vouloir quitter Quelmar ?"),
                         Boutons::oui_non) != Reponse::oui)
     return;
-  if (question_due(app)) {
-    Reponse r = sauvegarder_d_abord(app, "Quelmar Ouvrir");
-    if (r == Reponse::abandon) return;
-    // The quit-time save replaces a file of the same name without asking. A program whose
-    // save failed stays open.
-    if (r == Reponse::oui && sauvegarder_sous(app, true) == Issue::echouee) return;
-  }
+  // The quit-time save replaces a file of the same name without asking. A program whose
+  // save failed stays open.
+  if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", true)) return;
   dialogs::About(app, false);
   app.quelmarf->decharger();
 }
 
 void Fermer_Quelmarf(ui::Application& app) {
-  if (question_due(app)) {
-    Reponse r = sauvegarder_d_abord(app, "Quelmar Ouvrir");
-    if (r == Reponse::abandon) return;
-    // Only a program that is on disk is let go: a cancelled dialog returns to the editor.
-    if (r == Reponse::oui && sauvegarder_sous(app, true) != Issue::ecrite) return;
-  }
+  // Only a program that is on disk is let go: a cancelled dialog returns to the editor.
+  if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", true, true)) return;
   app.quelmarf->decharger();
 }
 

@@ -226,20 +226,16 @@ std::string premiere_ligne(std::string_view dit) {
     i = fin + 1;
     ligne.clear();
     for (size_t k = 0; k < l.size() && ligne.size() < 160;) {
-      unsigned char c = static_cast<unsigned char>(l[k]);
-      // One UTF-8 sequence: its length from the first byte, its code point if well formed.
-      size_t n = c < 0x80 ? 1 : c >= 0xc2 && c < 0xe0 ? 2 : c >= 0xe0 && c < 0xf0 ? 3 : c >= 0xf0 && c < 0xf5 ? 4 : 0;
-      char32_t point = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
-      bool bon = n > 0 && k + n <= l.size();
-      for (size_t j = 1; bon && j < n; ++j) {
-        unsigned char suite = static_cast<unsigned char>(l[k + j]);
-        bon = (suite & 0xc0) == 0x80;
-        point = (point << 6) | (suite & 0x3f);
+      // One UTF-8 character; a byte that starts none is one "?".
+      char32_t point;
+      if (!commun::lire_point(l, k, point)) {
+        ++k;
+        ligne += '?';
+        continue;
       }
-      k += bon ? n : 1;
-      if (bon && point == '\t') point = ' ';
-      if (bon && (point < 0x20 || point == 0x7f || (point >= 0x80 && point < 0xa0))) continue;
-      int octet = bon ? commun::cp850_de(point) : -1;
+      if (point == '\t') point = ' ';
+      if (point < 0x20 || point == 0x7f || (point >= 0x80 && point < 0xa0)) continue;
+      int octet = commun::cp850_de(point);
       ligne += octet >= 0 ? static_cast<char>(octet) : '?';
     }
     if (ligne.find_first_not_of(' ') != std::string::npos) return ligne;

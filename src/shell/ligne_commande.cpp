@@ -28,18 +28,6 @@ Ligne_commande erreur(std::string texte) {
   return l;
 }
 
-// Splits a path into its directory ("." when it has none) and its last part.
-void separer(const std::string& chemin, std::string& dir, std::string& nom) {
-  size_t barre = chemin.rfind('/');
-  if (barre == std::string::npos) {
-    dir = ".";
-    nom = chemin;
-  } else {
-    dir = barre == 0 ? "/" : chemin.substr(0, barre);
-    nom = chemin.substr(barre + 1);
-  }
-}
-
 // A path of the command line is a name on disk, in the locale's codeset.
 bool repertoire_sur_disque(const std::string& chemin) {
   struct stat st;
@@ -136,7 +124,7 @@ std::string Texte_version() {
 std::string Repertoire_exemples(const std::string& executable) {
   if (!executable.empty()) {
     std::string dir, nom;
-    separer(executable, dir, nom);
+    commun::separer_chemin(executable, dir, nom);
     std::string voisin = commun::simplifier_chemin(commun::nom_complet(dir, QUELMAR_DONNEES_RELATIVES));
     if (repertoire_sur_disque(voisin)) return voisin;
   }
@@ -154,7 +142,7 @@ std::string Chemin_executable() {
 bool Prendre_machine_donnee(ui::Application& app, const std::string& donne) {
   const std::string chemin = commun::nom_affiche(donne);
   std::string dir, nom;
-  separer(chemin, dir, nom);
+  commun::separer_chemin(chemin, dir, nom);
   std::string fichier = chemin;
   if (!nom.empty()) {
     std::string trouve = commun::trouver_sans_casse(dir, nom);
@@ -170,7 +158,7 @@ bool Prendre_machine_donnee(ui::Application& app, const std::string& donne) {
 void Ouvrir_programme_donne(ui::Application& app, const std::string& chemin) {
   const std::string complet = absolu_affiche(chemin);
   std::string dir, nom;
-  separer(complet, dir, nom);
+  commun::separer_chemin(complet, dir, nom);
   std::string trouve = nom.empty() ? "" : commun::trouver_sans_casse(dir, nom);
   if (!trouve.empty()) {
     Ouvrir_fichier(app, commun::nom_complet(dir, trouve));

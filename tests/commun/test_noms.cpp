@@ -116,6 +116,12 @@ TEST_F(Noms, SousUneLocaleAUnOctet) {
   EXPECT_FALSE(nom_sur_disque(c8("┌.CN"), d));
   std::string lu;
   EXPECT_EQ(lire_fichier(c8("┌.CN"), lu).code, EILSEQ);
+  // A byte the codeset leaves unassigned: shown as lacking, what follows it still read, and
+  // the name still leads back to its bytes.
+  fixer_jeu_des_noms("CP1252");
+  const std::string montre = "a" + CARRE + "b" + c8("é") + ".CN";
+  EXPECT_EQ(nom_affiche("a\x81" "b\xE9.CN"), montre);
+  EXPECT_EQ(disque(montre), "a\x81" "b\xE9.CN");
 }
 
 TEST_F(Noms, LeJeuDeLEnvironnement) {

@@ -247,6 +247,9 @@ TEST_F(Impression, LpQuiEchoueDitPourquoi) {
       {"ne lit plus", "exec 0<&-; printf 'lp:\\tplus de place\\n' >&2; exit 0", std::string(400000, 'N'),
        {c8("Erreur d'E/S du périphérique d'impression !") + "\r\n\r\nlp: plus de place"}},
       {"pris avec un avertissement", "cat > /dev/null; echo 'lp: avertissement' >&2; exit 0", "N10\r\n", {}},
+      // Each byte that starts no UTF-8 character is one "?", an overlong "A" included.
+      {"pas de l'UTF-8", "cat > /dev/null; printf 'lp: \\377 \\340\\201\\201 fin\\n' >&2; exit 1", "N10\r\n",
+       {c8(GENERAL) + "\r\n\r\nlp: ? ??? fin"}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
