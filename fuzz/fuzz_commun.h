@@ -25,13 +25,16 @@ inline std::string& repertoire_travail() {
   return r;
 }
 
+// Every file of the scratch directory removed.
+inline void vider_repertoire_travail() {
+  const std::string& r = repertoire_travail();
+  for (const std::string& nom : commun::chercher_fichiers(r, "*")) std::remove(commun::nom_complet(r, nom).c_str());
+}
+
 inline void nettoyer_repertoire() {
   const std::string& r = repertoire_travail();
   if (r.empty()) return;
-  for (const std::string& nom : commun::chercher_fichiers(r, "*")) {
-    std::string complet = commun::nom_complet(r, nom);
-    std::remove(complet.c_str());
-  }
+  vider_repertoire_travail();
   if (chdir("/") == 0) rmdir(r.c_str());
 }
 

@@ -22,11 +22,6 @@ char caractere_de_nom(char c) {
   return c == '/' ? '_' : c;
 }
 
-void vider_repertoire() {
-  const std::string& r = essai_fuzz::repertoire_travail();
-  for (const std::string& nom : commun::chercher_fichiers(r, "*")) std::remove(commun::nom_complet(r, nom).c_str());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -36,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   essai_fuzz::Dans_repertoire_travail ici;
-  vider_repertoire();
+  essai_fuzz::vider_repertoire_travail();
 
   // (file name, machine entry) of every file that must be listed.
   std::vector<std::pair<std::string, std::string>> attendu;

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f["Largeur_unit"].fixer_legende(affichage.entete[0]);
   f["Hauteur_unit"].fixer_legende(affichage.entete[1]);
   f["Intervalle_unit"].fixer_legende(affichage.entete[2]);
-  f["Liste_car"].fixer_legende(engraving::Liste_caracteres(affichage.caracteres));
+  f["Liste_car"].fixer_legende(affichage.caracteres);
   ui::cliquer(f, "Modifier_Taille");
   f["Texte_a_graver"].fixer_texte(texte);
   ui::cliquer(f, "Graver");

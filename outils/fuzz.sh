@@ -68,12 +68,18 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 fichiers() { { [ ! -d "$1" ] || find "$1" -maxdepth 1 -type f; } | wc -l; }  # files in a directory, 0 without it
 
+# One target's two corpora, set in the caller's depot, grandi and corpus (the grown one
+# first, the repository's when it has one), and the directories its run needs.
+corpus_de() {
+  depot=$racine/fuzz/corpus/$1 grandi=$construction/corpus/$1
+  mkdir -p "$grandi" "$travail/$1/tmp" "$artefacts/$1"
+  corpus=("$grandi")
+  if [ -d "$depot" ]; then corpus+=("$depot"); fi
+}
+
 lancer() {  # one target, for the bounded time, on both corpora
-  local cible=$1
-  local depot=$racine/fuzz/corpus/$cible grandi=$construction/corpus/$cible
-  mkdir -p "$grandi" "$travail/$cible/tmp" "$artefacts/$cible"
-  local corpus=("$grandi")
-  [ -d "$depot" ] && corpus+=("$depot")
+  local cible=$1 depot grandi corpus
+  corpus_de "$cible"
   local avant statut=0
   avant=$(fichiers "$grandi")
   touch "$travail/$cible/debut"
@@ -94,12 +100,10 @@ lancer() {  # one target, for the bounded time, on both corpora
 }
 
 fusionner() {  # one target: both corpora merged, minimized, into the repository's
-  local cible=$1
-  local depot=$racine/fuzz/corpus/$cible grandi=$construction/corpus/$cible
+  local cible=$1 depot grandi corpus
+  corpus_de "$cible"
   local nouveau=$travail/$cible/fusion
-  mkdir -p "$nouveau" "$grandi" "$travail/$cible/tmp" "$artefacts/$cible"
-  local corpus=("$grandi")
-  [ -d "$depot" ] && corpus+=("$depot")
+  mkdir -p "$nouveau"
   local avant
   avant=$(fichiers "$depot")
   if ! TMPDIR=$travail/$cible/tmp "$construction/$cible" -merge=1 -timeout=10 -rss_limit_mb=2048 \

@@ -35,16 +35,8 @@ void Mouvements::push_back(const Mouvement& m) {
 Mouvement Mouvements::operator[](size_t i) const {
   const Compact& c = compact(i);
   Mouvement m;
-  m.fin = c.fin;
-  m.longueur = c.longueur;
-  m.ligne = static_cast<int>(c.ligne);
-  m.rapide = (c.genre & RAPIDE) != 0;
-  m.trou = (c.genre & TROU) != 0;
   m.debut = (c.genre & DEBUT) ? debut_explicite(i) : compact(i - 1).fin;
-  if (c.genre & ARC) {
-    m.arc = true;
-    remplir_arc(m, c.genre & INDEX);
-  }
+  lire(c, m);
   return m;
 }
 

@@ -77,15 +77,8 @@ class Mouvements {
     size_t i = 0;
     for (const auto& paquet : paquets_)
       for (const Compact& c : paquet) {
-        if (c.genre & DEBUT) m.debut = debut_explicite(i);
-        else m.debut = m.fin;
-        m.fin = c.fin;
-        m.longueur = c.longueur;
-        m.ligne = static_cast<int>(c.ligne);
-        m.rapide = (c.genre & RAPIDE) != 0;
-        m.trou = (c.genre & TROU) != 0;
-        m.arc = (c.genre & ARC) != 0;
-        if (m.arc) remplir_arc(m, c.genre & INDEX);
+        m.debut = (c.genre & DEBUT) ? debut_explicite(i) : m.fin;
+        lire(c, m);
         f(static_cast<const Mouvement&>(m));
         ++i;
       }
@@ -106,6 +99,16 @@ class Mouvements {
   static constexpr std::uint32_t INDEX = DEBUT - 1;
   static constexpr size_t PAR_PAQUET = 4096;
   const Compact& compact(size_t i) const { return paquets_[i / PAR_PAQUET][i % PAR_PAQUET]; }
+  // All of a move but its start, from its compact form.
+  void lire(const Compact& c, Mouvement& m) const {
+    m.fin = c.fin;
+    m.longueur = c.longueur;
+    m.ligne = static_cast<int>(c.ligne);
+    m.rapide = (c.genre & RAPIDE) != 0;
+    m.trou = (c.genre & TROU) != 0;
+    m.arc = (c.genre & ARC) != 0;
+    if (m.arc) remplir_arc(m, c.genre & INDEX);
+  }
   Point debut_explicite(size_t i) const;
   void remplir_arc(Mouvement& m, size_t arc) const;
 

@@ -18,16 +18,20 @@ struct Grille {
       : colonnes(std::max(0, c)), rangees(std::max(0, r)), largeur(colonnes * 2), hauteur(rangees * 4),
         cellules(static_cast<size_t>(colonnes) * static_cast<size_t>(rangees)) {}
 
+  // The cell that holds dot (x, y), which is inside the grid.
+  ui::Cellule& cellule(long x, long y) {
+    return cellules[static_cast<size_t>(y / 4) * static_cast<size_t>(colonnes) + static_cast<size_t>(x / 2)];
+  }
   void point(int x, int y, ui::Trait t) {
     if (x < 0 || y < 0 || x >= largeur || y >= hauteur) return;
-    ui::Cellule& c = cellules[static_cast<size_t>(y / 4) * static_cast<size_t>(colonnes) + static_cast<size_t>(x / 2)];
+    ui::Cellule& c = cellule(x, y);
     c.points |= ui::bit_point(x % 2, y % 4);
     c.trait = std::max(c.trait, t);
   }
   void marque(double x, double y, ui::Trait t) {
     long cx = std::lround(x), cy = std::lround(y);
     if (cx < 0 || cy < 0 || cx >= largeur || cy >= hauteur) return;
-    ui::Cellule& c = cellules[static_cast<size_t>(cy / 4) * static_cast<size_t>(colonnes) + static_cast<size_t>(cx / 2)];
+    ui::Cellule& c = cellule(cx, cy);
     c.points = 0xff;
     c.trait = std::max(c.trait, t);
   }

@@ -84,7 +84,8 @@ void Choisir_Police(ui::Application& app, ui::Fenetre& f) {
   f["Largeur_unit"].fixer_legende(police.entete[0]);
   f["Hauteur_unit"].fixer_legende(police.entete[1]);
   f["Intervalle_unit"].fixer_legende(police.entete[2]);
-  f["Liste_car"].fixer_legende(Liste_caracteres(police.caracteres));
+  // Every character of the font, in file order: the label wraps them over its rows.
+  f["Liste_car"].fixer_legende(police.caracteres);
   // One warning at most: a file that is plainly not a font says so once.
   if (police.etat != Etat_police::correcte)
     app.ecran.message(TITRE_ERREUR, Message_police(police.etat, nom), ui::Boutons::ok);
@@ -163,11 +164,6 @@ bool coller(ui::Application& app, ui::Fenetre& f) {
 }
 
 }  // namespace
-
-std::string Liste_caracteres(const std::string& caracteres) {
-  // The label wraps the list over its four rows.
-  return caracteres;
-}
 
 bool Lire_taille(std::string_view reponse, float& echelle) {
   // French users type 0,5: the comma is the decimal point here, and only here.

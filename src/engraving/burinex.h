@@ -11,9 +11,6 @@ namespace engraving {
 // Fills f with the window as designed and its events (f is then shown by app.ecran.modal).
 void Construire_Burinex1(ui::Application& app, ui::Fenetre& f);
 
-// The caption of Liste_car: every character of the font, in file order; the label wraps it.
-std::string Liste_caracteres(const std::string& caracteres);
-
 // The scale typed in the size box: its value, a comma read as the decimal point. False
 // when it is not a number above 0 (the scale then stays as it was).
 bool Lire_taille(std::string_view reponse, float& echelle);

@@ -47,15 +47,6 @@ std::size_t nombre_chiffres(long long n) {
 }
 
 // n in decimal, with leading zeros up to largeur digits.
-void ecrire_nombre(std::string& sortie, long long n, int largeur);
-void ajouter_nombre(ui::Constructeur_texte& sortie, long long n, int largeur) {
-  char tampon[48];
-  std::string s;
-  s.reserve(sizeof tampon);
-  ecrire_nombre(s, n, largeur);
-  sortie.ajouter(s);
-}
-
 void ecrire_nombre(std::string& sortie, long long n, int largeur) {
   char tampon[24];
   if (n < 0) sortie += '-';
@@ -64,6 +55,12 @@ void ecrire_nombre(std::string& sortie, long long n, int largeur) {
   if (largeur > 0 && chiffres < static_cast<std::size_t>(largeur))
     sortie.append(static_cast<std::size_t>(largeur) - chiffres, '0');
   sortie.append(tampon, r.ptr);
+}
+
+void ajouter_nombre(ui::Constructeur_texte& sortie, long long n, int largeur) {
+  std::string s;
+  ecrire_nombre(s, n, largeur);
+  sortie.ajouter(s);
 }
 
 // After digits ending at s: an "=", blanks allowed before it, makes them a value assigned.
@@ -366,6 +363,15 @@ class Correspondance {
 // Progress is told every so many lines.
 constexpr std::size_t LIGNES_PAR_AVIS = 2048;
 
+// Line i (from 0) is in the range the options renumber.
+bool dans_la_plage(std::size_t i, const Options& o) { return i + 1 >= o.premiere_ligne && i + 1 <= o.derniere_ligne; }
+
+// Line i (from 0), read as l, is given a number: a block in the range, or with sans_numero
+// a line there that can take one.
+bool a_numeroter(const Ligne& l, std::size_t i, const Options& o) {
+  return dans_la_plage(i, o) && (l.bloc || (o.sans_numero && l.numerotable));
+}
+
 const std::string LIBELLE = commun::cp850("Renumérotation des blocs");
 
 }  // namespace
@@ -373,7 +379,6 @@ const std::string LIBELLE = commun::cp850("Renumérotation des blocs");
 Resultat Renumeroter_avec(const ui::Texte& t, const Options& o, commun::Avancement& avancement) {
   Resultat r;
   const std::size_t a = o.premiere_ligne, b = o.derniere_ligne;
-  auto dans_la_plage = [a, b](std::size_t i) { return i + 1 >= a && i + 1 <= b; };
   const std::size_t total = 2 * t.size() + 1;
   // With a range, the lines given a number are kept, to look for clashes once all the
   // numbers kept are known.
@@ -395,7 +400,7 @@ Resultat Renumeroter_avec(const ui::Texte& t, const Options& o, commun::Avanceme
     if (debut_de_programme(ligne, l)) ++programmes;
     bool numerote = false;
     long long nouveau = 0;
-    if (dans_la_plage(lignes) && (l.bloc || (o.sans_numero && l.numerotable))) {
+    if (a_numeroter(l, lignes, o)) {
       numerote = true;
       nouveau = o.premier + o.pas * k++;
       if (o.largeur > 0 && nombre_chiffres(nouveau) > static_cast<std::size_t>(o.largeur)) {
@@ -407,7 +412,7 @@ Resultat Renumeroter_avec(const ui::Texte& t, const Options& o, commun::Avanceme
       if (plage) numerotees.push_back(static_cast<std::uint32_t>(lignes));
       correspondance.numeroter(lignes);
     }
-    hors_plage = hors_plage || (l.bloc && !dans_la_plage(lignes));
+    hors_plage = hors_plage || (l.bloc && !dans_la_plage(lignes, o));
     // A reference goes to the first line whose old number it names; a line that is not a
     // block counts as old number 0, so N0 finds it when it comes before any block 0.
     if (l.bloc)
@@ -445,6 +450,8 @@ Resultat Renumeroter_avec(const ui::Texte& t, const Options& o, commun::Avanceme
 
   // Second pass: each line written afresh, its number first, then its references
   // rewritten, then its own line end.
+  // The range ends at its last line, or at the text's last when it goes past it.
+  auto derniere_de_la_plage = [b, lignes](std::size_t i) { return i + 1 == b || (i + 1 == lignes && b > lignes); };
   ui::Constructeur_texte sortie;
   std::vector<Saut> sauts;
   std::string_view fin_precedente;
@@ -461,7 +468,7 @@ Resultat Renumeroter_avec(const ui::Texte& t, const Options& o, commun::Avanceme
     const std::string_view fin_ligne = lecteur.fin_ligne();
     Ligne l = analyser(ligne);
     if (debut_de_programme(ligne, l)) ++programmes;
-    const bool numerote = dans_la_plage(i) && (l.bloc || (o.sans_numero && l.numerotable));
+    const bool numerote = a_numeroter(l, i, o);
     const long long nouveau = numerote ? o.premier + o.pas * k++ : 0;
     if (i + 1 == a) r.debut_plage = sortie.size();
     // A line of blanks between a lone CR and an LF keeps them: emptied, it would join its
@@ -519,14 +526,14 @@ Resultat Renumeroter_avec(const ui::Texte& t, const Options& o, commun::Avanceme
       if (!saut) n = prochaine_reference_N(ligne, h, l.fin);
     }
     sortie.ajouter(ligne.substr(h, l.fin - h));
-    if (i + 1 == b || (i + 1 == lignes && b > lignes)) r.fin_plage = sortie.size();
+    if (derniere_de_la_plage(i)) r.fin_plage = sortie.size();
     sortie.ajouter(fin_ligne);
     fin_precedente = fin_ligne;
   }
   // The empty line after a final line end: the end of a range that reaches it.
   if (i < lignes) {
     if (i + 1 == a) r.debut_plage = sortie.size();
-    if (i + 1 == b || (i + 1 == lignes && b > lignes)) r.fin_plage = sortie.size();
+    if (derniere_de_la_plage(i)) r.fin_plage = sortie.size();
   }
   r.texte = sortie.finir();
   r.dernier = k > 0 ? o.premier + o.pas * (k - 1) : -1;
@@ -565,7 +572,6 @@ int Largeur_numeros(const ui::Texte& t) {
 
 long long Dernier_numero(const ui::Texte& t, const Options& o, commun::Avancement& avancement, bool& arrete) {
   arrete = false;
-  const std::size_t a = o.premiere_ligne, b = o.derniere_ligne;
   long long k = 0;
   std::size_t i = 0;
   for (ui::Lignes_texte lecteur(t); !lecteur.fin(); ++i) {
@@ -573,8 +579,7 @@ long long Dernier_numero(const ui::Texte& t, const Options& o, commun::Avancemen
       arrete = true;
       return -1;
     }
-    Ligne l = analyser(lecteur.ligne());
-    if (i + 1 >= a && i + 1 <= b && (l.bloc || (o.sans_numero && l.numerotable))) ++k;
+    if (a_numeroter(analyser(lecteur.ligne()), i, o)) ++k;
   }
   return k == 0 ? -1 : o.premier + o.pas * (k - 1);
 }

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "commun/cp850.h"
@@ -95,6 +96,70 @@ struct Recherche_suivie {
   }
 };
 
+// The program text without its comments, read block after block; false for a comment
+// that is not closed (or a stop, with arrete set).
+bool sans_commentaires(const ui::Texte& texte, std::string& resultat, commun::Avancement& avancement,
+                       size_t etapes, bool& arrete) {
+  resultat.clear();
+  resultat.reserve(texte.size());
+  bool dedans = false;
+  size_t lu = 0;
+  for (size_t b = 0; b < texte.nombre_blocs(); ++b) {
+    if (b % 64 == 0 && !avancement.continuer(lu, texte.size() * etapes)) {
+      arrete = true;
+      return false;
+    }
+    std::string_view s = texte.bloc(b);
+    lu += s.size();
+    for (size_t p = 0; p < s.size();) {
+      size_t q = s.find(dedans ? ')' : '(', p);
+      if (q == std::string_view::npos) {
+        if (!dedans) resultat.append(s.substr(p));
+        break;
+      }
+      if (!dedans) resultat.append(s.substr(p, q - p));
+      dedans = !dedans;
+      p = q + 1;
+    }
+  }
+  return !dedans;
+}
+
+// The labels of one rule's occurrences, which come in increasing order: the last "N"
+// and the next blank are followed forwards, so all the labels of a rule cost one pass
+// over the text, whether it has N words or not.
+class Etiquettes {
+ public:
+  explicit Etiquettes(std::string_view texte) : texte_(texte) {}
+
+  // The label of the block holding p, for p no smaller than at the previous call.
+  const std::string& de(Position p) {
+    // The "N" is looked for up to the character before the occurrence, not before 1.
+    const size_t borne = p >= 3 ? std::min(static_cast<size_t>(p) - 1, texte_.size()) : 0;  // indices [0, borne)
+    if (borne < vu_) *this = Etiquettes(texte_);                  // out of order: afresh
+    for (; vu_ < borne; ++vu_)
+      if (texte_[vu_] == 'N') n_ = vu_;
+    const size_t k = n_ == std::string_view::npos ? 0 : n_;
+    if (k != debut_ || !pret_) {
+      // The first blank from the last start is still the first from this one, unless
+      // the start went past it.
+      if (!pret_ || (blanc_ != std::string_view::npos && blanc_ < k)) blanc_ = texte_.find(' ', k);
+      etiquette_.assign(blanc_ == std::string_view::npos ? std::string_view() : texte_.substr(k, blanc_ - k));
+      debut_ = k;
+      pret_ = true;
+    }
+    return etiquette_;
+  }
+
+ private:
+  std::string_view texte_;
+  size_t vu_ = 0;                         // characters [0, vu_) looked at
+  size_t n_ = std::string_view::npos;     // the last "N" among them
+  size_t debut_ = 0, blanc_ = std::string_view::npos;
+  bool pret_ = false;
+  std::string etiquette_;
+};
+
 }  // namespace
 
 void message_commentaire_non_ferme(ui::Ecran& ecran) {
@@ -108,21 +173,10 @@ void message_commentaire_non_ferme(ui::Ecran& ecran) {
 
 bool Retirer_commentaires(ui::Ecran& ecran, std::string& texte) {
   std::string resultat;
-  resultat.reserve(texte.size());
-  size_t i = 0;
-  while (i < texte.size()) {
-    size_t ouvrante = texte.find('(', i);
-    if (ouvrante == std::string::npos) {
-      resultat.append(texte, i, std::string::npos);
-      break;
-    }
-    size_t fermante = texte.find(')', ouvrante + 1);
-    if (fermante == std::string::npos) {
-      message_commentaire_non_ferme(ecran);
-      return false;
-    }
-    resultat.append(texte, i, ouvrante - i);
-    i = fermante + 1;
+  bool arrete = false;
+  if (!sans_commentaires(ui::Texte(texte), resultat, commun::sans_avancement(), 1, arrete)) {
+    message_commentaire_non_ferme(ecran);
+    return false;
   }
   texte = std::move(resultat);
   return true;
@@ -148,53 +202,9 @@ bool Position_conforme(Position f, std::string_view sens, Position p, std::strin
   return sens_limite == "AV" ? f <= lim : f >= lim;
 }
 
-std::string Etiquette_bloc(std::string_view texte, Position p) {
-  size_t k = 0;  // 0-based index of the label's first character
-  if (p >= 3) {
-    size_t n = texte.rfind('N', static_cast<size_t>(p) - 2);
-    if (n != std::string_view::npos) k = n;
-  }
-  size_t blanc = texte.find(' ', k);
-  if (blanc == std::string_view::npos) return "";
-  return std::string(texte.substr(k, blanc - k));
-}
+std::string Etiquette_bloc(std::string_view texte, Position p) { return Etiquettes(texte).de(p); }
 
 namespace {
-
-// The labels of one rule's occurrences, which come in increasing order: the last "N"
-// and the next blank are followed forwards, so all the labels of a rule cost one pass
-// over the text, whether it has N words or not.
-class Etiquettes {
- public:
-  explicit Etiquettes(std::string_view texte) : texte_(texte) {}
-
-  // Etiquette_bloc(texte, p), for p no smaller than at the previous call.
-  const std::string& de(Position p) {
-    // The "N" is looked for up to the character before the occurrence, not before 1.
-    const size_t borne = p >= 3 ? static_cast<size_t>(p) - 1 : 0;  // indices [0, borne)
-    if (borne < vu_) *this = Etiquettes(texte_);                  // out of order: afresh
-    for (; vu_ < borne; ++vu_)
-      if (texte_[vu_] == 'N') n_ = vu_;
-    const size_t k = n_ == std::string_view::npos ? 0 : n_;
-    if (k != debut_ || !pret_) {
-      // The first blank from the last start is still the first from this one, unless
-      // the start went past it.
-      if (!pret_ || (blanc_ != std::string_view::npos && blanc_ < k)) blanc_ = texte_.find(' ', k);
-      etiquette_.assign(blanc_ == std::string_view::npos ? std::string_view() : texte_.substr(k, blanc_ - k));
-      debut_ = k;
-      pret_ = true;
-    }
-    return etiquette_;
-  }
-
- private:
-  std::string_view texte_;
-  size_t vu_ = 0;                         // characters [0, vu_) looked at
-  size_t n_ = std::string_view::npos;     // the last "N" among them
-  size_t debut_ = 0, blanc_ = std::string_view::npos;
-  bool pret_ = false;
-  std::string etiquette_;
-};
 
 // The fixed text of a rule's entries, on each side of the block label.
 struct Texte_entree {
@@ -242,35 +252,6 @@ void Ecrire_erreur(std::string& rapport, std::string_view etiquette, const Regle
 }
 
 namespace {
-
-// The program text without its comments, read block after block; false for a comment
-// that is not closed (or a stop, with arrete set).
-bool sans_commentaires(const ui::Texte& texte, std::string& resultat, commun::Avancement& avancement,
-                       size_t etapes, bool& arrete) {
-  resultat.clear();
-  resultat.reserve(texte.size());
-  bool dedans = false;
-  size_t lu = 0;
-  for (size_t b = 0; b < texte.nombre_blocs(); ++b) {
-    if (b % 64 == 0 && !avancement.continuer(lu, texte.size() * etapes)) {
-      arrete = true;
-      return false;
-    }
-    std::string_view s = texte.bloc(b);
-    lu += s.size();
-    for (size_t p = 0; p < s.size();) {
-      size_t q = s.find(dedans ? ')' : '(', p);
-      if (q == std::string_view::npos) {
-        if (!dedans) resultat.append(s.substr(p));
-        break;
-      }
-      if (!dedans) resultat.append(s.substr(p, q - p));
-      dedans = !dedans;
-      p = q + 1;
-    }
-  }
-  return !dedans;
-}
 
 // Every rule checked on the text without comments; false when stopped.
 bool verifier_regles(const std::vector<Regle>& table, const std::string& travail, std::string& rapport, int& erreurs,

@@ -190,6 +190,45 @@ e2e_programme() {
   printf '%s' "${l%"${l##*[! ]}"}"
 }
 
+# e2e_attendre_programme ROW TEXT: until row ROW of the program box is exactly TEXT.
+e2e_attendre_programme() {
+  local fin=$(($(date +%s%N) + E2E_DELAI * 1000000000))
+  while [ "$(date +%s%N)" -lt "$fin" ]; do
+    [ "$(e2e_programme "$1")" = "$2" ] && return 0
+    sleep 0.02
+  done
+  e2e_echec "rang $1 de la zone : « $(e2e_programme "$1") », attendu « $2 »"
+}
+
+# e2e_verifier_programme TEXT...: the rows of the program box, from its first, are exactly
+# the arguments, now.
+e2e_verifier_programme() {
+  local r=0 attendu
+  for attendu in "$@"; do
+    [ "$(e2e_programme $r)" = "$attendu" ] \
+      || e2e_echec "programme, rang $r : « $(e2e_programme $r) », attendu « $attendu »"
+    r=$((r + 1))
+  done
+}
+
+# e2e_ouvrir NAME: Ctrl+O, NAME typed in the Open dialog, Alt+O, until the dialog has gone.
+e2e_ouvrir() {
+  e2e_touches C-o
+  e2e_attendre "Nom du fichier :"
+  e2e_texte "$1"
+  e2e_touches M-o
+  e2e_attendre_pas "Nom du fichier :"
+}
+
+# e2e_fin_par_apropos: the About box the program shows as it ends, passed with Enter; the
+# program must then end with status 0.
+e2e_fin_par_apropos() {
+  e2e_attendre "A propos de"
+  e2e_touches Enter
+  e2e_termine
+  [ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
+}
+
 # e2e_curseur: the terminal cursor as "VISIBLE X Y" (1 or 0, then column and row).
 e2e_curseur() { _e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
 
@@ -203,6 +242,21 @@ e2e_attendre_curseur() {
     sleep 0.02
   done
   e2e_echec "curseur « $(e2e_curseur) », attendu « $attendu »"
+}
+
+# e2e_tab_jusqua_rang ROW WHAT: Tab, twelve times at most, until the terminal cursor shows
+# on screen row ROW (WHAT names that control in the failure). A key sent while a window is
+# still settling may be lost, so each Tab is checked by the cursor it moves.
+_e2e_au_rang() { [ "$(_e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_flag} #{cursor_y}')" = "1 $1" ]; }
+e2e_tab_jusqua_rang() {
+  local essai fin
+  for essai in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    _e2e_au_rang "$1" && return 0
+    e2e_touches Tab
+    fin=$(($(date +%s%N) + 500000000))
+    while [ "$(date +%s%N)" -lt "$fin" ] && ! _e2e_au_rang "$1"; do sleep 0.02; done
+  done
+  _e2e_au_rang "$1" || e2e_echec "le curseur n'est pas venu dans $2"
 }
 
 # e2e_attributs COL ROW: how the cell is drawn, from capture-pane -e: "fg=N bg=N" (SGR colour

@@ -125,11 +125,7 @@ d=$E2E_SCRATCH/un/repertoire/assez/profond/pour/atelier
 mkdir -p "$d"
 printf 'N10 G0 X0\r\n' > "$d/PIECE.CN"
 e2e_demarrer_fraiseuse titre "$QUELMAR" "$E2E_SCRATCH"
-e2e_touches C-o
-e2e_attendre "Nom du fichier :"
-e2e_texte "$d/PIECE.CN"
-e2e_touches M-o
-e2e_attendre_pas "Nom du fichier :"
+e2e_ouvrir "$d/PIECE.CN"
 e2e_attendre "N10 G0 X0"
 titre=$(e2e_ligne 4)
 titre=${titre:0:42}

@@ -11,14 +11,6 @@ e2e_scratch
 cp "$EXEMPLES"/QUEL_01.DAT "$E2E_SCRATCH"/
 e2e_demarrer_fraiseuse couleurs "$QUELMAR" "$E2E_SCRATCH"
 
-attendre_texte() {  # ROW TEXT: until row ROW of the program box is exactly TEXT
-  local fin=$(($(date +%s%N) + E2E_DELAI * 1000000000))
-  while [ "$(date +%s%N)" -lt "$fin" ]; do
-    [ "$(e2e_programme "$1")" = "$2" ] && return 0
-    sleep 0.02
-  done
-  e2e_echec "rang $1 de la zone : « $(e2e_programme "$1") », attendu « $2 »"
-}
 # Row N of the screen with its colour codes.
 ligne_e() { _e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | sed -n "$(($1 + 1))p"; }
 # The last colour code before the word TEXT on row N: the one it is drawn in.
@@ -29,7 +21,7 @@ e2e_touches Enter
 e2e_texte "N20 G1 X40"
 e2e_touches Enter
 e2e_texte "N30 G0 Z5"
-attendre_texte 2 "N30 G0 Z5"
+e2e_attendre_programme 2 "N30 G0 Z5"
 sleep 0.2
 
 # A G word and an axis word of the same block, in two colours; the comment in a third.
@@ -100,12 +92,12 @@ e2e_touches Enter
 e2e_attendre_pas "2 remplacements effectués."
 e2e_touches Escape
 e2e_attendre_pas "Remplacer par :"
-attendre_texte 0 "N10 G01 X20 F300 (FACE)"
-attendre_texte 1 "N20 G01 X40"
+e2e_attendre_programme 0 "N10 G01 X20 F300 (FACE)"
+e2e_attendre_programme 1 "N20 G01 X40"
 e2e_touches C-z
-attendre_texte 0 "N10 G1 X20 F300 (FACE)"
-attendre_texte 1 "N20 G1 X40"
-attendre_texte 2 "N30 G0 Z5"
+e2e_attendre_programme 0 "N10 G1 X20 F300 (FACE)"
+e2e_attendre_programme 1 "N20 G1 X40"
+e2e_attendre_programme 2 "N30 G0 Z5"
 
 e2e_fin
 echo "ok"

@@ -91,10 +91,7 @@ e2e_touches o
 e2e_attendre "Nom du fichier :"
 e2e_texte "PIECE"
 e2e_touches M-o
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_termine
-[ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
+e2e_fin_par_apropos
 printf 'N10 G0 X5\r\nN20 M02 (fin \x82)' > "$E2E_SCRATCH/attendu"
 cmp -s "$E2E_SCRATCH/attendu" "$E2E_SCRATCH/PIECE.CN" \
   || e2e_echec "PIECE.CN après la sortie : $(od -An -c "$E2E_SCRATCH/PIECE.CN")"

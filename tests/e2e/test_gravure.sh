@@ -25,16 +25,8 @@ e2e_attendre "Burinex : Gravure en commande numérique"
 e2e_attendre "%1(GRAVURE DE TEXTE)"
 
 # The word first. Tab goes round the controls until the caret stands in the text box
-# (row 13): a key sent while the window is still settling may be lost, so each Tab is
-# checked by the caret it moves.
-curseur() { _e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_flag} #{cursor_y}'; }
-for essai in 1 2 3 4 5 6 7 8 9 10 11 12; do
-  [ "$(curseur)" = "1 13" ] && break
-  e2e_touches Tab
-  fin=$(($(date +%s%N) + 500000000))
-  while [ "$(date +%s%N)" -lt "$fin" ] && [ "$(curseur)" != "1 13" ]; do sleep 0.02; done
-done
-[ "$(curseur)" = "1 13" ] || e2e_echec "le curseur n'est pas venu dans Texte_a_graver"
+# (row 13).
+e2e_tab_jusqua_rang 13 Texte_a_graver
 e2e_texte "LIT"
 e2e_attendre " Texte à graver : LIT"
 

@@ -80,15 +80,8 @@ e2e_attendre "Largeur : 22   unités = 2.75 mm."
 e2e_attendre "Hauteur : 32   unités = 4    mm."
 
 # An accented text with a diameter and parentheses.
-curseur() { _e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_flag} #{cursor_y}'; }
 # Tab goes round the controls until the caret stands in the text box (row 13).
-for essai in 1 2 3 4 5 6 7 8 9 10 11 12; do
-  [ "$(curseur)" = "1 13" ] && break
-  e2e_touches Tab
-  fin=$(($(date +%s%N) + 500000000))
-  while [ "$(date +%s%N)" -lt "$fin" ] && [ "$(curseur)" != "1 13" ]; do sleep 0.02; done
-done
-[ "$(curseur)" = "1 13" ] || e2e_echec "le curseur n'est pas venu dans Texte_a_graver"
+e2e_tab_jusqua_rang 13 Texte_a_graver
 e2e_texte "Ø 12 ±0,05 (Révision A)"
 e2e_attendre " Texte à graver : Ø 12 ±0,05 (Révision A)"
 e2e_clic $GRAVER

@@ -120,10 +120,7 @@ e2e_attendre_fichier "$atelier/nouveau.cn"
 e2e_touches C-q
 e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
 e2e_touches o
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_termine
-[ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
+e2e_fin_par_apropos
 
 # ---- A program that cannot be read: Open's own message, over the main window.
 mkdir "$atelier/REP.CN"

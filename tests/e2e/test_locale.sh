@@ -38,10 +38,7 @@ e2e_attendre "Déplacements"
 e2e_touches C-q
 e2e_attendre "Etes-vous sûr"
 e2e_touches o
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_termine
-[ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
+e2e_fin_par_apropos
 [ ! -s "$E2E_SCRATCH/erreur.txt" ] || e2e_echec "sans locale : « $(cat "$E2E_SCRATCH/erreur.txt") »"
 
 if ! command -v localedef >/dev/null || [ ! -e /usr/share/i18n/locales/fr_FR ] || [ ! -e /usr/share/i18n/locales/ru_RU ]; then

@@ -91,8 +91,5 @@ e2e_attendre "$E2E_SCRATCH/piece.cn"
 e2e_touches C-q
 e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
 e2e_touches o
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_termine
-[ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
+e2e_fin_par_apropos
 echo "ok"

@@ -8,16 +8,6 @@ EXEMPLES=$2
 E2E_DELAI=${E2E_DELAI:-20}
 source "$(dirname "$0")/lib.sh"
 
-# The rows of the program box, from its first, must be exactly the arguments.
-verifier_programme() {
-  local r=0 attendu
-  for attendu in "$@"; do
-    [ "$(e2e_programme $r)" = "$attendu" ] \
-      || e2e_echec "programme, rang $r : « $(e2e_programme $r) », attendu « $attendu »"
-    r=$((r + 1))
-  done
-}
-
 taper_lignes() {
   local l
   for l in "$@"; do
@@ -40,7 +30,7 @@ e2e_attendre "Choix d'une fonction"
 
 taper_lignes "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10"
 e2e_attendre "N15 G77 N5 N10"
-verifier_programme "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10" ""
+e2e_verifier_programme "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10" ""
 
 # Non: nothing changes, and the caret shows again in the program.
 e2e_touches F4
@@ -49,7 +39,7 @@ e2e_touches n
 e2e_attendre_pas "Renumérotation des blocs"
 sleep 0.2
 [ "$(_e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_flag}')" = 1 ] || e2e_echec "curseur caché après la boîte"
-verifier_programme "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10" ""
+e2e_verifier_programme "N5 G0 X0" "N10 G1 X5" "" "N15 G77 N5 N10" ""
 
 # Oui: blocks by 10, the references follow them.
 e2e_touches F4
@@ -57,7 +47,7 @@ confirmation
 e2e_touches o
 e2e_attendre_pas "Renumérotation des blocs"
 e2e_attendre "N30 G77 N10 N20"
-verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" ""
+e2e_verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" ""
 
 # A reference to no block, after a lower-case block with leading blanks: the "Problème !"
 # box, then the rest is renumbered all the same and the reference stays as written.
@@ -71,11 +61,11 @@ e2e_attendre "Problème !"
 e2e_attendre "Correspondance de blocs non trouvée. La renumérotation ne sera pas"
 e2e_attendre "complète"
 # The text is replaced only once every reference has been seen.
-verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "   n35 G77 N99" "N45 G77 N30"
+e2e_verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "   n35 G77 N99" "N45 G77 N30"
 e2e_touches Enter
 e2e_attendre_pas "Problème !"
 e2e_attendre "N40 G77 N99"
-verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "N40 G77 N99" "N50 G77 N30" ""
+e2e_verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "N40 G77 N99" "N50 G77 N30" ""
 
 # A program longer than the box, scrolled down with the scroll bar while the caret stays at
 # the start: the renumbered text is shown from its first line.
@@ -93,7 +83,7 @@ e2e_attendre "Problème !"
 e2e_touches Enter
 e2e_attendre_pas "Problème !"
 e2e_attendre_ligne 2 "N10 G0 X0"
-verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "N40 G77 N99" "N50 G77 N30" "N60 X1"
+e2e_verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "N40 G77 N99" "N50 G77 N30" "N60 X1"
 
 e2e_fin
 echo "ok"

@@ -8,16 +8,6 @@ QUELMAR=$1
 EXEMPLES=$2
 source "$(dirname "$0")/lib.sh"
 
-# The rows of the program box, from its first, must be exactly the arguments.
-verifier_programme() {
-  local r=0 attendu
-  for attendu in "$@"; do
-    [ "$(e2e_programme $r)" = "$attendu" ] \
-      || e2e_echec "programme, rang $r : « $(e2e_programme $r) », attendu « $attendu »"
-    r=$((r + 1))
-  done
-}
-
 # The file's bytes must be exactly these (printf format).
 verifier_fichier() {
   printf "$1" > "$E2E_SCRATCH/attendu"
@@ -32,13 +22,9 @@ printf 'O9010 (PALETTE)\nN5 #1=#4012\nN10 IF [#1 EQ 1] GOTO5\nN15 IF [#1 EQ 2] G
 e2e_demarrer_fraiseuse renumerotation_lf "$QUELMAR" "$E2E_SCRATCH"
 e2e_attendre "Choix d'une fonction"
 
-e2e_touches C-o
-e2e_attendre "Nom du fichier :"
-e2e_texte "PALETTE.CN"
-e2e_touches M-o
-e2e_attendre_pas "Nom du fichier :"
+e2e_ouvrir "PALETTE.CN"
 e2e_attendre "N15 IF [#1 EQ 2] GOTO 20"
-verifier_programme "O9010 (PALETTE)" "N5 #1=#4012" "N10 IF [#1 EQ 1] GOTO5" "N15 IF [#1 EQ 2] GOTO 20" "N20 M60" ""
+e2e_verifier_programme "O9010 (PALETTE)" "N5 #1=#4012" "N10 IF [#1 EQ 1] GOTO5" "N15 IF [#1 EQ 2] GOTO 20" "N20 M60" ""
 
 # Two blocks typed after the last line: Enter ends the first with LF.
 e2e_touches C-End
@@ -53,7 +39,7 @@ e2e_attendre "Renumérotation des blocs"
 e2e_touches o
 e2e_attendre_pas "Renumérotation des blocs"
 e2e_attendre "N60 M99"
-verifier_programme "O9010 (PALETTE)" "N10 #1=#4012" "N20 IF [#1 EQ 1] GOTO10" "N30 IF [#1 EQ 2] GOTO 40" \
+e2e_verifier_programme "O9010 (PALETTE)" "N10 #1=#4012" "N20 IF [#1 EQ 1] GOTO10" "N30 IF [#1 EQ 2] GOTO 40" \
   "N40 M60" "N50 GOTO20" "N60 M99"
 e2e_attendre_pas "Problème !"
 
@@ -73,7 +59,7 @@ e2e_texte "5"
 e2e_touches Enter
 e2e_attendre_pas "Premier numéro :"
 e2e_attendre "N125 M99"
-verifier_programme "O9010 (PALETTE)" "N100 #1=#4012" "N105 IF [#1 EQ 1] GOTO100" "N110 IF [#1 EQ 2] GOTO 115" \
+e2e_verifier_programme "O9010 (PALETTE)" "N100 #1=#4012" "N105 IF [#1 EQ 1] GOTO100" "N110 IF [#1 EQ 2] GOTO 115" \
   "N115 M60" "N120 GOTO105" "N125 M99"
 e2e_touches C-s
 fin=$(($(date +%s) + E2E_DELAI))

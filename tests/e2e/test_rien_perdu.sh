@@ -19,11 +19,7 @@ touch -d '2020-01-01 00:00' "$E2E_SCRATCH/PIECE.CN"
 e2e_demarrer_fraiseuse rien_perdu "$QUELMAR" "$E2E_SCRATCH"
 
 # The protected file: opened, changed, Ctrl+S refused, the file as it was.
-e2e_touches C-o
-e2e_attendre "Nom du fichier :"
-e2e_texte "RO.CN"
-e2e_touches M-o
-e2e_attendre_pas "Nom du fichier :"
+e2e_ouvrir "RO.CN"
 e2e_attendre "N10 G0 X0"
 e2e_touches C-End
 e2e_texte "N20 M30"

@@ -20,11 +20,7 @@ printf '#!/bin/sh\nexec "%s" 2>"%s/erreur.txt"\n' "$QUELMAR" "$E2E_SCRATCH" > "$
 chmod +x "$E2E_SCRATCH/lancer"
 
 e2e_demarrer_fraiseuse urgence_lien "$E2E_SCRATCH/lancer" "$d"
-e2e_touches C-o
-e2e_attendre "Nom du fichier :"
-e2e_texte "PIECE.CN"
-e2e_touches M-o
-e2e_attendre_pas "Nom du fichier :"
+e2e_ouvrir "PIECE.CN"
 e2e_attendre "N10 G0 X0"
 e2e_touches C-End
 e2e_texte "N20 M30"
