@@ -265,16 +265,25 @@ bool Controle::remplacer_selection(std::string_view s, Nature nature) {
   return remplacer(sel_debut(), sel_longueur(), s, nature);
 }
 
+size_t Controle::precedent(size_t p) const {
+  if (p == 0) return 0;
+  if (p >= 2 && texte[p - 1] == '\n' && texte[p - 2] == '\r') return p - 2;
+  return p - 1;
+}
+
+size_t Controle::suivant(size_t p) const {
+  if (p >= texte.size()) return texte.size();
+  if (texte[p] == '\r' && p + 1 < texte.size() && texte[p + 1] == '\n') return p + 2;
+  return p + 1;
+}
+
 void Controle::effacer(bool arriere) {
   if (sel_longueur() > 0) {
     remplacer_selection("", arriere ? Nature::effacement_arriere : Nature::effacement_avant);
     return;
   }
-  size_t p = curseur, a = p, b = p;
-  if (arriere && p > 0) a = (p >= 2 && texte[p - 1] == '\n' && texte[p - 2] == '\r') ? p - 2 : p - 1;
-  if (!arriere && p < texte.size())
-    b = (texte[p] == '\r' && p + 1 < texte.size() && texte[p + 1] == '\n') ? p + 2 : p + 1;
-  if (a == b) return;
+  size_t a = arriere ? precedent(curseur) : curseur, b = arriere ? curseur : suivant(curseur);
+  if (a >= b) return;
   remplacer(a, b - a, "", arriere ? Nature::effacement_arriere : Nature::effacement_avant);
 }
 

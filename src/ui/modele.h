@@ -148,6 +148,9 @@ struct Controle {
   bool remplacer_selection(std::string_view s, Nature nature = Nature::autre);
   // The same for longueur characters from position, as one undo step; the caret goes after s.
   bool remplacer(size_t position, size_t longueur, std::string_view s, Nature nature = Nature::autre);
+  // The caret's steps: the position one character before or after p, a CR LF as one.
+  size_t precedent(size_t p) const;
+  size_t suivant(size_t p) const;
   // Backspace (arriere) or Delete: the selection, or else the character before or after the
   // caret, a CR LF as one.
   void effacer(bool arriere);

@@ -34,12 +34,12 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
       colonne_voulue_ = c_.curseur - place_curseur().debut;
     };
   };
-  auto a_gauche = [this] { return gauche(c_.curseur); };
-  auto a_droite = [this] { return droite(c_.curseur); };
+  auto a_gauche = [this] { return c_.precedent(c_.curseur); };
+  auto a_droite = [this] { return c_.suivant(c_.curseur); };
   // Without Shift, an arrow across a selection stops at its end, as in every editor.
-  auto replier_gauche = [this] { return c_.sel_longueur() ? c_.sel_debut() : gauche(c_.curseur); };
+  auto replier_gauche = [this] { return c_.sel_longueur() ? c_.sel_debut() : c_.precedent(c_.curseur); };
   auto replier_droite = [this] {
-    return c_.sel_longueur() ? c_.sel_debut() + c_.sel_longueur() : droite(c_.curseur);
+    return c_.sel_longueur() ? c_.sel_debut() + c_.sel_longueur() : c_.suivant(c_.curseur);
   };
   auto debut_rangee = [this] { return mise_.rangee(c_.texte, mise_.rangee_de(c_.texte, c_.curseur)).debut; };
   auto fin_rangee = [this] {
@@ -282,20 +282,6 @@ void Zone_texte_vue::cb_horizontale(const FWidget*) {
 }
 
 // ---- caret and edits
-
-size_t Zone_texte_vue::gauche(size_t p) const {
-  const Texte& t = c_.texte;
-  if (p == 0) return 0;
-  if (p >= 2 && t[p - 1] == '\n' && t[p - 2] == '\r') return p - 2;
-  return p - 1;
-}
-
-size_t Zone_texte_vue::droite(size_t p) const {
-  const Texte& t = c_.texte;
-  if (p >= t.size()) return t.size();
-  if (t[p] == '\r' && p + 1 < t.size() && t[p + 1] == '\n') return p + 2;
-  return p + 1;
-}
 
 void Zone_texte_vue::aller(size_t position, bool etendre) {
   position = std::min(position, c_.texte.size());

@@ -62,8 +62,6 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   void effacer(bool avant);
   void deplacer_rangee(long n, bool etendre);
   void page(int sens, bool etendre);
-  size_t gauche(size_t p) const;
-  size_t droite(size_t p) const;
   size_t position_souris(const finalcut::FPoint& p) const;
   void dessiner_texte();
   void regler_barres();
