@@ -232,15 +232,14 @@ void Controle::fixer_selection(size_t a_, size_t c_) {
   selection_changee(a, c);
 }
 
-bool Controle::peut_remplacer(size_t longueur_nouvelle) const {
-  if (longueur_max == 0) return true;
-  return texte.size() - sel_longueur() + longueur_nouvelle <= longueur_max;
+bool Controle::tient(size_t retire, size_t insere) const {
+  return longueur_max == 0 || texte.size() - retire + insere <= longueur_max;
 }
 
 bool Controle::remplacer(size_t d, size_t l, std::string_view s, Nature nature) {
   d = std::min(d, texte.size());
   l = std::min(l, texte.size() - d);
-  if (longueur_max != 0 && texte.size() - l + s.size() > longueur_max) return false;
+  if (!tient(l, s.size())) return false;
   if (l == 0 && s.empty()) return true;  // nothing changes
   Selection avant{ancre, curseur};
   Selection apres{d + s.size(), d + s.size()};
@@ -261,7 +260,6 @@ bool Controle::remplacer(size_t d, size_t l, std::string_view s, Nature nature) 
 }
 
 bool Controle::remplacer_selection(std::string_view s, Nature nature) {
-  if (!peut_remplacer(s.size())) return false;
   return remplacer(sel_debut(), sel_longueur(), s, nature);
 }
 
@@ -295,8 +293,7 @@ bool Controle::annuler() {
     historique.vider();
     return false;
   }
-  if (longueur_max != 0 && texte.size() - p->longueur_insere + p->longueur_retire > longueur_max)
-    return false;
+  if (!tient(p->longueur_insere, p->longueur_retire)) return false;
   size_t position = p->position, retire = p->longueur_insere, insere = p->longueur_retire;
   Selection s = p->avant;
   historique.annuler(texte);
@@ -313,8 +310,7 @@ bool Controle::retablir() {
     historique.vider();
     return false;
   }
-  if (longueur_max != 0 && texte.size() - p->longueur_retire + p->longueur_insere > longueur_max)
-    return false;
+  if (!tient(p->longueur_retire, p->longueur_insere)) return false;
   size_t position = p->position, retire = p->longueur_retire, insere = p->longueur_insere;
   Selection s = p->apres;
   historique.retablir(texte);
@@ -337,7 +333,7 @@ Controle::Ligne_colonne Controle::ligne_colonne() const {
 bool Controle::ajouter_a_la_fin(std::string_view s) {
   std::string bloc(s);
   bloc += "\r\n";
-  if (longueur_max != 0 && texte.size() + bloc.size() > longueur_max) return false;
+  if (!tient(0, bloc.size())) return false;
   fixer_sel_longueur(0);
   fixer_sel_debut(texte.size());
   return remplacer_selection(bloc);

@@ -163,14 +163,14 @@ struct Controle {
     size_t ligne = 1, colonne = 1;
   };
   Ligne_colonne ligne_colonne() const;
-  // Whether s fits in place of the selection.
-  bool peut_remplacer(size_t longueur_nouvelle) const;
   // The append operation: nothing selected, caret at the end, s + CR LF inserted there.
   bool ajouter_a_la_fin(std::string_view s);
 
   void notifier();
 
  private:
+  // Whether the text stays within longueur_max once retire characters give way to insere.
+  bool tient(size_t retire, size_t insere) const;
   void selection_changee(size_t ancre_avant, size_t curseur_avant);
   void texte_change(size_t position, size_t retire, size_t insere);
 };
