@@ -5,10 +5,9 @@
 #include "commun/cp850.h"
 #include "ui/mise_en_page.h"
 #include "ui/terminal/boucle.h"
-#include "ui/terminal/bouton_vue.h"
+#include "ui/terminal/fenetre_vue.h"
 #include "ui/terminal/focus.h"
 #include "ui/terminal/textes_touches.h"
-#include "ui/terminal/zone_texte_vue.h"
 
 namespace ui::terminal {
 
@@ -129,13 +128,7 @@ Boite::Boite(FWidget* parent, Contexte& ctx, std::string_view titre, std::string
     b.sur_clic = [this, r] { repondre(r); };
     controles.push_back(&b);
   }
-  for (Controle* c : controles) {
-    Vue_controle* v = c->genre == Genre::bouton ? static_cast<Vue_controle*>(new Bouton_vue(*c, *this))
-                                                : new Zone_texte_vue(*c, *this, true);
-    vues_.push_back(v);
-    c->vue.proprietes = [v](Controle&) { v->synchroniser(); };
-    c->vue.texte = [v](Controle&, size_t p, size_t r, size_t i) { v->texte_modifie(p, r, i); };
-  }
+  for (Controle* c : controles) vues_.push_back(creer_vue(*c, *this));
   modele.focus = controles.front()->nom;
 }
 

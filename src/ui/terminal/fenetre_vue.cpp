@@ -98,22 +98,23 @@ void Fenetre_vue::creer_controles() {
     if (c.genre == Genre::etiquette) ordre.push_back(&c);
   for (Controle& c : f_.controles)
     if (c.genre != Genre::etiquette) ordre.push_back(&c);
-  for (Controle* pc : ordre) {
-    Controle& c = *pc;
-    Vue_controle* v = nullptr;
-    switch (c.genre) {
-      case Genre::etiquette: v = new Etiquette_vue(c, *this); break;
-      case Genre::bouton:
-      case Genre::case_a_cocher: v = new Bouton_vue(c, *this); break;
-      case Genre::liste: v = new Liste_vue(c, *this); break;
-      case Genre::ligne_texte: v = new Zone_texte_vue(c, *this, true); break;
-      case Genre::zone_texte: v = new Zone_texte_vue(c, *this); break;
-      case Genre::dessin: v = new Dessin_vue(c, *this); break;
-    }
-    vues_.push_back(v);
-    c.vue.proprietes = [v](Controle&) { v->synchroniser(); };
-    c.vue.texte = [v](Controle&, size_t p, size_t r, size_t i) { v->texte_modifie(p, r, i); };
+  for (Controle* c : ordre) vues_.push_back(creer_vue(*c, *this));
+}
+
+Vue_controle* creer_vue(Controle& c, Fenetre_hote& f) {
+  Vue_controle* v = nullptr;
+  switch (c.genre) {
+    case Genre::etiquette: v = new Etiquette_vue(c, f); break;
+    case Genre::bouton:
+    case Genre::case_a_cocher: v = new Bouton_vue(c, f); break;
+    case Genre::liste: v = new Liste_vue(c, f); break;
+    case Genre::ligne_texte: v = new Zone_texte_vue(c, f, true); break;
+    case Genre::zone_texte: v = new Zone_texte_vue(c, f); break;
+    case Genre::dessin: v = new Dessin_vue(c, f); break;
   }
+  c.vue.proprietes = [v](Controle&) { v->synchroniser(); };
+  c.vue.texte = [v](Controle&, size_t p, size_t r, size_t i) { v->texte_modifie(p, r, i); };
+  return v;
 }
 
 // The access key of a caption, in upper case (0 when it has none).
