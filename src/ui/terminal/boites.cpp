@@ -5,6 +5,7 @@
 #include "commun/cp850.h"
 #include "ui/mise_en_page.h"
 #include "ui/terminal/boucle.h"
+#include "ui/terminal/bureau.h"
 #include "ui/terminal/fenetre_vue.h"
 #include "ui/terminal/focus.h"
 #include "ui/terminal/textes_touches.h"
@@ -142,12 +143,8 @@ void Boite::show() { FWindow::show(); }
 void Boite::hide() { FWindow::hide(); }
 
 void Boite::centrer() {
-  // In the middle of the desktop, below the menu bar.
-  size_t tw = getDesktopWidth(), th = getDesktopHeight();
-  size_t w = getWidth(), h = getHeight();
-  int x = 1 + static_cast<int>((tw > w ? tw - w : 0) / 2);
-  int y = 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2);
-  if (getPos() != FPoint{x, y}) setPos(FPoint{x, y}, false);
+  FPoint p = au_milieu({getDesktopWidth(), getDesktopHeight()}, getSize());
+  if (getPos() != p) setPos(p, false);
 }
 
 void Boite::adjustSize() {

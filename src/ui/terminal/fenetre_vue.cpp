@@ -5,6 +5,7 @@
 #include "commun/cp850.h"
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/bouton_vue.h"
+#include "ui/terminal/bureau.h"
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/dessin_vue.h"
 #include "ui/terminal/etiquette_vue.h"
@@ -342,9 +343,10 @@ void Fenetre_vue::placer() {
     size_t w = static_cast<size_t>(std::max(f_.largeur, 10));
     size_t h = static_cast<size_t>(std::max(f_.hauteur + 1, 4));
     int x = f_.gauche + 1, y = std::max(1, f_.haut);
-    if (f_.centree) {  // in the middle of the desktop, below the menu bar
-      x = 1 + static_cast<int>((tw > w ? tw - w : 0) / 2);
-      y = 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2);
+    if (f_.centree) {
+      FPoint m = au_milieu({tw, th}, {w, h});
+      x = m.getX();
+      y = m.getY();
     }
     if (x + static_cast<int>(w) - 1 > static_cast<int>(tw)) x = std::max(1, static_cast<int>(tw) - static_cast<int>(w) + 1);
     if (y + static_cast<int>(h) - 1 > static_cast<int>(th) - 1)
