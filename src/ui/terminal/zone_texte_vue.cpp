@@ -9,7 +9,6 @@
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/defilement.h"
-#include "ui/terminal/focus.h"
 #include "ui/terminal/textes_touches.h"
 
 namespace ui::terminal {
@@ -370,10 +369,7 @@ size_t Zone_texte_vue::position_souris(const FPoint& p) const {
 
 void Zone_texte_vue::onMouseDown(finalcut::FMouseEvent* ev) {
   if (ev->getButton() != finalcut::MouseButton::Left) return;
-  if (!hasFocus()) {
-    focaliser(this);
-    focus_recu();
-  }
+  prendre_focus();
   if (ev->getX() > static_cast<int>(largeur_texte()) || ev->getY() > static_cast<int>(hauteur_texte()))
     return;
   glisse_ = true;
