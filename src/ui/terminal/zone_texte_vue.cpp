@@ -30,7 +30,7 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
   auto bouger = [this](auto cible, bool etendre) {
     return [this, cible, etendre] {
       aller(cible(), etendre);
-      colonne_voulue_ = c_.curseur - place_curseur().debut;
+      retenir_colonne();
     };
   };
   auto a_gauche = [this] { return c_.precedent(c_.curseur); };
@@ -99,7 +99,7 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
         touches_[k] = [this, t] {
           bool fait = t == Touche::ctrl_z ? c_.annuler() : c_.retablir();
           if (!fait) fen_.contexte().sonner();
-          colonne_voulue_ = c_.curseur - place_curseur().debut;
+          retenir_colonne();
         };
   if (une_ligne_) {
     // One row: Enter and the vertical moves are the window's.
@@ -282,6 +282,8 @@ void Zone_texte_vue::cb_horizontale(const FWidget*) {
 
 // ---- caret and edits
 
+void Zone_texte_vue::retenir_colonne() { colonne_voulue_ = c_.curseur - place_curseur().debut; }
+
 void Zone_texte_vue::aller(size_t position, bool etendre) {
   position = std::min(position, c_.texte.size());
   if (etendre) c_.fixer_selection(c_.ancre, position);
@@ -314,7 +316,7 @@ void Zone_texte_vue::remplacer(std::string_view s, Nature nature) {
     return;
   }
   if (!c_.remplacer_selection(s, nature)) fen_.contexte().sonner();  // past the longest text
-  colonne_voulue_ = c_.curseur - place_curseur().debut;
+  retenir_colonne();
 }
 
 void Zone_texte_vue::effacer(bool avant) {
@@ -323,7 +325,7 @@ void Zone_texte_vue::effacer(bool avant) {
     return;
   }
   c_.effacer(avant);
-  colonne_voulue_ = c_.curseur - place_curseur().debut;
+  retenir_colonne();
 }
 
 void Zone_texte_vue::onKeyUp(finalcut::FKeyEvent* ev) { fen_.contexte().touche_relachee(ev); }
@@ -343,7 +345,7 @@ void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
     ev->accept();
     std::string* presse = fen_.contexte().ecran ? fen_.contexte().ecran->presse_papiers : nullptr;
     if (!presse || !editer_presse_papiers(c_, t, *presse)) fen_.contexte().sonner();
-    colonne_voulue_ = c_.curseur - place_curseur().debut;
+    retenir_colonne();
     return;
   }
   bool manque = false;
@@ -374,7 +376,7 @@ void Zone_texte_vue::onMouseDown(finalcut::FMouseEvent* ev) {
     return;
   glisse_ = true;
   aller(position_souris(ev->getPos()), false);
-  colonne_voulue_ = c_.curseur - place_curseur().debut;
+  retenir_colonne();
 }
 
 void Zone_texte_vue::onMouseMove(finalcut::FMouseEvent* ev) {

@@ -57,6 +57,8 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
     size_t rangee = 0, debut = 0;
   };
   const Place& place_curseur();
+  // The caret's column on its row, which Up and Down keep from now on.
+  void retenir_colonne();
   void aller(size_t position, bool etendre);
   void remplacer(std::string_view s, Nature nature = Nature::autre);
   void effacer(bool avant);
