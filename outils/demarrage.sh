@@ -38,21 +38,23 @@ montrer() {  # screen, file of the standard error: their lines that are not blan
 # Milliseconds from the start of the session to the first screen holding the text; on a
 # failure, the reason and the last screen go to standard error and the script stops.
 mesurer() {  # name, text to wait for, command and arguments
-  local nom=$1 texte=$2 session=s$RANDOM debut fin ecran etat erreurs
+  local nom=$1 texte=$2 session=s$RANDOM debut fin ecran erreurs statut
   shift 2
   erreurs=$travail/erreurs-$session
+  statut=$travail/statut-$session
   debut=$(date +%s%N)
   # Its standard error is kept apart: what a program says as it dies may never reach the pane.
   tm new-session -d -s "$session" -x 80 -y 25 -c "$travail" \
-    "exec env TERM=tmux-256color $(printf '%q ' "$@") 2>$(printf '%q' "$erreurs")" ||
+    "env TERM=tmux-256color $(printf '%q ' "$@") 2>$(printf '%q' "$erreurs"); echo \$? >$(printf '%q' "$statut")" ||
     echec "tmux n'a pas pu lancer $nom"
   while :; do
     ecran=$(tm capture-pane -p -t "$session" 2>/dev/null) || ecran=""
     if grep -qF -- "$texte" <<<"$ecran"; then break; fi
-    etat=$(tm display-message -p -t "$session" '#{pane_dead} #{pane_dead_status}' 2>/dev/null) || etat="1 ?"
-    if [ "${etat%% *}" = 1 ]; then
+    # The status comes from the shell that ran the program: tmux may lose the status of a
+    # pane whose program ends at once.
+    if [ -s "$statut" ]; then
       montrer "$ecran" "$erreurs"
-      echec "$nom s'est terminé (statut ${etat#* }) sans afficher « $texte »"
+      echec "$nom s'est terminé (statut $(cat "$statut")) sans afficher « $texte »"
     fi
     if [ $(( ($(date +%s%N) - debut) / 1000000 )) -gt $((delai * 1000)) ]; then
       montrer "$ecran" "$erreurs"
