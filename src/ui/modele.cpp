@@ -232,15 +232,14 @@ void Controle::fixer_selection(size_t a_, size_t c_) {
   selection_changee(a, c);
 }
 
-bool Controle::peut_remplacer(size_t longueur_nouvelle) const {
-  if (longueur_max == 0) return true;
-  return texte.size() - sel_longueur() + longueur_nouvelle <= longueur_max;
+bool Controle::tient(size_t retire, size_t insere) const {
+  return longueur_max == 0 || texte.size() - retire + insere <= longueur_max;
 }
 
 bool Controle::remplacer(size_t d, size_t l, std::string_view s, Nature nature) {
   d = std::min(d, texte.size());
   l = std::min(l, texte.size() - d);
-  if (longueur_max != 0 && texte.size() - l + s.size() > longueur_max) return false;
+  if (!tient(l, s.size())) return false;
   if (l == 0 && s.empty()) return true;  // nothing changes
   Selection avant{ancre, curseur};
   Selection apres{d + s.size(), d + s.size()};
@@ -261,8 +260,19 @@ bool Controle::remplacer(size_t d, size_t l, std::string_view s, Nature nature) 
 }
 
 bool Controle::remplacer_selection(std::string_view s, Nature nature) {
-  if (!peut_remplacer(s.size())) return false;
   return remplacer(sel_debut(), sel_longueur(), s, nature);
+}
+
+size_t Controle::precedent(size_t p) const {
+  if (p == 0) return 0;
+  if (p >= 2 && texte[p - 1] == '\n' && texte[p - 2] == '\r') return p - 2;
+  return p - 1;
+}
+
+size_t Controle::suivant(size_t p) const {
+  if (p >= texte.size()) return texte.size();
+  if (texte[p] == '\r' && p + 1 < texte.size() && texte[p + 1] == '\n') return p + 2;
+  return p + 1;
 }
 
 void Controle::effacer(bool arriere) {
@@ -270,11 +280,8 @@ void Controle::effacer(bool arriere) {
     remplacer_selection("", arriere ? Nature::effacement_arriere : Nature::effacement_avant);
     return;
   }
-  size_t p = curseur, a = p, b = p;
-  if (arriere && p > 0) a = (p >= 2 && texte[p - 1] == '\n' && texte[p - 2] == '\r') ? p - 2 : p - 1;
-  if (!arriere && p < texte.size())
-    b = (texte[p] == '\r' && p + 1 < texte.size() && texte[p + 1] == '\n') ? p + 2 : p + 1;
-  if (a == b) return;
+  size_t a = arriere ? precedent(curseur) : curseur, b = arriere ? curseur : suivant(curseur);
+  if (a >= b) return;
   remplacer(a, b - a, "", arriere ? Nature::effacement_arriere : Nature::effacement_avant);
 }
 
@@ -286,8 +293,7 @@ bool Controle::annuler() {
     historique.vider();
     return false;
   }
-  if (longueur_max != 0 && texte.size() - p->longueur_insere + p->longueur_retire > longueur_max)
-    return false;
+  if (!tient(p->longueur_insere, p->longueur_retire)) return false;
   size_t position = p->position, retire = p->longueur_insere, insere = p->longueur_retire;
   Selection s = p->avant;
   historique.annuler(texte);
@@ -304,8 +310,7 @@ bool Controle::retablir() {
     historique.vider();
     return false;
   }
-  if (longueur_max != 0 && texte.size() - p->longueur_retire + p->longueur_insere > longueur_max)
-    return false;
+  if (!tient(p->longueur_retire, p->longueur_insere)) return false;
   size_t position = p->position, retire = p->longueur_retire, insere = p->longueur_insere;
   Selection s = p->apres;
   historique.retablir(texte);
@@ -328,7 +333,7 @@ Controle::Ligne_colonne Controle::ligne_colonne() const {
 bool Controle::ajouter_a_la_fin(std::string_view s) {
   std::string bloc(s);
   bloc += "\r\n";
-  if (longueur_max != 0 && texte.size() + bloc.size() > longueur_max) return false;
+  if (!tient(0, bloc.size())) return false;
   fixer_sel_longueur(0);
   fixer_sel_debut(texte.size());
   return remplacer_selection(bloc);

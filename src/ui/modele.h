@@ -148,6 +148,9 @@ struct Controle {
   bool remplacer_selection(std::string_view s, Nature nature = Nature::autre);
   // The same for longueur characters from position, as one undo step; the caret goes after s.
   bool remplacer(size_t position, size_t longueur, std::string_view s, Nature nature = Nature::autre);
+  // The caret's steps: the position one character before or after p, a CR LF as one.
+  size_t precedent(size_t p) const;
+  size_t suivant(size_t p) const;
   // Backspace (arriere) or Delete: the selection, or else the character before or after the
   // caret, a CR LF as one.
   void effacer(bool arriere);
@@ -160,14 +163,14 @@ struct Controle {
     size_t ligne = 1, colonne = 1;
   };
   Ligne_colonne ligne_colonne() const;
-  // Whether s fits in place of the selection.
-  bool peut_remplacer(size_t longueur_nouvelle) const;
   // The append operation: nothing selected, caret at the end, s + CR LF inserted there.
   bool ajouter_a_la_fin(std::string_view s);
 
   void notifier();
 
  private:
+  // Whether the text stays within longueur_max once retire characters give way to insere.
+  bool tient(size_t retire, size_t insere) const;
   void selection_changee(size_t ancre_avant, size_t curseur_avant);
   void texte_change(size_t position, size_t retire, size_t insere);
 };

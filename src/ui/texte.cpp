@@ -199,11 +199,7 @@ void Texte::reparer(size_t de, size_t a, bool arbre_perime) {
     construire();
     return;
   }
-  for (size_t i = lo; i < lo + n; ++i) {
-    size_t f = feuilles_ + i;
-    arbre_[f] = blocs_[i].resume;
-    for (f /= 2; f >= 1; f /= 2) arbre_[f] = joindre(arbre_[2 * f], arbre_[2 * f + 1]);
-  }
+  for (size_t i = lo; i < lo + n; ++i) propager(i);
 }
 
 // ---- building

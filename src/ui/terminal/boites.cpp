@@ -5,10 +5,10 @@
 #include "commun/cp850.h"
 #include "ui/mise_en_page.h"
 #include "ui/terminal/boucle.h"
-#include "ui/terminal/bouton_vue.h"
+#include "ui/terminal/bureau.h"
+#include "ui/terminal/fenetre_vue.h"
 #include "ui/terminal/focus.h"
 #include "ui/terminal/textes_touches.h"
-#include "ui/terminal/zone_texte_vue.h"
 
 namespace ui::terminal {
 
@@ -20,12 +20,13 @@ namespace {
 
 // A text's lines, each cut at blanks to at most largeur characters.
 std::vector<std::string> lignes_coupees(std::string_view texte, size_t largeur) {
-  std::string t = lignes_lf(texte);
+  // Made a text once: a string given to coupure() would become one anew for each row.
+  const Texte t(lignes_lf(texte));
   std::vector<std::string> r;
   size_t s = 0;
   while (true) {
     size_t e = t.find('\n', s);
-    if (e == std::string::npos) e = t.size();
+    if (e == Texte::npos) e = t.size();
     size_t d = s;
     do {
       size_t c = coupure(t, d, e, largeur);
@@ -128,13 +129,7 @@ Boite::Boite(FWidget* parent, Contexte& ctx, std::string_view titre, std::string
     b.sur_clic = [this, r] { repondre(r); };
     controles.push_back(&b);
   }
-  for (Controle* c : controles) {
-    Vue_controle* v = c->genre == Genre::bouton ? static_cast<Vue_controle*>(new Bouton_vue(*c, *this))
-                                                : new Zone_texte_vue(*c, *this, true);
-    vues_.push_back(v);
-    c->vue.proprietes = [v](Controle&) { v->synchroniser(); };
-    c->vue.texte = [v](Controle&, size_t p, size_t r, size_t i) { v->texte_modifie(p, r, i); };
-  }
+  for (Controle* c : controles) vues_.push_back(creer_vue(*c, *this));
   modele.focus = controles.front()->nom;
 }
 
@@ -148,12 +143,8 @@ void Boite::show() { FWindow::show(); }
 void Boite::hide() { FWindow::hide(); }
 
 void Boite::centrer() {
-  // In the middle of the desktop, below the menu bar.
-  size_t tw = getDesktopWidth(), th = getDesktopHeight();
-  size_t w = getWidth(), h = getHeight();
-  int x = 1 + static_cast<int>((tw > w ? tw - w : 0) / 2);
-  int y = 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2);
-  if (getPos() != FPoint{x, y}) setPos(FPoint{x, y}, false);
+  FPoint p = au_milieu({getDesktopWidth(), getDesktopHeight()}, getSize());
+  if (getPos() != p) setPos(p, false);
 }
 
 void Boite::adjustSize() {

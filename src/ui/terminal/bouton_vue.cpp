@@ -57,19 +57,13 @@ void Bouton_vue::onKeyPress(finalcut::FKeyEvent* ev) {
 void Bouton_vue::onAccel(finalcut::FAccelEvent* ev) {
   if (!c_.visible || !c_.actif || !isShown()) return;
   ev->accept();
-  if (!hasFocus()) {
-    focaliser(this);
-    focus_recu();
-  }
+  prendre_focus();
   cliquer();
 }
 
 void Bouton_vue::onMouseDown(finalcut::FMouseEvent* ev) {
   if (ev->getButton() != finalcut::MouseButton::Left) return;
-  if (!hasFocus()) {
-    focaliser(this);
-    focus_recu();
-  }
+  prendre_focus();
   enfonce_ = true;
   redraw();
 }

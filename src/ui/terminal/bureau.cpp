@@ -60,6 +60,11 @@ void Bureau::onResize(finalcut::FResizeEvent* ev) {
   verifier_taille();
 }
 
+FPoint au_milieu(const FSize& bureau, const FSize& fenetre) {
+  size_t tw = bureau.getWidth(), th = bureau.getHeight(), w = fenetre.getWidth(), h = fenetre.getHeight();
+  return {1 + static_cast<int>((tw > w ? tw - w : 0) / 2), 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2)};
+}
+
 // ---- terminal too small
 
 Trop_petit::Trop_petit(FWidget* parent) : FWindow(parent) {

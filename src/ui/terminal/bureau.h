@@ -34,6 +34,9 @@ class Bureau : public finalcut::FWidget {
   void onResize(finalcut::FResizeEvent* ev) override;
 };
 
+// Where a window of the size given stands in the middle of the desktop, below the menu bar.
+finalcut::FPoint au_milieu(const finalcut::FSize& bureau, const finalcut::FSize& fenetre);
+
 class Trop_petit : public finalcut::FWindow {
  public:
   explicit Trop_petit(finalcut::FWidget* parent);

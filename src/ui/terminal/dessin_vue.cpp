@@ -4,7 +4,6 @@
 
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/couleurs.h"
-#include "ui/terminal/focus.h"
 #include "ui/terminal/textes_touches.h"
 
 namespace ui::terminal {
@@ -118,10 +117,7 @@ void Dessin_vue::onWheel(finalcut::FWheelEvent* ev) {
 }
 
 void Dessin_vue::onMouseDown(finalcut::FMouseEvent*) {
-  if (!hasFocus()) {
-    focaliser(this);
-    focus_recu();
-  }
+  prendre_focus();
 }
 
 void Dessin_vue::onFocusIn(finalcut::FFocusEvent* ev) {

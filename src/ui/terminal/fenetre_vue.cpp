@@ -5,6 +5,7 @@
 #include "commun/cp850.h"
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/bouton_vue.h"
+#include "ui/terminal/bureau.h"
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/dessin_vue.h"
 #include "ui/terminal/etiquette_vue.h"
@@ -98,22 +99,23 @@ void Fenetre_vue::creer_controles() {
     if (c.genre == Genre::etiquette) ordre.push_back(&c);
   for (Controle& c : f_.controles)
     if (c.genre != Genre::etiquette) ordre.push_back(&c);
-  for (Controle* pc : ordre) {
-    Controle& c = *pc;
-    Vue_controle* v = nullptr;
-    switch (c.genre) {
-      case Genre::etiquette: v = new Etiquette_vue(c, *this); break;
-      case Genre::bouton:
-      case Genre::case_a_cocher: v = new Bouton_vue(c, *this); break;
-      case Genre::liste: v = new Liste_vue(c, *this); break;
-      case Genre::ligne_texte: v = new Zone_texte_vue(c, *this, true); break;
-      case Genre::zone_texte: v = new Zone_texte_vue(c, *this); break;
-      case Genre::dessin: v = new Dessin_vue(c, *this); break;
-    }
-    vues_.push_back(v);
-    c.vue.proprietes = [v](Controle&) { v->synchroniser(); };
-    c.vue.texte = [v](Controle&, size_t p, size_t r, size_t i) { v->texte_modifie(p, r, i); };
+  for (Controle* c : ordre) vues_.push_back(creer_vue(*c, *this));
+}
+
+Vue_controle* creer_vue(Controle& c, Fenetre_hote& f) {
+  Vue_controle* v = nullptr;
+  switch (c.genre) {
+    case Genre::etiquette: v = new Etiquette_vue(c, f); break;
+    case Genre::bouton:
+    case Genre::case_a_cocher: v = new Bouton_vue(c, f); break;
+    case Genre::liste: v = new Liste_vue(c, f); break;
+    case Genre::ligne_texte: v = new Zone_texte_vue(c, f, true); break;
+    case Genre::zone_texte: v = new Zone_texte_vue(c, f); break;
+    case Genre::dessin: v = new Dessin_vue(c, f); break;
   }
+  c.vue.proprietes = [v](Controle&) { v->synchroniser(); };
+  c.vue.texte = [v](Controle&, size_t p, size_t r, size_t i) { v->texte_modifie(p, r, i); };
+  return v;
 }
 
 // The access key of a caption, in upper case (0 when it has none).
@@ -341,9 +343,10 @@ void Fenetre_vue::placer() {
     size_t w = static_cast<size_t>(std::max(f_.largeur, 10));
     size_t h = static_cast<size_t>(std::max(f_.hauteur + 1, 4));
     int x = f_.gauche + 1, y = std::max(1, f_.haut);
-    if (f_.centree) {  // in the middle of the desktop, below the menu bar
-      x = 1 + static_cast<int>((tw > w ? tw - w : 0) / 2);
-      y = 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2);
+    if (f_.centree) {
+      FPoint m = au_milieu({tw, th}, {w, h});
+      x = m.getX();
+      y = m.getY();
     }
     if (x + static_cast<int>(w) - 1 > static_cast<int>(tw)) x = std::max(1, static_cast<int>(tw) - static_cast<int>(w) + 1);
     if (y + static_cast<int>(h) - 1 > static_cast<int>(th) - 1)

@@ -71,6 +71,10 @@ class Fenetre_vue : public Fenetre_hote, public finalcut::FDialog {
   std::vector<std::vector<bool>> cochables_;
 };
 
+// The view of control c in window f (its dialog owns it), hooked to the control: the
+// control's changes reach it.
+Vue_controle* creer_vue(Controle& c, Fenetre_hote& f);
+
 // After a modal box or window: the window below takes the input again, its focus as the
 // model names it.
 void reprendre_fenetre(Contexte& ctx);

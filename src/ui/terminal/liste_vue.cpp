@@ -160,10 +160,7 @@ int Liste_vue::entree_sous(const FPoint& p) const {
 
 void Liste_vue::onMouseDown(finalcut::FMouseEvent* ev) {
   if (ev->getButton() != finalcut::MouseButton::Left) return;
-  if (!hasFocus()) {
-    focaliser(this);
-    focus_recu();
-  }
+  prendre_focus();
   appui_ = entree_sous(ev->getPos());
   if (appui_ >= 0) surligner(appui_);
 }

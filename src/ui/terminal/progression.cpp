@@ -4,6 +4,7 @@
 
 #include "commun/cp850.h"
 #include "ui/terminal/boucle.h"
+#include "ui/terminal/bureau.h"
 #include "ui/terminal/focus.h"
 #include "ui/terminal/textes_touches.h"
 
@@ -18,9 +19,7 @@ Boite_progression::Boite_progression(finalcut::FWidget* parent, Contexte& ctx, s
   const size_t interieur = std::max<size_t>(libelle_.size() + 8, 40);
   const size_t w = interieur + 6, h = 7;
   const size_t tw = getDesktopWidth(), th = getDesktopHeight();
-  int x = 1 + static_cast<int>((tw > w ? tw - w : 0) / 2);
-  int y = 1 + static_cast<int>((th - 1 > h ? th - 1 - h : 0) / 2);
-  setGeometry(FPoint{x, y}, FSize{std::min(w, tw), h}, false);
+  setGeometry(au_milieu({tw, th}, {w, h}), FSize{std::min(w, tw), h}, false);
   setResizeable(false);
   setMinimizable(false);
   setShadow(ctx.couleurs[3] != 0);

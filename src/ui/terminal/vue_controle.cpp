@@ -44,4 +44,11 @@ void Vue_controle::synchroniser_commun() {
 
 void Vue_controle::focus_recu() { fen_.focus_recu(c_); }
 
+void Vue_controle::prendre_focus() {
+  finalcut::FWidget& w = focalisable();
+  if (w.hasFocus()) return;
+  focaliser(&w);
+  focus_recu();
+}
+
 }  // namespace ui::terminal

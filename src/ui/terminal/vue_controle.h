@@ -45,6 +45,8 @@ class Vue_controle {
 
  protected:
   void focus_recu();
+  // The focus to this control, from a click or its access key, unless it has it already.
+  void prendre_focus();
   Controle& c_;
   Fenetre_hote& fen_;
 };

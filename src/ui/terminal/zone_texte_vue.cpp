@@ -9,7 +9,6 @@
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/defilement.h"
-#include "ui/terminal/focus.h"
 #include "ui/terminal/textes_touches.h"
 
 namespace ui::terminal {
@@ -31,15 +30,15 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
   auto bouger = [this](auto cible, bool etendre) {
     return [this, cible, etendre] {
       aller(cible(), etendre);
-      colonne_voulue_ = c_.curseur - place_curseur().debut;
+      retenir_colonne();
     };
   };
-  auto a_gauche = [this] { return gauche(c_.curseur); };
-  auto a_droite = [this] { return droite(c_.curseur); };
+  auto a_gauche = [this] { return c_.precedent(c_.curseur); };
+  auto a_droite = [this] { return c_.suivant(c_.curseur); };
   // Without Shift, an arrow across a selection stops at its end, as in every editor.
-  auto replier_gauche = [this] { return c_.sel_longueur() ? c_.sel_debut() : gauche(c_.curseur); };
+  auto replier_gauche = [this] { return c_.sel_longueur() ? c_.sel_debut() : c_.precedent(c_.curseur); };
   auto replier_droite = [this] {
-    return c_.sel_longueur() ? c_.sel_debut() + c_.sel_longueur() : droite(c_.curseur);
+    return c_.sel_longueur() ? c_.sel_debut() + c_.sel_longueur() : c_.suivant(c_.curseur);
   };
   auto debut_rangee = [this] { return mise_.rangee(c_.texte, mise_.rangee_de(c_.texte, c_.curseur)).debut; };
   auto fin_rangee = [this] {
@@ -100,7 +99,7 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
         touches_[k] = [this, t] {
           bool fait = t == Touche::ctrl_z ? c_.annuler() : c_.retablir();
           if (!fait) fen_.contexte().sonner();
-          colonne_voulue_ = c_.curseur - place_curseur().debut;
+          retenir_colonne();
         };
   if (une_ligne_) {
     // One row: Enter and the vertical moves are the window's.
@@ -283,19 +282,7 @@ void Zone_texte_vue::cb_horizontale(const FWidget*) {
 
 // ---- caret and edits
 
-size_t Zone_texte_vue::gauche(size_t p) const {
-  const Texte& t = c_.texte;
-  if (p == 0) return 0;
-  if (p >= 2 && t[p - 1] == '\n' && t[p - 2] == '\r') return p - 2;
-  return p - 1;
-}
-
-size_t Zone_texte_vue::droite(size_t p) const {
-  const Texte& t = c_.texte;
-  if (p >= t.size()) return t.size();
-  if (t[p] == '\r' && p + 1 < t.size() && t[p + 1] == '\n') return p + 2;
-  return p + 1;
-}
+void Zone_texte_vue::retenir_colonne() { colonne_voulue_ = c_.curseur - place_curseur().debut; }
 
 void Zone_texte_vue::aller(size_t position, bool etendre) {
   position = std::min(position, c_.texte.size());
@@ -329,7 +316,7 @@ void Zone_texte_vue::remplacer(std::string_view s, Nature nature) {
     return;
   }
   if (!c_.remplacer_selection(s, nature)) fen_.contexte().sonner();  // past the longest text
-  colonne_voulue_ = c_.curseur - place_curseur().debut;
+  retenir_colonne();
 }
 
 void Zone_texte_vue::effacer(bool avant) {
@@ -338,7 +325,7 @@ void Zone_texte_vue::effacer(bool avant) {
     return;
   }
   c_.effacer(avant);
-  colonne_voulue_ = c_.curseur - place_curseur().debut;
+  retenir_colonne();
 }
 
 void Zone_texte_vue::onKeyUp(finalcut::FKeyEvent* ev) { fen_.contexte().touche_relachee(ev); }
@@ -358,7 +345,7 @@ void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
     ev->accept();
     std::string* presse = fen_.contexte().ecran ? fen_.contexte().ecran->presse_papiers : nullptr;
     if (!presse || !editer_presse_papiers(c_, t, *presse)) fen_.contexte().sonner();
-    colonne_voulue_ = c_.curseur - place_curseur().debut;
+    retenir_colonne();
     return;
   }
   bool manque = false;
@@ -384,15 +371,12 @@ size_t Zone_texte_vue::position_souris(const FPoint& p) const {
 
 void Zone_texte_vue::onMouseDown(finalcut::FMouseEvent* ev) {
   if (ev->getButton() != finalcut::MouseButton::Left) return;
-  if (!hasFocus()) {
-    focaliser(this);
-    focus_recu();
-  }
+  prendre_focus();
   if (ev->getX() > static_cast<int>(largeur_texte()) || ev->getY() > static_cast<int>(hauteur_texte()))
     return;
   glisse_ = true;
   aller(position_souris(ev->getPos()), false);
-  colonne_voulue_ = c_.curseur - place_curseur().debut;
+  retenir_colonne();
 }
 
 void Zone_texte_vue::onMouseMove(finalcut::FMouseEvent* ev) {

@@ -57,13 +57,13 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
     size_t rangee = 0, debut = 0;
   };
   const Place& place_curseur();
+  // The caret's column on its row, which Up and Down keep from now on.
+  void retenir_colonne();
   void aller(size_t position, bool etendre);
   void remplacer(std::string_view s, Nature nature = Nature::autre);
   void effacer(bool avant);
   void deplacer_rangee(long n, bool etendre);
   void page(int sens, bool etendre);
-  size_t gauche(size_t p) const;
-  size_t droite(size_t p) const;
   size_t position_souris(const finalcut::FPoint& p) const;
   void dessiner_texte();
   void regler_barres();
