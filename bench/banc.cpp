@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "shell/edition.h"
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/bureau.h"
 #include "ui/terminal/ecran_terminal.h"
@@ -18,6 +19,24 @@
 #include "ui/terminal/textes_touches.h"
 
 namespace ui::terminal {
+
+void remplir_fenetre_principale(Fenetre& f, std::string texte) {
+  f.nom = "Quelmarf";
+  f.maximisee = true;
+  Controle& c = f.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
+  c.barre_horizontale = c.barre_verticale = true;
+  c.longueur_max = LONGUEUR_MAX_TEXTE;
+  c.texte = std::move(texte);
+  c.ancre = c.curseur = c.texte.size() / 2;
+  c.historique.actif = true;
+  c.colorer = true;
+  Controle& position = f.ajouter(Genre::etiquette, "Position", 22, 42, 1, 37, 7, 0);
+  c.sur_selection = [&position, &c] {
+    std::string s = shell::Position_curseur(c);
+    if (s != position.legende) position.fixer_legende(s);
+  };
+  f.focus = "Prgm_Iso";
+}
 
 struct Banc_zone_texte::Etat {
   int maitre = -1, esclave = -1, entree = -1, sortie = -1;

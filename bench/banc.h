@@ -4,10 +4,15 @@
 // the toolkit hands them, the actions they post run, and the changed cells written out as
 // for a real terminal.
 #include <memory>
+#include <string>
 
 #include "ui/modele.h"
 
 namespace ui::terminal {
+
+// The main window's program box holding texte, with the caret's place beside it as the
+// main window shows it, the caret in the middle of the text.
+void remplir_fenetre_principale(Fenetre& f, std::string texte);
 
 class Banc_zone_texte {
  public:

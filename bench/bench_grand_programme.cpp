@@ -198,23 +198,7 @@ BENCHMARK(BM_grand_apercu)->Unit(benchmark::kMillisecond);
 
 // The main window's program box as the program makes it (history, colours, the caret's
 // place below it), holding the big program, the caret in its middle.
-void remplir(ui::Fenetre& f) {
-  f.nom = "Quelmarf";
-  f.maximisee = true;
-  ui::Controle& c = f.ajouter(ui::Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
-  c.barre_horizontale = c.barre_verticale = true;
-  c.longueur_max = ui::LONGUEUR_MAX_TEXTE;
-  c.texte = programme();
-  c.ancre = c.curseur = c.texte.size() / 2;
-  c.historique.actif = true;
-  c.colorer = true;
-  ui::Controle& position = f.ajouter(ui::Genre::etiquette, "Position", 22, 42, 1, 37, 7, 0);
-  c.sur_selection = [&position, &c] {
-    std::string s = shell::Position_curseur(c);
-    if (s != position.legende) position.fixer_legende(s);
-  };
-  f.focus = "Prgm_Iso";
-}
+void remplir(ui::Fenetre& f) { ui::terminal::remplir_fenetre_principale(f, programme()); }
 
 ui::terminal::Banc_zone_texte* banc_grand(benchmark::State& state) {
   static ui::Fenetre f;

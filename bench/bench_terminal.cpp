@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "banc.h"
-#include "shell/edition.h"
 #include "ui/coloration.h"
 #include "ui/mise_en_page.h"
 #include "ui/modele.h"
@@ -30,24 +29,7 @@ std::string programme(size_t n) {
 
 // The main window's program box, caret in the middle of the program; one character less
 // than the limit, so that each typed character fits.
-void remplir(ui::Fenetre& f) {
-  f.nom = "Quelmarf";
-  f.maximisee = true;
-  ui::Controle& c = f.ajouter(ui::Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
-  c.barre_horizontale = c.barre_verticale = true;
-  c.longueur_max = ui::LONGUEUR_MAX_TEXTE;
-  c.texte = programme(TAILLE_PETITE - 1);
-  c.ancre = c.curseur = c.texte.size() / 2;
-  c.historique.actif = true;
-  c.colorer = true;
-  // The caret's place, as the main window shows it.
-  ui::Controle& position = f.ajouter(ui::Genre::etiquette, "Position", 22, 42, 1, 37, 7, 0);
-  c.sur_selection = [&position, &c] {
-    std::string s = shell::Position_curseur(c);
-    if (s != position.legende) position.fixer_legende(s);
-  };
-  f.focus = "Prgm_Iso";
-}
+void remplir(ui::Fenetre& f) { ui::terminal::remplir_fenetre_principale(f, programme(TAILLE_PETITE - 1)); }
 
 // What the box does for a keystroke, without the toolkit: the model's replacement and its
 // undo step, the caret's place, the index update, the longest line for the scroll bar, the
