@@ -41,7 +41,9 @@ std::vector<Lieu> lieux_d_urgence(const std::string& courant) {
     std::string nom = commun::nom_sur_disque(courant, reel) ? commun::nom_affiche(reel + ".SAV") : courant + ".SAV";
     lieux.push_back({nom, droits});
   }
-  lieux.push_back({"QUELMAR.SAV", 0600});
+  // Named in full, so that the line printed at the end says where it went.
+  std::string ici = commun::repertoire_courant();
+  lieux.push_back({ici == "." ? "QUELMAR.SAV" : commun::nom_complet(ici, "QUELMAR.SAV"), 0600});
   // A full or read-only disk: the home directory, then the temporary one.
   const char* maison = std::getenv("HOME");
   if (maison && *maison) lieux.push_back({commun::nom_complet(commun::nom_affiche(maison), "QUELMAR.SAV"), 0600});

@@ -64,7 +64,9 @@ for signal in INT QUIT; do
   # The normal screen, the modes off, the cursor shown, and the line readable on it.
   [ "$(modes) $(etat '#{cursor_flag}')" = "0 0 0 0 1" ] || e2e_echec "$signal : modes après : $(modes)"
   ecran=$(e2e_ecran)
-  grep -qF "Quelmar : programme non sauvegardé écrit dans QUELMAR.SAV" <<<"$ecran" \
+  # The rescue is named in full; the line may wrap on the screen.
+  _e2e_tmux capture-pane -p -J -t "$E2E_SESSION" \
+    | grep -qF "Quelmar : programme non sauvegardé écrit dans $(cd "$d" && pwd -P)/QUELMAR.SAV" \
     || e2e_echec "$signal : la ligne n'est pas sur l'écran normal"
   grep -qF "Choix d'une fonction" <<<"$ecran" && e2e_echec "$signal : l'image de l'éditeur est restée"
   grep -qF "terminate" <<<"$ecran" && e2e_echec "$signal : arrêt brutal"

@@ -76,7 +76,7 @@ TEST_F(Urgence, SansFichierCourantDansQUELMAR_SAV) {
   std::string octets = "N10 G0 X\x82\r\nN20";
   app.Prgm_Iso().fixer_texte(octets);
   std::string erreur;
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), "QUELMAR.SAV");
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), dir.chemin("QUELMAR.SAV"));
   EXPECT_EQ(dir.lire("QUELMAR.SAV"), octets);
 }
 
@@ -94,7 +94,7 @@ TEST_F(Urgence, RepertoireDuFichierDisparuDansQUELMAR_SAV) {
   (*f)["Titre_3"].fixer_legende(dir.chemin("disparu/PIECE.CN"));
   app.Prgm_Iso().fixer_texte("N10\r\n");
   std::string erreur;
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), "QUELMAR.SAV");
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), dir.chemin("QUELMAR.SAV"));
   EXPECT_EQ(erreur, "");
   EXPECT_EQ(dir.lire("QUELMAR.SAV"), "N10\r\n");
 }
@@ -129,7 +129,7 @@ TEST_F(Urgence, JamaisAuTraversDUnLienNiSurUnFichierExistant) {
   // A dangling link is a taken name too.
   ASSERT_EQ(::symlink("autre/nouveau.txt", dir.chemin("QUELMAR.SAV").c_str()), 0);
   (*f)["Titre_3"].fixer_legende("");
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), "QUELMAR.SAV1");
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), dir.chemin("QUELMAR.SAV1"));
   EXPECT_EQ(dir.lire("autre/victime.txt"), "a garder\n");
   EXPECT_FALSE(std::filesystem::exists(dir.chemin("autre/nouveau.txt")));
   EXPECT_EQ(dir.lire("PIECE.CN"), "N10 G0\r\n");
@@ -169,8 +169,8 @@ TEST_F(Urgence, OuVaLeFichierEtAvecQuelsDroits) {
       {"à côté d'un programme 0600", piece, 0600, false, false, piece + ".SAV", 0600},
       {"à côté d'un programme 0640", piece, 0640, false, false, piece + ".SAV", 0640},
       {"à côté d'un programme 0444", piece, 0444, false, false, piece + ".SAV", 0444},
-      {"sans fichier", "", 0, false, false, "QUELMAR.SAV", 0600},
-      {"répertoire du programme disparu", ailleurs, 0, false, false, "QUELMAR.SAV", 0600},
+      {"sans fichier", "", 0, false, false, dir.chemin("QUELMAR.SAV"), 0600},
+      {"répertoire du programme disparu", ailleurs, 0, false, false, dir.chemin("QUELMAR.SAV"), 0600},
       {"répertoire courant disparu aussi", ailleurs, 0, true, false, dir.chemin("maison/QUELMAR.SAV"), 0600},
       {"ni répertoire courant ni maison", ailleurs, 0, true, true, dir.chemin("tmp/QUELMAR.SAV"), 0600},
   };
