@@ -1,5 +1,7 @@
 #include "dialogs/remplacer.h"
 
+#include <algorithm>
+
 #include "commun/cp850.h"
 
 namespace dialogs {
@@ -9,8 +11,12 @@ using ui::Genre;
 
 void Remplacer(ui::Application& app, const std::function<void(Action_remplacer)>& agir) {
   ui::Fenetre f;
-  // Over the catalogue column, so that the occurrence found shows in the program beside it.
-  f.definir(FENETRE_REMPLACER, "Remplacer", 4, 0, 13, 42, 7, 0);
+  // Over the catalogue column, so that the occurrence found shows in the program beside it;
+  // at the right when the program takes the whole width (editor mode), where blocks seldom reach.
+  const int largeur = 42;
+  const ui::Controle& prgm = app.Prgm_Iso();
+  const int gauche = prgm.gauche < largeur ? prgm.gauche + prgm.largeur + 2 - largeur : 0;
+  f.definir(FENETRE_REMPLACER, "Remplacer", 4, std::max(gauche, 0), 16, largeur, 7, 0);
   f.ajouter(Genre::etiquette, "Etiquette_cherche", 0, 1, 1, 15, 7, 0).legende = cp850("Rechercher :");
   ui::Controle& cherche = f.ajouter(Genre::ligne_texte, "Cherche", 0, 17, 1, 22, 15, 0);
   cherche.longueur_max = 255;
@@ -25,15 +31,16 @@ void Remplacer(ui::Application& app, const std::function<void(Action_remplacer)>
   ui::Controle& mot = f.ajouter(Genre::case_a_cocher, "Mot_entier", 5, 1, 1, 14, 7, 0);
   mot.legende = cp850("&Mot entier");
   mot.coche = app.remplacer.mot_entier;
+  // Framed, three rows high, as every button of the program.
   auto bouton = [&](const char* nom, const char* legende, int haut, int gauche, int largeur) -> ui::Controle& {
-    ui::Controle& b = f.ajouter(Genre::bouton, nom, haut, gauche, 1, largeur, 7, 0);
+    ui::Controle& b = f.ajouter(Genre::bouton, nom, haut, gauche, 3, largeur, 7, 0);
     b.legende = cp850(legende);
     return b;
   };
-  ui::Controle& un = bouton("Remplacer", "&Remplacer", 7, 1, 16);
-  ui::Controle& ignorer = bouton("Ignorer", "&Ignorer", 7, 20, 16);
-  ui::Controle& tout = bouton("Tout", "&Tout remplacer", 9, 1, 16);
-  ui::Controle& fermer = bouton("Fermer", "&Fermer", 9, 20, 16);
+  ui::Controle& un = bouton("Remplacer", "&Remplacer", 7, 1, 18);
+  ui::Controle& ignorer = bouton("Ignorer", "&Ignorer", 7, 20, 18);
+  ui::Controle& tout = bouton("Tout", "&Tout remplacer", 10, 1, 18);
+  ui::Controle& fermer = bouton("Fermer", "&Fermer", 10, 20, 18);
   f.focus = "Cherche";
 
   auto garder = [&] {

@@ -35,7 +35,7 @@ void RenumOptions_Click(ui::Application& app) {
   const bool selection = prgm.sel_longueur() > 0;
 
   ui::Fenetre f;
-  f.definir("RenumOptions", titre, 5, 8, 11, 64, 7, 0);
+  f.definir("RenumOptions", titre, 5, 8, 13, 64, 7, 0);
   auto champ = [&f](const char* nom_etiquette, const char* etiquette, const char* nom, int haut,
                     std::string valeur) -> ui::Controle& {
     f.ajouter(Genre::etiquette, nom_etiquette, haut, 2, 1, 22, 7, 0).legende = cp850(etiquette);
@@ -55,9 +55,9 @@ void RenumOptions_Click(ui::Application& app) {
   plage.actif = selection;
   ui::Controle& sans_numero = f.ajouter(Genre::case_a_cocher, "Sans_numero", 5, 2, 1, 44, 7, 0);
   sans_numero.legende = cp850("Numéroter aussi les lignes sans &numéro");
-  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", 7, 14, 1, 12, 7, 0);
+  ui::Controle& ok = f.ajouter(Genre::bouton, "OK", 7, 14, 3, 12, 7, 0);
   ok.legende = "&OK";
-  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 7, 36, 1, 14, 7, 0);
+  ui::Controle& annuler = f.ajouter(Genre::bouton, "Annuler", 7, 36, 3, 14, 7, 0);
   annuler.legende = "&Annuler";
   f.focus = "Premier";
 

@@ -163,6 +163,9 @@ TEST_F(Commande_options, MajF4OuvreLeDialogueAnnulerNeChangeRien) {
     EXPECT_FALSE(f["Selection"].actif);  // nothing selected
     EXPECT_FALSE(f["Sans_numero"].coche);
     EXPECT_EQ(f.focus, "Premier");
+    // Framed buttons, as every button of the program.
+    EXPECT_EQ(f["OK"].hauteur, 3);
+    EXPECT_EQ(f["Annuler"].hauteur, 3);
     ui::cliquer(f, "Annuler");
   });
   EXPECT_TRUE(ui::presser_raccourci(*quelmarf, ui::Touche::maj_f4));

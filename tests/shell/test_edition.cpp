@@ -340,6 +340,28 @@ TEST_F(Suite, ToutRemplacerEstUnPasEtDonneLeCompte) {
   }
 }
 
+// Framed buttons as everywhere, and never over the program: over the catalogue column,
+// at the right in editor mode, inside the 80 columns.
+TEST_F(Suite, RemplacerBoutonsEncadresEtPlaceACoteDuProgramme) {
+  texte(prog);
+  std::vector<int> gauches;
+  auto regarder = [&](ui::Fenetre& d) {
+    gauches.push_back(d.gauche);
+    EXPECT_LE(d.gauche + d.largeur, 80);
+    for (const char* b : {"Remplacer", "Ignorer", "Tout", "Fermer"}) EXPECT_EQ(d[b].hauteur, 3) << b;
+    ui::cliquer(d, "Fermer");
+  };
+  ecran.fenetre(dialogs::FENETRE_REMPLACER, regarder);
+  shell::Remplacer_Click(app);
+  ui::choisir_menu(*f, "Editeur");
+  ecran.fenetre(dialogs::FENETRE_REMPLACER, regarder);
+  shell::Remplacer_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  ASSERT_EQ(gauches.size(), 2u);
+  EXPECT_EQ(gauches[0], 0);   // normal mode: the program starts at 42
+  EXPECT_EQ(gauches[1], 38);  // editor mode: the program starts at 0
+}
+
 TEST_F(Suite, RemplacerSeSouvientDeSesChampsEtRefuseSansRienAbimer) {
   texte("N10 G0\r\n");
   ecran.fenetre(dialogs::FENETRE_REMPLACER, remplacer("G0", "G1", true, true, {}));
