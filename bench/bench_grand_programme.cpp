@@ -27,6 +27,7 @@
 #include "shell/quelmarf.h"
 #include "soutien/programme_fao.h"
 #include "tailles.h"
+#include "ui/mise_en_page.h"
 #include "ui/sans_ecran/ecran_test.h"
 #include "verification/moteur.h"
 
@@ -162,6 +163,27 @@ void BM_grand_verifier(benchmark::State& state) {
   state.SetLabel(etiquette(programme()) + ", " + std::to_string(table.size()) + " règles");
 }
 BENCHMARK(BM_grand_verifier)->Unit(benchmark::kMillisecond);
+
+// The report of a million violations laid out in its wrapping box, as when the verification
+// hands it over: each line's rows counted once.
+void BM_grand_rapport_mise_en_page(benchmark::State& state) {
+  std::string r;
+  for (int k = 0; k < 1000000; ++k) {
+    if (k) r += "\r\n\r\n";
+    r += commun::cp850(" Erreur trouvée dans le programme ISO :\r\n\r\n Il doit y avoir avant la fonction F"
+                       " (vitesse d'avance) située au bloc N") +
+         std::to_string(k + 3) + " une fonction M3,M4,M03,M04 (mise en rotation de la broche)";
+  }
+  const ui::Texte texte(r);
+  ui::terminal::Mise_en_page mise;
+  for (auto _ : state) {
+    mise.fixer_retour(texte, 76);
+    benchmark::DoNotOptimize(mise.nombre_rangees(texte));
+  }
+  state.counters["rangees"] = static_cast<double>(mise.nombre_rangees(texte));
+  state.SetLabel(etiquette(r));
+}
+BENCHMARK(BM_grand_rapport_mise_en_page)->Unit(benchmark::kMillisecond);
 
 // Find to the end without a match, from the start: with case as F3 looks, and without it
 // as Remplacer may.

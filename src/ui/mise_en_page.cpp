@@ -50,8 +50,7 @@ size_t coupure(const Texte& t, size_t debut, size_t fin, size_t largeur) {
   return debut + largeur;
 }
 
-uint32_t Mise_en_page::compter_rangees(const Texte& t, size_t l) const {
-  size_t s = t.debut_ligne(l), e = t.fin_ligne(l);
+uint32_t Mise_en_page::compter_rangees(const Texte& t, size_t s, size_t e) const {
   uint32_t n = 1;
   while (true) {
     size_t suivant = coupure(t, s, e, largeur_retour);
@@ -63,7 +62,15 @@ uint32_t Mise_en_page::compter_rangees(const Texte& t, size_t l) const {
 
 void Mise_en_page::recompter(const Texte& t, size_t de, size_t a) {
   size_t n = rangees_par_ligne.size();
-  for (size_t l = de; l < a && l < n; ++l) rangees_par_ligne[l] = compter_rangees(t, l);
+  // Line after line from the first one's start: finding each line's start anew would scan
+  // its block from the top, too slow for a report of millions of lines.
+  size_t s = de < a && de < n ? t.debut_ligne(de) : 0;
+  for (size_t l = de; l < a && l < n; ++l) {
+    size_t e = t.fin_de_ligne_depuis(s);
+    rangees_par_ligne[l] = compter_rangees(t, s, e);
+    s = e;
+    if (s < t.size()) s += t[s] == '\r' && s + 1 < t.size() && t[s + 1] == '\n' ? 2 : 1;
+  }
   rangees_avant.resize(n + 1);
   if (de == 0) rangees_avant[0] = 0;
   for (size_t l = de; l < n; ++l) rangees_avant[l + 1] = rangees_avant[l] + rangees_par_ligne[l];

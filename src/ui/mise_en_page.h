@@ -48,7 +48,7 @@ struct Mise_en_page {
   size_t plus_longue_ligne(const Texte& t) const { return t.plus_longue_ligne(); }
 
  private:
-  uint32_t compter_rangees(const Texte& t, size_t l) const;
+  uint32_t compter_rangees(const Texte& t, size_t debut, size_t fin) const;  // of the line [debut, fin)
   void recompter(const Texte& t, size_t de, size_t a);  // lines [de, a) changed
 };
 

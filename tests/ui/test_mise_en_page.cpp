@@ -181,6 +181,36 @@ TEST(Mise_en_page, RetourAuxBlancsEtMotsTropLongsCoupes) {
   EXPECT_EQ(rangees(m, t), (Textes{"ABCDEFGHIJ", "K"}));
 }
 
+// Over many blocks, where a line or a CR LF may straddle two: the rows of each copy of a
+// small program are the same wherever the copy lies, and so are they after an edit.
+TEST(Mise_en_page, RetourSurUnTexteDeNombreuxBlocs) {
+  const std::string motif = "AB CDEFGHIJ\r\nK\rXY\n";  // 17 bytes: the copies fall across block ends
+  const Textes lignes_motif = {"AB ", "CDEF", "GHIJ", "K", "XY"};
+  const size_t copies = 3 * Texte::BLOC;
+  std::string s;
+  for (size_t k = 0; k < copies; ++k) s += motif;
+  Texte t(s);
+  Mise_en_page m = mise_de(t, 4);
+  ASSERT_EQ(m.nombre_rangees(t), lignes_motif.size() * copies + 1);
+  auto verifier = [&] {
+    for (size_t k = 0; k < copies; k += 97)
+      for (size_t j = 0; j < lignes_motif.size(); ++j) {
+        Rangee g = m.rangee(t, k * lignes_motif.size() + j);
+        ASSERT_EQ(t.substr(g.debut, g.fin - g.debut), lignes_motif[j]) << "copie " << k << ", rangée " << j;
+      }
+  };
+  verifier();
+  // One copy's first line made one row long, then put back, in the middle of the text.
+  const size_t milieu = (copies / 2) * motif.size();
+  t.replace(milieu, 11, "AB");
+  m.modifier(t, milieu, 11, 2);
+  EXPECT_EQ(m.nombre_rangees(t), lignes_motif.size() * copies + 1 - 2);
+  t.replace(milieu, 2, "AB CDEFGHIJ");
+  m.modifier(t, milieu, 2, 11);
+  EXPECT_EQ(m.nombre_rangees(t), lignes_motif.size() * copies + 1);
+  verifier();
+}
+
 struct Cas_position {
   size_t largeur;
   std::vector<size_t> rangee_de;  // for each position 0 .. size
