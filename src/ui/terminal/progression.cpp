@@ -17,7 +17,7 @@ Boite_progression::Boite_progression(finalcut::FWidget* parent, Contexte& ctx, s
     : FDialog(en_fstring("Quelmar"), parent), ctx_(ctx), libelle_(en_unicode(libelle)) {
   franciser_menu_fenetre(*this);
   const size_t interieur = std::max<size_t>(libelle_.size() + 8, 40);
-  const size_t w = interieur + 6, h = 7;
+  const size_t w = interieur + 6, h = 8;  // the button's shadow inside the frame
   const size_t tw = getDesktopWidth(), th = getDesktopHeight();
   setGeometry(au_milieu({tw, th}, {w, h}), FSize{std::min(w, tw), h}, false);
   setResizeable(false);
