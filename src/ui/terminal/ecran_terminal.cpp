@@ -182,6 +182,7 @@ bool Ecran_terminal::ouvrir() {
   Contexte* ctx = ctx_.get();
   couleurs_interface(ctx_->couleurs);
   bureau->show();  // the terminal starts here
+  terminal::completer_touches();
   // The toolkit knows the terminal's encoding once the desktop is shown; the codeset's own
   // tables have no Braille.
   bool terminal_utf8 = jeu_.mode == Jeu_terminal::Mode::utf8 || jeu_.mode == Jeu_terminal::Mode::c_utf8;

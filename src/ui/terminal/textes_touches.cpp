@@ -1,5 +1,8 @@
 #include "ui/terminal/textes_touches.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "commun/cp850.h"
 
 namespace ui::terminal {
@@ -38,6 +41,35 @@ const Jeu_terminal* clavier = nullptr;
 }
 
 void lire_clavier_par(const Jeu_terminal* j) { clavier = j; }
+
+void completer_touches() {
+  struct Ajout {
+    FKey touche;
+    const char* suite;
+    char nom[4];
+  };
+  static const Ajout ajouts[] = {
+      {FKey::Home, "\033[1~", "qh1"}, {FKey::End, "\033[4~", "qe1"},
+      {FKey::Home, "\033[7~", "qh2"}, {FKey::End, "\033[8~", "qe2"}};
+  auto& table = finalcut::FKeyMap::getKeyCapMap();
+  bool change = false;
+  for (const Ajout& a : ajouts) {
+    auto connue = std::find_if(table.begin(), table.end(), [&](const finalcut::FKeyMap::KeyCapMap& e) {
+      return e.length > 0 && e.string && std::strcmp(e.string, a.suite) == 0;
+    });
+    if (connue != table.end()) continue;  // the description's own meaning stays
+    // The entries the terminal has come first; the keyboard reads up to the first empty one.
+    auto libre = std::find_if(table.begin(), table.end(),
+                              [](const finalcut::FKeyMap::KeyCapMap& e) { return e.length == 0; });
+    if (libre == table.end()) break;
+    libre->num = a.touche;
+    libre->string = a.suite;
+    libre->length = std::strlen(a.suite);
+    std::memcpy(libre->tname, a.nom, sizeof libre->tname);
+    change = true;
+  }
+  if (change) finalcut::FKeyboard::getInstance().setTermcapMap();
+}
 
 int octet_tape(FKey k, bool& manque) {
   manque = false;

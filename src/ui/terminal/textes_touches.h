@@ -24,6 +24,10 @@ int octet_tape(FKey k, bool& manque);
 // Under a single-byte locale the keyboard sends the codeset's bytes, read one per key: j says
 // which character each one is (nullptr: the keys are characters already).
 void lire_clavier_par(const Jeu_terminal* j);
+// Home and End also as VT220 keypads send them (ESC [1~ and ESC [4~: PuTTY, tmux, the
+// Linux console) and as rxvt does (ESC [7~ and ESC [8~), where the terminal's description
+// names other sequences. Once the toolkit has read the description.
+void completer_touches();
 // A shortcut of the model's from the toolkit's key (Touche::aucune when it is none), and back.
 Touche touche_de(FKey k);
 FKey fkey_de(Touche t);
