@@ -352,14 +352,14 @@ void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const
                         ui::Controle& Texte_erreur, ui::Controle& Action) {
   Verification v;
   const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");
-  const std::string action_avant = Action.legende;
   const bool fini = ecran.travail_long(
       commun::cp850("Vérification du programme ISO"),
       [&](commun::Avancement& a) { v = Verifier(programme, table, a); },
       [&](size_t n) { Action.fixer_legende(progression + commun::entier(static_cast<long long>(n))); });
-  // Stopped: the report and the label stay as they were.
+  // Stopped: the report stays as it was; the label, which told of the rules being read or
+  // checked, says so.
   if (!fini || v.arrete) {
-    Action.fixer_legende(action_avant);
+    Action.fixer_legende(commun::cp850("Vérification arrêtée."));
     return;
   }
   if (v.commentaire_non_ferme) {

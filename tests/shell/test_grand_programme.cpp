@@ -179,7 +179,7 @@ TEST_F(Grand_programme, UneOperationArreteeNeChangeRien) {
   EXPECT_EQ((*f)["Titre_3"].legende, titre);
   EXPECT_EQ(prgm().historique.nombre_pas(), pas);
 
-  // A verification stopped keeps the report and the label it had.
+  // A verification stopped keeps the report it had, and says it stopped.
   ui::Controle rapport, action;
   rapport.genre = ui::Genre::zone_texte;
   rapport.fixer_texte("ancien rapport");
@@ -188,7 +188,7 @@ TEST_F(Grand_programme, UneOperationArreteeNeChangeRien) {
   verification::Verifier_programme(ecran, {{"X", "", "AV", "M07", "", "", ""}}, prgm().texte, rapport, action);
   EXPECT_TRUE(ecran.travaux().back().arrete);
   EXPECT_EQ(rapport.texte, "ancien rapport");
-  EXPECT_EQ(action.legende, "avant");
+  EXPECT_EQ(action.legende, c8("Vérification arrêtée."));
 
   // The preview stopped shows no window; a search stopped selects nothing and says nothing.
   ecran.arreter_travail(c8("Aperçu du parcours"), 0.5);
