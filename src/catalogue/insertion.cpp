@@ -179,6 +179,7 @@ void Inserer_blocs(ui::Application& app, std::string p) {
   const std::string_view fin = prgm.texte.fin_de_ligne_du_texte();
   std::string bloc = commun::avec_fins_ligne(commun::majuscules(p), fin);
   bloc += fin;
+  bloc = ui::lignes_a_part(prgm.texte, prgm.texte.size(), prgm.texte.size(), bloc);
   // The program box holds at most its limit: never cut a block short.
   // Appended at the end, the caret after it.
   if (prgm.texte.size() + bloc.size() > ui::LONGUEUR_MAX_TEXTE ||

@@ -152,6 +152,7 @@ bool coller(ui::Application& app, ui::Fenetre& f) {
   std::string programme = commun::avec_fins_ligne(f["Programme"].texte.chaine(), fin);
   const size_t longueur = programme.size();
   programme += fin;
+  programme = ui::lignes_a_part(Prgm_Iso.texte, Prgm_Iso.texte.size(), Prgm_Iso.texte.size(), programme);
   // Appended at the end, the caret after it; refused whole past the box's limit.
   const bool tient = Prgm_Iso.texte.size() + programme.size() <= ui::LONGUEUR_MAX_TEXTE;
   if (!tient || !Prgm_Iso.remplacer(Prgm_Iso.texte.size(), 0, programme)) {

@@ -204,7 +204,7 @@ void Copier_Click(ui::Application& app) { app.presse_papiers = app.Prgm_Iso().te
 
 void Coller_Click(ui::Application& app) {
   ui::Controle& prgm = app.Prgm_Iso();
-  if (!prgm.remplacer_selection(app.presse_papiers)) trop_long(app, "Quelmar Coller", "Le texte n'a pas été collé.");
+  if (!prgm.saisir(app.presse_papiers)) trop_long(app, "Quelmar Coller", "Le texte n'a pas été collé.");
 }
 
 void chercher_Click(ui::Application& app) {

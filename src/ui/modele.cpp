@@ -263,6 +263,10 @@ bool Controle::remplacer_selection(std::string_view s, Nature nature) {
   return remplacer(sel_debut(), sel_longueur(), s, nature);
 }
 
+bool Controle::saisir(std::string_view s, Nature nature) {
+  return remplacer_selection(lignes_a_part(texte, sel_debut(), sel_debut() + sel_longueur(), s), nature);
+}
+
 size_t Controle::precedent(size_t p) const {
   if (p == 0) return 0;
   if (p >= 2 && texte[p - 1] == '\n' && texte[p - 2] == '\r') return p - 2;
@@ -500,7 +504,7 @@ bool editer_presse_papiers(Controle& c, Touche t, std::string& presse_papiers) {
   if (c.lecture_seule) return false;
   std::string_view s = presse_papiers;
   if (c.genre == Genre::ligne_texte) s = s.substr(0, s.find_first_of("\r\n"));
-  return s.empty() || c.remplacer_selection(s);
+  return s.empty() || c.saisir(s);
 }
 
 // ---- user actions

@@ -146,6 +146,9 @@ struct Controle {
   // changed) when the text would pass longueur_max. A typed character (frappe) continues
   // the undo step of the characters typed just before it.
   bool remplacer_selection(std::string_view s, Nature nature = Nature::autre);
+  // What the user puts in place of the selection (Enter, a paste): s with its line ends kept
+  // apart from those beside it (lignes_a_part).
+  bool saisir(std::string_view s, Nature nature = Nature::autre);
   // The same for longueur characters from position, as one undo step; the caret goes after s.
   bool remplacer(size_t position, size_t longueur, std::string_view s, Nature nature = Nature::autre);
   // The caret's steps: the position one character before or after p, a CR LF as one.

@@ -632,6 +632,14 @@ std::string_view Texte::fin_de_ligne_du_texte() const {
   return p >= 2 && (*this)[p - 2] == '\r' ? "\r\n" : "\n";
 }
 
+std::string lignes_a_part(const Texte& t, size_t debut, size_t fin, std::string_view s) {
+  std::string r(s);
+  if (r.empty()) return r;
+  if (r.front() == '\n' && debut > 0 && debut <= t.size() && t[debut - 1] == '\r') r.insert(0, 1, '\r');
+  if (r.back() == '\r' && fin < t.size() && t[fin] == '\n') r += '\n';
+  return r;
+}
+
 // ---- line reader
 
 Lignes_texte::Lignes_texte(const Texte& t, size_t depuis) : t_(t), position_(std::min(depuis, t.size())) {

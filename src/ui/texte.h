@@ -167,4 +167,10 @@ class Constructeur_texte {
   size_t taille_ = 0;
 };
 
+// s as it must be written in place of [debut, fin) of t so that its line ends stay apart from
+// those of t beside it: a lone LF at its start after a CR, or a lone CR at its end before an
+// LF, would make one CR LF with it, and is written CR LF instead. For what the user puts in
+// (Enter, a paste, an insertion), not for a text restored as it was.
+std::string lignes_a_part(const Texte& t, size_t debut, size_t fin, std::string_view s);
+
 }  // namespace ui

@@ -46,6 +46,8 @@ TEST_F(Insertion, FonctionsDeLExemple) {
       {"numéros sur 32 bits", "N32760 G1 X0\r\n", "Fin de programme", {},
        "N32760 G1 X0\r\nN32770 M5\r\nN32780 M30\r\n"},
       {"# tapé dans la dernière réponse", "", "Déplacement rapide", {"10", "20#"}, "N10 G0 X10 Y20#\r\n"},
+      // Lines ended by LF, the last by a lone CR: the empty line stays a line, never CR LF with it.
+      {"annulé après un CR seul", "N10 G0\nN20 X1\r", "Déplacement rapide", {"10", ""}, "N10 G0\nN20 X1\r\r\n"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

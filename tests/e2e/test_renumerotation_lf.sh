@@ -66,5 +66,21 @@ fin=$(($(date +%s) + E2E_DELAI))
 while ! grep -q GOTO105 "$E2E_SCRATCH/PALETTE.CN" && [ "$(date +%s)" -lt "$fin" ]; do sleep 0.05; done
 verifier_fichier 'O9010 (PALETTE)\nN100 #1=#4012\nN105 IF [#1 EQ 1] GOTO100\nN110 IF [#1 EQ 2] GOTO 115\nN115 M60\nN120 GOTO105\nN125 M99'
 
+# Lines ended by a lone CR, one by LF: Enter at the end of that one adds a line and leaves the
+# LF a line end of its own (a lone CR before it would have made one CR LF of the two).
+printf 'N10 G0\rN20 X1\nN30 X2\r' > "$E2E_SCRATCH/MIXTE.CN"
+e2e_ouvrir "MIXTE.CN"
+e2e_attendre "N30 X2"
+e2e_touches C-Home Down End Enter
+e2e_texte "N25 M1"
+e2e_attendre "N25 M1"
+e2e_verifier_programme "N10 G0" "N20 X1" "N25 M1" "N30 X2" ""
+e2e_touches C-s
+fin=$(($(date +%s) + E2E_DELAI))
+while ! grep -q N25 "$E2E_SCRATCH/MIXTE.CN" && [ "$(date +%s)" -lt "$fin" ]; do sleep 0.05; done
+printf 'N10 G0\rN20 X1\r\nN25 M1\nN30 X2\r' > "$E2E_SCRATCH/attendu"
+cmp -s "$E2E_SCRATCH/attendu" "$E2E_SCRATCH/MIXTE.CN" \
+  || e2e_echec "octets de MIXTE.CN : $(od -An -c "$E2E_SCRATCH/MIXTE.CN")"
+
 e2e_fin
 echo "ok"

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "commun/lignes.h"
+#include "ui/modele.h"
 #include "ui/texte.h"
 
 namespace {
@@ -178,6 +179,45 @@ TEST(Texte, LignesDePetitsTextes) {
     EXPECT_EQ(t.plus_longue_ligne(), k.plus_longue);
     verifier(t, k.texte, hasard);
   }
+}
+
+// What is put in never makes one line end of two: a lone LF after a CR, or a lone CR before
+// an LF, is written CR LF; any other line end is put in as it is.
+TEST(Texte, CeQuiEstSaisiGardeSesFinsDeLigneAPart) {
+  struct Cas {
+    const char* texte;
+    size_t debut, fin;
+    const char* s;
+    const char* attendu;  // s as it is written
+  } cas[] = {
+      {"N10 G0\rN20 X1\nN30", 13, 13, "\r", "\r\n"},  // CR before the LF of line 2
+      {"N10 G0\nN20 X1\r", 14, 14, "\n", "\r\n"},     // LF after a lone CR at the end
+      {"N10\r\n", 3, 3, "\r", "\r"},                   // before the CR: apart already
+      {"A\rB", 2, 2, "\n", "\r\n"},
+      {"A\rB", 2, 2, "\nX", "\r\nX"},
+      {"A\nB", 1, 1, "\r", "\r\n"},
+      {"A\nB", 1, 1, "X\r", "X\r\n"},
+      {"A\r\nB", 1, 1, "\n", "\n"},                   // before a CR: no LF beside it
+      {"AXB", 1, 2, "\n", "\n"},                        // a selection replaced between letters
+      {"A\rXB", 2, 3, "\n", "\r\n"},                   // the selection's start is beside the CR
+      {"A\rX\nB", 2, 3, "\r", "\r\n"},                 // and its end beside the LF
+      {"", 0, 0, "\n", "\n"},
+      {"A\r", 2, 2, "", ""},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(testing::PrintToString(std::string(k.texte)) + " @" + std::to_string(k.debut));
+    const Texte t(k.texte);
+    EXPECT_EQ(ui::lignes_a_part(t, k.debut, k.fin, k.s), k.attendu);
+  }
+  // Enter as the box does it, in a text whose lines end with CR: a line more, the LF kept.
+  ui::Controle c;
+  c.genre = ui::Genre::zone_texte;
+  c.fixer_texte("N10 G0\rN20 X1\nN30 X2\r");
+  c.fixer_sel_debut(13);
+  ASSERT_TRUE(c.saisir(c.texte.fin_de_ligne_du_texte()));
+  EXPECT_EQ(c.texte, "N10 G0\rN20 X1\r\n\nN30 X2\r");
+  EXPECT_EQ(c.texte.nombre_lignes(), 5u);
+  EXPECT_EQ(c.curseur, 15u);  // on the new empty line
 }
 
 TEST(Texte, UnCrLfNEstJamaisCoupeEntreDeuxBlocs) {

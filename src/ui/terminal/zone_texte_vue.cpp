@@ -315,7 +315,7 @@ void Zone_texte_vue::remplacer(std::string_view s, Nature nature) {
     fen_.contexte().sonner();
     return;
   }
-  if (!c_.remplacer_selection(s, nature)) fen_.contexte().sonner();  // past the longest text
+  if (!c_.saisir(s, nature)) fen_.contexte().sonner();  // past the longest text
   retenir_colonne();
 }
 
