@@ -106,7 +106,9 @@ std::string Texte_longueurs(const Parcours& p) {
   std::string t = " Travail " + Nombre(p.longueur_travail, 1) + " mm";
   switch (p.temps) {
     case Temps::connu: t += " en " + duree(p.minutes); break;
-    case Temps::g95: t += commun::cp850(" (temps non calculé : avance par tour G95)"); break;
+    case Temps::g95:
+      t += commun::cp850(" (temps non calculé : avance par tour G") + std::to_string(p.code_par_tour) + ")";
+      break;
     case Temps::sans_avance: t += commun::cp850(" (temps non calculé : avance F manquante)"); break;
   }
   t += "   Rapide " + Nombre(p.longueur_rapide, 1) + " mm";

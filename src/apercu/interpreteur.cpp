@@ -121,7 +121,8 @@ struct Lecteur {
   int cycle = 0;             // 81 to 89 while a drilling cycle is on
   int plan = 170;
   bool increments = false;
-  bool par_tour = false;     // G95
+  bool par_tour = false;     // G95, or a lathe's G99
+  int code_par_tour = 95;
   double avance = 0;         // F
   // Drilling cycle: levels along the axis across the plane.
   double niveau_initial = 0, niveau_r = 0, fond = 0;
@@ -165,7 +166,10 @@ struct Lecteur {
       p.longueur_rapide += m.longueur;
     } else {
       p.longueur_travail += m.longueur;
-      if (par_tour) p.temps = Temps::g95;
+      if (par_tour) {
+        p.temps = Temps::g95;
+        p.code_par_tour = code_par_tour;
+      }
       else if (avance <= 0 && p.temps == Temps::connu) p.temps = Temps::sans_avance;
       else if (avance > 0) p.minutes += m.longueur / avance;
     }
@@ -288,7 +292,7 @@ struct Lecteur {
   }
 
   void executer(const Bloc& b) {
-    bool non_suivi = false, sans_deplacement = false, shift = false;
+    bool non_suivi = false, sans_deplacement = false, shift = false, g98 = false, g99 = false;
     int nouveau_mouvement = -1, nouveau_cycle = -1;
     const bool axes = b.a('X') || b.a('Y') || b.a('Z');
     for (int g : b.codes_g) {
@@ -298,13 +302,13 @@ struct Lecteur {
         case 900: increments = false; break;
         case 910: increments = true; break;
         case 940: par_tour = false; break;
-        case 950: par_tour = true; non_suivi = true; break;
+        case 950: par_tour = true; code_par_tour = 95; non_suivi = true; break;
         case 800: nouveau_cycle = 0; break;
         case 810: case 820: case 830: case 840: case 850: case 860: case 870: case 880: case 890:
           nouveau_cycle = g / 10;
           break;
-        case 980: retour_initial = true; break;
-        case 990: retour_initial = false; break;
+        case 980: retour_initial = true; g98 = true; break;
+        case 990: retour_initial = false; g99 = true; break;
         case 40: sans_deplacement = true; break;  // dwell: X or P is its time
         // Exact stop, metric, compensations off, path modes, spindle speed modes.
         case 90: case 210: case 400: case 490: case 610: case 640: case 960: case 970: break;
@@ -338,6 +342,18 @@ struct Lecteur {
         r_donne = fond_donne = false;
       }
       cycle = nouveau_cycle;
+    }
+
+    // On a lathe (plane G18), G99 and G98 outside a drilling cycle are the feed per revolution
+    // and per minute; a mill's G99 and G98 choose the cycles' return level.
+    if (plan == 180 && cycle == 0) {
+      if (g99) {
+        par_tour = true;
+        code_par_tour = 99;
+        non_suivi = true;
+      } else if (g98 && code_par_tour == 99) {
+        par_tour = false;
+      }
     }
 
     if (non_suivi) p.non_suivis.ajouter(ligne);

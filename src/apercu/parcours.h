@@ -140,6 +140,7 @@ struct Parcours {
   // mm/min.
   double minutes = 0;
   Temps temps = Temps::connu;
+  int code_par_tour = 95;  // with Temps::g95: the G code that set the feed per revolution
   Compte sautes;      // blocks not read (nothing of them drawn)
   Compte douteux;     // arcs that cannot be, drawn straight
   Compte non_suivis;  // blocks with words that change where the tool goes, not followed

@@ -182,6 +182,29 @@ TEST(Interpreteur, TempsDesMouvementsDeTravail) {
   EXPECT_EQ(Interpreter(programme({"G1 X10"})).temps, Temps::sans_avance);
   EXPECT_EQ(Interpreter(programme({"G95 G1 X10 F0.1"})).temps, Temps::g95);
   EXPECT_EQ(Interpreter(programme({"G95 F0.1", "G94 G1 X10 F100"})).temps, Temps::connu);
+  // A lathe's G99 and G98 (plane G18, no drilling cycle) are the feed per revolution and per
+  // minute; a mill's choose the return level of its cycles, and the time stays known.
+  const struct {
+    std::string texte;
+    Temps temps;
+    int non_suivis;
+  } feeds[] = {
+      {programme({"G18 G99", "G1 X10 F0.2"}), Temps::g95, 1},
+      {programme({"G99 G18", "G1 X10 F0.2"}), Temps::g95, 1},
+      {programme({"G18 G99 F0.2", "G98 G1 X10 F100"}), Temps::connu, 1},
+      {programme({"G99 G81 X10 Y10 Z-5 R2 F100", "X20", "G80"}), Temps::connu, 0},
+      {programme({"G99", "G81 X10 Y10 Z-5 R2 F100", "G98 X20", "G80"}), Temps::connu, 0},
+      {programme({"G18", "G99 G81 X0 Z-5 R2 F100", "G80"}), Temps::connu, 0},
+  };
+  for (const auto& k : feeds) {
+    SCOPED_TRACE(k.texte);
+    Parcours q = Interpreter(k.texte);
+    EXPECT_EQ(q.temps, k.temps);
+    EXPECT_EQ(q.non_suivis.nombre, k.non_suivis);
+    if (k.temps == Temps::g95) {
+      EXPECT_EQ(q.code_par_tour, 99);
+    }
+  }
 }
 
 TEST(Interpreteur, CommentairesNumerosEtMotsIgnores) {
