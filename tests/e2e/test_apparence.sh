@@ -116,6 +116,18 @@ grep -qE "│  Valeur lue par la commande au dixième +│" <<<"$ecran" || e2e_e
 grep -qF "│   OK    │   │ Annuler │" <<<"$ecran" || e2e_echec "les boutons de la boîte"
 grep -qF "└─────────┘   └─────────┘" <<<"$ecran" || e2e_echec "le bas des cadres des boutons"
 centre 80 25
+# The box fits the screen again after a resize: wider, the first line on one row; back to
+# 80 x 25, cut as before, the field keeping what was typed.
+e2e_texte "12"
+_e2e_tmux resize-window -t "$E2E_SESSION" -x 120 -y 40
+e2e_attendre "Temporisation en secondes avant la reprise de l'usinage, le temps que la broche atteigne sa vitesse"
+centre 120 40
+_e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_attendre "│  broche atteigne sa vitesse"
+ecran=$(e2e_ecran)
+grep -qE "│  broche atteigne sa vitesse +│" <<<"$ecran" || e2e_echec "l'invite n'est pas recoupée à 80 colonnes"
+grep -qE "│  12 +│" <<<"$ecran" || e2e_echec "le champ a perdu sa saisie"
+centre 80 25
 e2e_touches Escape
 e2e_attendre_pas "Entrez une valeur"
 e2e_fin

@@ -44,10 +44,8 @@ std::vector<std::string> lignes_coupees(std::string_view texte, size_t largeur) 
 // Lines of text drawn as they are, '&' included.
 class Texte_boite : public FWidget {
  public:
-  Texte_boite(FWidget* parent, std::vector<std::wstring> lignes)
-      : FWidget(parent), lignes_(std::move(lignes)) {
-    setFocusable(false);
-  }
+  explicit Texte_boite(FWidget* parent) : FWidget(parent) { setFocusable(false); }
+  void fixer(std::vector<std::wstring> lignes) { lignes_ = std::move(lignes); }
 
  protected:
   void draw() override {
@@ -68,69 +66,79 @@ class Texte_boite : public FWidget {
 
 Boite::Boite(FWidget* parent, Contexte& ctx, std::string_view titre, std::string_view texte,
              bool saisie, Boutons boutons)
-    : FDialog(en_fstring(titre), parent), ctx_(ctx) {
+    : FDialog(en_fstring(titre), parent), ctx_(ctx), texte_(texte), titre_taille_(titre.size()) {
   franciser_menu_fenetre(*this);
   const auto& th = getColorTheme();
   const int fond = static_cast<int>(th->dialog_bg), encre = static_cast<int>(th->dialog_fg);
-  // As wide as the text and the title need, up to the screen less the column of the shadow;
-  // longer lines wrap at blanks. 80 columns keep whole the widest lines the program shows,
-  // the 73-column rulers of the font report.
-  size_t tw = getDesktopWidth(), th_ = getDesktopHeight();
-  size_t large_max = std::max<size_t>(tw, 30) - 1 - 6;
-  std::vector<std::wstring> lignes;
-  for (const auto& l : lignes_coupees(texte, large_max)) lignes.push_back(en_unicode(l));
-  size_t large_texte = 0;
-  for (const auto& l : lignes) large_texte = std::max(large_texte, l.size());
+  setResizeable(false);
+  setMinimizable(false);
+  setShadow(ctx.couleurs[3] != 0);
+  texte_vue_ = new Texte_boite(this);
 
   std::vector<std::string> noms;
   if (saisie) noms = {"OK", "Annuler"};
   else if (boutons == Boutons::ok) noms = {"OK"};
   else noms = {"&Oui", "&Non"};
-  size_t large_bouton = 10;
-  for (const auto& n : noms) large_bouton = std::max(large_bouton, n.size() + 4);
-  const size_t ecart = 3;
-  size_t large_boutons = noms.size() * large_bouton + (noms.size() - 1) * ecart;
-  size_t large_champ = saisie ? 50 : 0;
-  size_t interieur = std::max({large_texte, large_boutons, large_champ, titre.size() + 6, size_t{24}});
-  interieur = std::min(interieur, std::max(large_max, large_boutons));
-
-  // Rows: a blank, the text, a blank, the field and a blank, the framed buttons. The text
-  // gives up its last lines rather than the buttons on a short screen.
-  size_t fixe = 1 + 1 + (saisie ? 2 : 0) + 3;
-  size_t haut_max = std::max<size_t>(th_, 12) - 2 - 3;  // below the bar, less the shadow and frame
-  size_t n = std::max<size_t>(1, std::min(lignes.size(), haut_max > fixe ? haut_max - fixe : 1));
-  size_t ch = fixe + n;
-  setGeometry(FPoint{1, 1}, FSize{interieur + 6, ch + 3}, false);
-  setResizeable(false);
-  setMinimizable(false);
-  setShadow(ctx.couleurs[3] != 0);
-  centrer();
-
-  lignes.resize(std::min(lignes.size(), n));
-  auto* t = new Texte_boite(this, std::move(lignes));
-  t->setGeometry(FPoint{3, 2}, FSize{interieur, n});
-  int haut_boutons = static_cast<int>(ch) - 3;
   modele.nom = "Boite";
   std::vector<Controle*> controles;
   if (saisie) {
-    champ_ = &modele.ajouter(Genre::ligne_texte, "Reponse", haut_boutons - 2, 2, 1,
-                             static_cast<int>(interieur), 15, 0);
+    champ_ = &modele.ajouter(Genre::ligne_texte, "Reponse", 0, 2, 1, 1, 15, 0);
     champ_->longueur_max = 255;
     champ_->sur_entree = [this] { repondre(0); };
     controles.push_back(champ_);
   }
-  int bx = 2 + static_cast<int>((interieur - large_boutons) / 2);
   for (size_t i = 0; i < noms.size(); ++i) {
-    Controle& b = modele.ajouter(Genre::bouton, "Bouton" + std::to_string(i), haut_boutons,
-                                 bx + static_cast<int>(i * (large_bouton + ecart)), 3,
-                                 static_cast<int>(large_bouton), fond, encre);
+    Controle& b = modele.ajouter(Genre::bouton, "Bouton" + std::to_string(i), 0, 0, 3, 1, fond, encre);
     b.legende = noms[i];
     int r = static_cast<int>(i);
     b.sur_clic = [this, r] { repondre(r); };
     controles.push_back(&b);
+    boutons_.push_back(&b);
   }
+  disposer();
   for (Controle* c : controles) vues_.push_back(creer_vue(*c, *this));
   modele.focus = controles.front()->nom;
+}
+
+void Boite::disposer() {
+  // As wide as the text and the title need, up to the screen less the column of the shadow;
+  // longer lines wrap at blanks. 80 columns keep whole the widest lines the program shows,
+  // the 73-column rulers of the font report.
+  size_t tw = getDesktopWidth(), th_ = getDesktopHeight();
+  bureau_ = FSize{tw, th_};
+  size_t large_max = std::max<size_t>(tw, 30) - 1 - 6;
+  std::vector<std::wstring> lignes;
+  for (const auto& l : lignes_coupees(texte_, large_max)) lignes.push_back(en_unicode(l));
+  size_t large_texte = 0;
+  for (const auto& l : lignes) large_texte = std::max(large_texte, l.size());
+
+  size_t large_bouton = 10;
+  for (const Controle* b : boutons_) large_bouton = std::max(large_bouton, b->legende.size() + 4);
+  const size_t ecart = 3;
+  size_t large_boutons = boutons_.size() * large_bouton + (boutons_.size() - 1) * ecart;
+  size_t large_champ = champ_ ? 50 : 0;
+  size_t interieur = std::max({large_texte, large_boutons, large_champ, titre_taille_ + 6, size_t{24}});
+  interieur = std::min(interieur, std::max(large_max, large_boutons));
+
+  // Rows: a blank, the text, a blank, the field and a blank, the framed buttons. The text
+  // gives up its last lines rather than the buttons on a short screen.
+  size_t fixe = 1 + 1 + (champ_ ? 2 : 0) + 3;
+  size_t haut_max = std::max<size_t>(th_, 12) - 2 - 3;  // below the bar, less the shadow and frame
+  size_t n = std::max<size_t>(1, std::min(lignes.size(), haut_max > fixe ? haut_max - fixe : 1));
+  size_t ch = fixe + n;
+  setGeometry(FPoint{1, 1}, FSize{interieur + 6, ch + 3}, false);
+  centrer();
+
+  lignes.resize(std::min(lignes.size(), n));
+  auto* t = static_cast<Texte_boite*>(texte_vue_);
+  t->fixer(std::move(lignes));
+  t->setGeometry(FPoint{3, 2}, FSize{interieur, n});
+  int haut_boutons = static_cast<int>(ch) - 3;
+  if (champ_) champ_->placer(haut_boutons - 2, 2, 1, static_cast<int>(interieur));
+  int bx = 2 + static_cast<int>((interieur - large_boutons) / 2);
+  for (size_t i = 0; i < boutons_.size(); ++i)
+    boutons_[i]->placer(haut_boutons, bx + static_cast<int>(i * (large_bouton + ecart)), 3,
+                        static_cast<int>(large_bouton));
 }
 
 Boite::~Boite() {
@@ -152,7 +160,13 @@ void Boite::adjustSize() {
   static bool en_cours = false;
   if (en_cours) return;
   en_cours = true;
-  centrer();
+  // Another screen size: the text wrapped again to fit it, then in the middle.
+  if (FSize{getDesktopWidth(), getDesktopHeight()} != bureau_) {
+    disposer();
+    redraw();
+  } else {
+    centrer();
+  }
   en_cours = false;
 }
 

@@ -48,12 +48,20 @@ class Boite : public Fenetre_hote, private Modele_boite, public finalcut::FDialo
   void onClose(finalcut::FCloseEvent* ev) override;
 
  private:
+  // The box fitted to its text and to the screen as it is now: its size, the text's rows,
+  // the field and the buttons in their places, in the middle of the screen.
+  void disposer();
   void centrer();
   bool focaliser_controle(const Controle* c);
   void repondre(int r);
   Contexte& ctx_;
   std::vector<Vue_controle*> vues_;  // owned by the dialog
+  std::string texte_;
+  size_t titre_taille_;
+  finalcut::FWidget* texte_vue_ = nullptr;  // owned by the dialog
+  finalcut::FSize bureau_;                   // the screen the box was fitted to
   Controle* champ_ = nullptr;
+  std::vector<Controle*> boutons_;
   int reponse_ = -2;
   std::shared_ptr<int> vivante_ = std::make_shared<int>(0);
 };
