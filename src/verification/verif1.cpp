@@ -101,7 +101,8 @@ std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app) {
   // In the window's own order, which is also the tab order.
   f.ajouter(Genre::etiquette, "Etiquette1", 1, 0, 1, 27, 2, 15).legende =
       commun::cp850(" Fichier de vérification :");
-  f.ajouter(Genre::etiquette, "Fichier", 1, 28, 1, 19, 7, 15);
+  // A rules file given by a path: its name shown, the path shortened from the left.
+  f.ajouter(Genre::etiquette, "Fichier", 1, 28, 1, 19, 7, 15).raccourcir_a_gauche = true;
   f.ajouter(Genre::bouton, "Lancer", 2, 0, 3, 26, 7, 0).legende =
       commun::cp850("Lancer la vérification");
   f.ajouter(Genre::etiquette, "Action", 5, 0, 1, 77, 7, 4).legende =

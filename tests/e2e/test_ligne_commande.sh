@@ -80,6 +80,25 @@ e2e_touches C-F4
 e2e_termine
 [ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
 
+# ---- -m with a path holding a blank: the rules beside it, their name shown from the left
+# (a one-row label is cut, never wrapped at the blank, which would show only "Dossier").
+mkdir -p "$atelier/Dossier été"
+cp "$EXEMPLES"/QUEL_01.DAT "$atelier/Dossier été/machine_é.dat"
+cp "$EXEMPLES"/QUEL_01.VER "$atelier/Dossier été/machine_é.VER"
+e2e_demarrer chemin "$QUELMAR" "$atelier" -m "Dossier été/machine_é.dat" POCHE.CN
+e2e_attendre "A propos de"
+e2e_touches Enter
+e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+e2e_touches F6
+e2e_attendre "Avertissement !"
+e2e_touches Enter
+e2e_attendre "Fichier de vérification :  ...té/machine_é.VER"
+e2e_touches Enter
+e2e_attendre "Nombre de règles :  19"
+e2e_touches Escape
+e2e_attendre_pas "Vérification du programme"
+e2e_fin
+
 # ---- F4 on the program that calls its own blocks: the G77 references follow.
 e2e_demarrer renumerotation "$QUELMAR" "$atelier" --machine=QUEL_01.DAT REPETE.CN
 e2e_attendre "A propos de"

@@ -25,7 +25,10 @@ void Etiquette_vue::synchroniser() {
   auto largeur = static_cast<size_t>(std::max(c_.largeur, 4));
   if (c_.raccourcir_a_gauche && legende.find_first_of("\r\n") == std::string::npos && legende.size() > largeur)
     legende = "..." + legende.substr(legende.size() - (largeur - 3));
-  for (std::string_view rangee : Rangees_etiquette(legende, static_cast<size_t>(std::max(c_.largeur, 0))))
+  // A label of one row shows its first line cut at its width: wrapped at a blank, it would
+  // show less of it.
+  const size_t retour = c_.hauteur > 1 ? static_cast<size_t>(std::max(c_.largeur, 0)) : 0;
+  for (std::string_view rangee : Rangees_etiquette(legende, retour))
     lignes_.push_back(en_unicode(rangee));
   synchroniser_commun();
   redraw();
