@@ -82,6 +82,13 @@ e2e_touches Escape Escape
 _e2e_tmux send-keys -t "$E2E_SESSION" F10 Right Right Down
 e2e_attendre "√ Editeur"
 e2e_touches Escape Escape
+# F10 then a menu's access key opens that menu, as Alt+letter does.
+e2e_touches F10
+sleep 0.2
+e2e_touches e
+e2e_attendre "Annuler la frappe"
+e2e_touches Escape Escape
+e2e_attendre_pas "Annuler la frappe"
 e2e_touches F5
 e2e_attendre "Début de programme"
 

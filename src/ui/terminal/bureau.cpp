@@ -1,6 +1,7 @@
 #include "ui/terminal/bureau.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,20 @@ void Barre_vue::onKeyUp(finalcut::FKeyEvent* ev) { ctx_.touche_relachee(ev); }
 
 void Barre_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (ctx_.touche_en_ordre(ev)) return;
+  // The bar lit by F10: a letter opens the menu whose access key it is, as Alt+letter does.
+  const auto v = static_cast<uint32_t>(ev->key());
+  if (hasSelectedItem() && v > 0x20 && v < 0x10000) {
+    const auto lettre = std::towlower(static_cast<wint_t>(v));
+    for (finalcut::FMenuItem* it : getItemList()) {
+      if (!it->isEnabled() || !it->hasHotkey() ||
+          std::towlower(static_cast<wint_t>(it->getHotkey())) != lettre)
+        continue;
+      ev->accept();
+      finalcut::FAccelEvent a(finalcut::Event::Accelerator, getFocusWidget());
+      finalcut::FApplication::sendEvent(it, &a);
+      return;
+    }
+  }
   FMenuBar::onKeyPress(ev);
 }
 
