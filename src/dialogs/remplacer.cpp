@@ -21,10 +21,12 @@ void Remplacer(ui::Application& app, const std::function<void(Action_remplacer)>
   ui::Controle& cherche = f.ajouter(Genre::ligne_texte, "Cherche", 0, 17, 1, 22, 15, 0);
   cherche.longueur_max = 255;
   cherche.texte = app.remplacer.cherche;
+  cherche.curseur = cherche.texte.size();  // all selected: what is typed replaces it
   f.ajouter(Genre::etiquette, "Etiquette_remplace", 2, 1, 1, 15, 7, 0).legende = cp850("Remplacer par :");
   ui::Controle& remplace = f.ajouter(Genre::ligne_texte, "Remplace", 2, 17, 1, 22, 15, 0);
   remplace.longueur_max = 255;
   remplace.texte = app.remplacer.remplace;
+  remplace.curseur = remplace.texte.size();
   ui::Controle& casse = f.ajouter(Genre::case_a_cocher, "Casse", 4, 1, 1, 22, 7, 0);
   casse.legende = cp850("Respecter la &casse");
   casse.coche = app.remplacer.casse;

@@ -369,6 +369,9 @@ TEST_F(Suite, RemplacerSeSouvientDeSesChampsEtRefuseSansRienAbimer) {
   ecran.fenetre(dialogs::FENETRE_REMPLACER, [](ui::Fenetre& d) {
     EXPECT_EQ(d["Cherche"].texte, "G0");
     EXPECT_EQ(d["Remplace"].texte, "G1");
+    // Selected, so that what is typed replaces them.
+    EXPECT_EQ(d["Cherche"].sel_longueur(), 2u);
+    EXPECT_EQ(d["Remplace"].sel_longueur(), 2u);
     EXPECT_TRUE(d["Casse"].coche);
     EXPECT_TRUE(d["Mot_entier"].coche);
     // Nothing to find: the bell, and nothing else.
