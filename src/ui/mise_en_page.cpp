@@ -64,12 +64,12 @@ void Mise_en_page::recompter(const Texte& t, size_t de, size_t a) {
   size_t n = rangees_par_ligne.size();
   // Line after line from the first one's start: finding each line's start anew would scan
   // its block from the top, too slow for a report of millions of lines.
-  size_t s = de < a && de < n ? t.debut_ligne(de) : 0;
-  for (size_t l = de; l < a && l < n; ++l) {
-    size_t e = t.fin_de_ligne_depuis(s);
-    rangees_par_ligne[l] = compter_rangees(t, s, e);
-    s = e;
-    if (s < t.size()) s += t[s] == '\r' && s + 1 < t.size() && t[s + 1] == '\n' ? 2 : 1;
+  if (de < a && de < n) {
+    Lignes_texte lignes(t, t.debut_ligne(de));
+    for (size_t l = de; l < a && l < n; ++l) {
+      size_t s = lignes.position();
+      rangees_par_ligne[l] = compter_rangees(t, s, s + lignes.ligne().size());
+    }
   }
   rangees_avant.resize(n + 1);
   if (de == 0) rangees_avant[0] = 0;
