@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "apercu/apercu.h"
+#include "apercu/fenetre/apercu.h"
 #include "apercu_programme.h"
 #include "ui/sans_ecran/ecran_test.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 void BM_apercu_ouverture(benchmark::State& state) {
   const std::string texte = apercu_programme(TAILLE_PETITE);
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
   size_t mouvements = 0;
   for (auto _ : state) {
@@ -30,7 +30,7 @@ BENCHMARK(BM_apercu_ouverture)->Unit(benchmark::kMillisecond);
 // One redraw per key: '+' then '-', or Left then Right.
 void Redessin(benchmark::State& state, ui::Frappe aller, ui::Frappe retour) {
   const std::string texte = apercu_programme(TAILLE_PETITE);
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
   auto f = apercu::creer_Apercu1(app, texte, texte.size() / 2);
   for (auto _ : state) {

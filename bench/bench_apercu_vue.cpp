@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "apercu/apercu.h"
+#include "apercu/fenetre/apercu.h"
 #include "apercu_programme.h"
 #include "banc.h"
 #include "ui/sans_ecran/ecran_test.h"
@@ -18,7 +18,7 @@ namespace {
 // The program, and the preview window made for it, shared by the benchmarks.
 struct Apercu_vu {
   std::string texte = apercu_programme(TAILLE_PETITE);
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   std::unique_ptr<ui::Fenetre> nouvelle() { return apercu::creer_Apercu1(app, texte, texte.size() / 2); }
   std::unique_ptr<ui::Fenetre> fenetre = nouvelle();

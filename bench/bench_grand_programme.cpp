@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "apercu/apercu.h"
+#include "apercu/fenetre/apercu.h"
 #include "apercu/trace.h"
 #include "banc.h"
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "memoire.h"
-#include "renumbering/renumerotation.h"
+#include "renumerotation/renumerotation.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
@@ -52,7 +52,7 @@ std::string etiquette(const std::string& t) {
 
 // The main window, headless, with its program box as the program makes it.
 struct Principale {
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
   ui::Controle& prgm() { return (*f)["Prgm_Iso"]; }
@@ -117,7 +117,7 @@ void BM_grand_renumeroter(benchmark::State& state) {
     p.prgm().historique.vider();
     p.ecran.repondre("", ui::Reponse::oui);
     state.ResumeTiming();
-    renumbering::RenumLignes_Click(p.app);
+    renumerotation::RenumLignes_Click(p.app);
     apres = p.prgm().texte.size();
   }
   if (!p.ecran.script_epuise() || apres <= par_un.size()) state.SkipWithError("pas renuméroté");
@@ -150,9 +150,9 @@ std::vector<verification::Regle> regles() {
 }
 
 void BM_grand_verifier(benchmark::State& state) {
-  const ui::Texte texte(programme());
+  const texte::Texte texte(programme());
   const auto table = regles();
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Controle rapport, action;
   rapport.genre = ui::Genre::zone_texte;
   for (auto _ : state) verification::Verifier_programme(ecran, table, texte, rapport, action);
@@ -174,8 +174,8 @@ void BM_grand_rapport_mise_en_page(benchmark::State& state) {
                        " (vitesse d'avance) située au bloc N") +
          std::to_string(k + 3) + " une fonction M3,M4,M03,M04 (mise en rotation de la broche)";
   }
-  const ui::Texte texte(r);
-  ui::terminal::Mise_en_page mise;
+  const texte::Texte texte(r);
+  ui::Mise_en_page mise;
   for (auto _ : state) {
     mise.fixer_retour(texte, 76);
     benchmark::DoNotOptimize(mise.nombre_rangees(texte));
@@ -188,7 +188,7 @@ BENCHMARK(BM_grand_rapport_mise_en_page)->Unit(benchmark::kMillisecond);
 // Find to the end without a match, from the start: with case as F3 looks, and without it
 // as Remplacer may.
 void BM_grand_chercher(benchmark::State& state) {
-  const ui::Texte texte(programme());
+  const texte::Texte texte(programme());
   const bool casse = state.range(0) != 0;
   for (auto _ : state) {
     size_t p = shell::Trouver_texte(texte, "G99 X", 0, casse, false, commun::sans_avancement());
@@ -200,8 +200,8 @@ BENCHMARK(BM_grand_chercher)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // F7: the program read, the path fitted and drawn, the window made.
 void BM_grand_apercu(benchmark::State& state) {
-  const ui::Texte texte(programme());
-  ui::Ecran_test ecran;
+  const texte::Texte texte(programme());
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   size_t mouvements = 0;
   for (auto _ : state) {
@@ -324,9 +324,9 @@ void BM_grand_memoire(benchmark::State& state) {
       ui::Controle& prgm = p.prgm();
       // A block typed at the start of a line a third of the way down.
       prgm.fixer_sel_debut(prgm.texte.debut_ligne(prgm.texte.nombre_lignes() / 3));
-      for (char c : std::string("N5 G01 X1.\r\n")) prgm.remplacer_selection(std::string(1, c), ui::Nature::frappe);
+      for (char c : std::string("N5 G01 X1.\r\n")) prgm.remplacer_selection(std::string(1, c), texte::Nature::frappe);
       p.ecran.repondre("", ui::Reponse::oui);
-      renumbering::RenumLignes_Click(p.app);
+      renumerotation::RenumLignes_Click(p.app);
       if (!prgm.historique.peut_annuler()) state.SkipWithError("pas renuméroté");
       etape("renuméroté");
       prgm.annuler();
@@ -336,10 +336,10 @@ void BM_grand_memoire(benchmark::State& state) {
       prgm.fixer_sel_debut(prgm.texte.debut_ligne(prgm.texte.nombre_lignes() / 2));
       prgm.remplacer_selection("N7 M08\r\n");
       for (long long pas : {5, 10}) {
-        renumbering::Options o;
+        renumerotation::Options o;
         o.premier = o.pas = pas;
         p.ecran.repondre("", ui::Reponse::oui);
-        renumbering::Renumeroter_programme(p.app, o, false, "Renumeroter avec options");
+        renumerotation::Renumeroter_programme(p.app, o, false, "Renumeroter avec options");
       }
       etape("renuméroté deux fois de plus");
       ui::Controle rapport, action;

@@ -5,8 +5,8 @@
 
 #include "commun/nombres.h"
 
-#include "engraving/generation.h"
-#include "engraving/police.h"
+#include "gravure/generation.h"
+#include "gravure/police.h"
 
 namespace {
 
@@ -35,17 +35,17 @@ const char* POLICE =
 const std::string TEXTE =
     "REF 0123-DEFAB PLOT 321 SERBE COLT 0321 FAB DROLE 1032 PORTE CADRE 3210 BOSSE TO";
 
-engraving::Table_police table() {
-  engraving::Police_generation p;
-  engraving::Remplir_table(POLICE, p);
+gravure::Table_police table() {
+  gravure::Police_generation p;
+  gravure::Remplir_table(POLICE, p);
   return p.table;
 }
 
 void Generation_80_caracteres(benchmark::State& etat, float echelle) {
-  const engraving::Table_police t = table();
+  const gravure::Table_police t = table();
   size_t octets = 0;
   for (auto _ : etat) {
-    engraving::Resultat_gravure r = engraving::Generer_programme(t, 4, 2, echelle, TEXTE);
+    gravure::Resultat_gravure r = gravure::Generer_programme(t, 4, 2, echelle, TEXTE);
     if (r.erreur) etat.SkipWithError("erreur de police");
     octets = r.programme.size();
     benchmark::DoNotOptimize(r.programme.data());
@@ -66,8 +66,8 @@ const std::string TEXTE_ATELIER =
 
 void Generation_80_caracteres_hershey(benchmark::State& etat, float echelle) {
   const std::string nom = std::string(QUELMAR_EXEMPLES) + "/HERSHEY.GRV";
-  const engraving::Police_affichage entete = engraving::Lire_police_affichage(nom);
-  const engraving::Police_generation p = engraving::Lire_police_generation(nom);
+  const gravure::Police_affichage entete = gravure::Lire_police_affichage(nom);
+  const gravure::Police_generation p = gravure::Lire_police_generation(nom);
   if (!p.echec.ok() || !entete.echec.ok()) return etat.SkipWithError("HERSHEY.GRV illisible");
   const std::string& texte = TEXTE_ATELIER;
   if (texte.size() != 80) return etat.SkipWithError("le texte doit avoir 80 caractères");
@@ -75,8 +75,8 @@ void Generation_80_caracteres_hershey(benchmark::State& etat, float echelle) {
   const float intervalle = static_cast<float>(commun::valeur(entete.entete[2]));
   size_t octets = 0;
   for (auto _ : etat) {
-    engraving::Resultat_gravure r =
-        engraving::Generer_programme(p.table, largeur, intervalle, echelle, texte);
+    gravure::Resultat_gravure r =
+        gravure::Generer_programme(p.table, largeur, intervalle, echelle, texte);
     if (r.erreur) etat.SkipWithError("erreur de police");
     octets = r.programme.size();
     benchmark::DoNotOptimize(r.programme.data());

@@ -73,7 +73,7 @@ void compteurs(benchmark::State& state, const std::string& t) {
 
 void BM_Prochain_numero(benchmark::State& state) {
   const std::string t = programme_plein(0);
-  const ui::Texte texte(t);
+  const texte::Texte texte(t);
   for (auto _ : state) benchmark::DoNotOptimize(catalogue::Prochain_numero(texte));
   compteurs(state, t);
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "renumbering/renumerotation.h"
+#include "renumerotation/renumerotation.h"
 #include "ui/modele.h"
 
 namespace {
@@ -120,20 +120,20 @@ void BM_Renumeroter_programme_plein(benchmark::State& state) {
   const std::string modele = programme_plein();
   std::string essai = modele;
   std::size_t perdues = 0;
-  renumbering::Renumeroter(essai, 10, [&perdues](const renumbering::Reference_perdue&) { ++perdues; });
+  renumerotation::Renumeroter(essai, 10, [&perdues](const renumerotation::Reference_perdue&) { ++perdues; });
   if (modele.size() != TAILLE_PETITE || essai.size() > TAILLE_PETITE) {
     state.SkipWithError("the program does not fill the box, or F4 would refuse it");
     return;
   }
   for (auto _ : state) {
     std::string t = modele;
-    renumbering::Renumeroter(t, 10);
+    renumerotation::Renumeroter(t, 10);
     benchmark::DoNotOptimize(t.data());
     benchmark::ClobberMemory();
   }
   state.counters["caracteres"] = static_cast<double>(modele.size());
   state.counters["apres"] = static_cast<double>(essai.size());
-  state.counters["lignes"] = static_cast<double>(renumbering::Compter_lignes(modele));
+  state.counters["lignes"] = static_cast<double>(renumerotation::Compter_lignes(modele));
   state.counters["perdues"] = static_cast<double>(perdues);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * modele.size()));
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "banc.h"
-#include "ui/coloration.h"
+#include "ui/terminal/coloration.h"
 #include "ui/mise_en_page.h"
 #include "ui/modele.h"
 
@@ -38,10 +38,10 @@ void BM_frappe_rangees(benchmark::State& state) {
   ui::Fenetre f;
   remplir(f);
   ui::Controle& c = f["Prgm_Iso"];
-  ui::terminal::Mise_en_page mise;
+  ui::Mise_en_page mise;
   mise.refaire(c.texte);
   std::wstring cellules;
-  std::vector<ui::Segment_iso> mots;
+  std::vector<ui::terminal::Segment_iso> mots;
   std::string tampon;
   size_t dessinees = 0;
   c.vue.texte = [&](ui::Controle& x, size_t p, size_t r, size_t i) {
@@ -49,14 +49,14 @@ void BM_frappe_rangees(benchmark::State& state) {
     size_t premiere = mise.rangee_de(x.texte, x.curseur);
     benchmark::DoNotOptimize(mise.plus_longue_ligne(x.texte));
     for (size_t k = 0; k < 22 && premiere + k < mise.nombre_rangees(x.texte); ++k) {
-      ui::terminal::Rangee g = mise.rangee(x.texte, premiere + k);
-      ui::terminal::cellules(x.texte, g, 0, 36, cellules);
-      ui::colorer_rangee(x.texte.vue(g.debut, g.fin - g.debut, tampon), mots);
+      ui::Rangee g = mise.rangee(x.texte, premiere + k);
+      ui::cellules(x.texte, g, 0, 36, cellules);
+      ui::terminal::colorer_rangee(x.texte.vue(g.debut, g.fin - g.debut, tampon), mots);
       dessinees += cellules.size() + mots.size();
     }
   };
   for (auto _ : state) {
-    c.remplacer_selection("X", ui::Nature::frappe);  // typed
+    c.remplacer_selection("X", texte::Nature::frappe);  // typed
     c.effacer(true);                                 // Backspace
   }
   benchmark::DoNotOptimize(dessinees);

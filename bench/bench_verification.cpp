@@ -159,7 +159,7 @@ void verifier(benchmark::State& state, const std::string& programme, const std::
     state.SkipWithError("règles en double");
     return;
   }
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Controle texte, action;
   for (auto _ : state) {
     verification::Verifier_programme(ecran, table, programme, texte, action);

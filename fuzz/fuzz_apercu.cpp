@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "apercu/apercu.h"
+#include "apercu/fenetre/apercu.h"
 #include "apercu/trace.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     verifier(apercu::Tracer(p, c, 80, 19, 2).size() == 80u * 19u);
   }
 
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
   auto f = apercu::creer_Apercu1(app, texte, size / 2);
   for (char k : {'+', '-', 'v', '0'}) ui::taper(*f, "Dessin", {ui::Touche::aucune, k});

@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string texte(reinterpret_cast<const char*>(data), size);
   std::string t = texte;
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ecran.repondre("", ui::Reponse::ok);
   const bool ok = verification::Retirer_commentaires(ecran, t);
   if (ok != ecran.vues().empty()) std::abort();

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (p[0].size() > ui::LONGUEUR_MAX_TEXTE) p[0].resize(ui::LONGUEUR_MAX_TEXTE);
   prgm.fixer_texte(p[0]);
 
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   // Only the message that the program would grow too long, once per insertion at most.
   for (size_t i = 1; i < p.size(); ++i) ecran.repondre("Quelmar", ui::Reponse::ok);
   ui::Application app(ecran);

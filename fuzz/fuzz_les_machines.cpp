@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pris && !premiere.empty()) attendu.emplace_back(nom, premiere.substr(1));
   }
 
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   if (attendu.empty()) ecran.repondre("Quelmar", ui::Reponse::ok);
   ui::Application app(ecran);
   auto principale = essai_fuzz::fenetre_principale();

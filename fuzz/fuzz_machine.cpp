@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   essai_fuzz::ecrire(NOM, std::string_view(reinterpret_cast<const char*>(data), size));
 
   // A machine is chosen: no box is expected, and the twin fails on any.
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
   auto f = essai_fuzz::fenetre_principale();
   app.quelmarf = f.get();

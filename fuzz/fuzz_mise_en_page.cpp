@@ -16,9 +16,9 @@
 
 namespace {
 
-using ui::Texte;
-using ui::terminal::Mise_en_page;
-using ui::terminal::Rangee;
+using texte::Texte;
+using ui::Mise_en_page;
+using ui::Rangee;
 
 constexpr size_t LARGEUR_MAX = 100;  // the box is at most 80 columns; past that, any width
 constexpr size_t RANGEES_VUES = 12;  // rows looked at closely after each step
@@ -39,7 +39,7 @@ void verifier_rangee(const Mise_en_page& m, const Texte& tt, std::string_view t,
 
   // What the row shows from column x0 on 80 cells.
   std::wstring cellules;
-  ui::terminal::cellules(tt, g, x0, 80, cellules);
+  ui::cellules(tt, g, x0, 80, cellules);
   if (cellules.size() != 80) std::abort();
   for (size_t k = 0; k < 80; ++k) {
     char32_t attendu = U' ';

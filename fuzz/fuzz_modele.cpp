@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> p = essai_fuzz::parties(data, size);
   auto f = essai_fuzz::fenetre_principale();
 
-  ui::Ecran_test saisies;
+  ui::sans_ecran::Ecran_test saisies;
   for (size_t i = 1; i < p.size(); ++i) saisies.saisir(TITRE_SAISIE, p[i]);
   saisies.saisir(TITRE_SAISIE, "");
   ui::Application app(saisies);
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string texte = catalogue::Developper_modele(app, p[0]);
 
   // Insertion: at most the message that the program would grow too long, each time.
-  ui::Ecran_test messages;
+  ui::sans_ecran::Ecran_test messages;
   messages.repondre("Quelmar", ui::Reponse::ok).repondre("Quelmar", ui::Reponse::ok);
   ui::Application app2(messages);
   app2.quelmarf = f.get();

@@ -9,7 +9,7 @@
 
 #include "commun/cp850.h"
 #include "commun/noms.h"
-#include "dialogs/dialogues.h"
+#include "dialogues/dialogues.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
 
@@ -27,13 +27,13 @@ bool utf8_valide(std::string_view s) {
 
 // What the Open dialog listed, then cancelled.
 void lister(ui::Application& app, std::vector<std::string>& fichiers, std::vector<std::string>& dossiers) {
-  ui::Ecran_test& ecran = static_cast<ui::Ecran_test&>(app.ecran);
-  ecran.fenetre(dialogs::FENETRE_OUVRIR, [&](ui::Fenetre& f) {
+  ui::sans_ecran::Ecran_test& ecran = static_cast<ui::sans_ecran::Ecran_test&>(app.ecran);
+  ecran.fenetre(dialogues::FENETRE_OUVRIR, [&](ui::Fenetre& f) {
     fichiers = f["Fichiers"].entrees;
     dossiers = f["Dossiers"].entrees;
     ui::cliquer(f, "Annuler");
   });
-  if (!dialogs::FileOpen(app, "", "", "*", "Ouvrir", 0, 7).annule) std::abort();
+  if (!dialogues::FileOpen(app, "", "", "*", "Ouvrir", 0, 7).annule) std::abort();
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   const std::string ici_montre = commun::repertoire_courant();
   app.repertoire_dialogues = ici_montre;
@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each file chosen in the list opens the file it came from, and only that one.
     std::set<std::string> ouverts;
     for (size_t i = 0; i < fichiers.size(); ++i) {
-      ecran.fenetre(dialogs::FENETRE_OUVRIR,
+      ecran.fenetre(dialogues::FENETRE_OUVRIR,
                     [&](ui::Fenetre& f) { ui::double_cliquer(f, "Fichiers", static_cast<int>(i)); });
-      dialogs::Choix_fichier c = dialogs::FileOpen(app, "", "", "*", "Ouvrir", 0, 7);
+      dialogues::Choix_fichier c = dialogues::FileOpen(app, "", "", "*", "Ouvrir", 0, 7);
       if (c.annule || c.nom != fichiers[i]) std::abort();
       const std::string complet = commun::nom_complet(c.repertoire, c.nom);
       std::string contenu;
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (contenu.rfind("dossier ", 0) != 0) std::abort();
     }
     if (!ecran.script_epuise()) std::abort();
-  } catch (const ui::Inattendu&) {
+  } catch (const ui::sans_ecran::Inattendu&) {
     std::abort();  // a box the user was not meant to see ("Fichier introuvable"...)
   }
 

@@ -2,9 +2,9 @@
 // engraving window drives them. The input's first part is the font file, the second the
 // text to engrave, the third the answer typed for the size of a font unit.
 #include "commun/cp850.h"
-#include "engraving/burinex.h"
-#include "engraving/generation.h"
-#include "engraving/police.h"
+#include "gravure/fenetre/burinex.h"
+#include "gravure/generation.h"
+#include "gravure/police.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
 
@@ -25,34 +25,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   essai_fuzz::ecrire(NOM, p[0]);
 
   // Reading for display, from the file and from the text: the same findings.
-  engraving::Police_affichage affichage = engraving::Lire_police_affichage(NOM);
-  engraving::Police_affichage affichage_texte = engraving::Lire_police_affichage_texte(p[0]);
+  gravure::Police_affichage affichage = gravure::Lire_police_affichage(NOM);
+  gravure::Police_affichage affichage_texte = gravure::Lire_police_affichage_texte(p[0]);
   if (!affichage.echec.ok() || affichage.etat != affichage_texte.etat ||
       affichage.entete != affichage_texte.entete || affichage.caracteres != affichage_texte.caracteres)
     std::abort();
-  engraving::Police_generation generation = engraving::Lire_police_generation(NOM);
+  gravure::Police_generation generation = gravure::Lire_police_generation(NOM);
   if (!generation.echec.ok()) std::abort();
 
   // Every line of the font through the scanner, its report made when it fails.
-  if (generation.etat == engraving::Etat_police::correcte) {
+  if (generation.etat == gravure::Etat_police::correcte) {
     for (size_t i = 0; i < 256; ++i) {
       const std::string& L = generation.table[i];
       if (L.empty()) continue;
       std::string erreurs;
-      if (engraving::Scanner_caractere(static_cast<char>(i), L, {}, erreurs))
-        (void)engraving::Rapport_erreurs(erreurs, L);
+      if (gravure::Scanner_caractere(static_cast<char>(i), L, {}, erreurs))
+        (void)gravure::Rapport_erreurs(erreurs, L);
     }
   } else {
-    (void)engraving::Message_police(generation.etat, NOM);
+    (void)gravure::Message_police(generation.etat, NOM);
   }
 
   // The window: the font chosen, the unit size typed, the text engraved.
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ecran.saisir("Modifier la taille de la police", echelle);
   for (int i = 0; i < 3; ++i) ecran.repondre("", ui::Reponse::ok);
   ui::Application app(ecran);
   ui::Fenetre f;
-  engraving::Construire_Burinex1(app, f);
+  gravure::Construire_Burinex1(app, f);
   f["nom_police"].fixer_legende(NOM);
   f["Largeur_unit"].fixer_legende(affichage.entete[0]);
   f["Hauteur_unit"].fixer_legende(affichage.entete[1]);

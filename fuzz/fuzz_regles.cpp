@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fichier != "QUEL_01.VER") std::abort();
 
   // A failed load shows its message; a rule may raise up to three before the load stops.
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   for (int i = 0; i < 4; ++i) ecran.repondre("", ui::Reponse::ok);
   ui::Controle action, nombre;
   std::vector<verification::Regle> table;
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.Sens_recherche != "AV" && r.Sens_recherche != "AP") std::abort();
   }
 
-  ui::Ecran_test ecran2;
+  ui::sans_ecran::Ecran_test ecran2;
   ui::Controle rapport, action2;
   verification::Verifier_programme(ecran2, table, PROGRAMME, rapport, action2);
   if (!ecran2.vues().empty()) std::abort();

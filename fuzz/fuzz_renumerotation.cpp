@@ -5,7 +5,7 @@
 
 #include "commun/nombres.h"
 #include "fuzz_commun.h"
-#include "renumbering/renumerotation.h"
+#include "renumerotation/renumerotation.h"
 #include "ui/sans_ecran/ecran_test.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string t1 = texte;
   int non_trouvees = 0;
-  renumbering::Renumeroter(t1, pas, [&](const renumbering::Reference_perdue&) { ++non_trouvees; });
+  renumerotation::Renumeroter(t1, pas, [&](const renumerotation::Reference_perdue&) { ++non_trouvees; });
   // Every line stays, in place (a single line of blanks leaves an empty text, no line).
-  const size_t lignes = renumbering::Compter_lignes(texte);
-  const size_t lignes1 = renumbering::Compter_lignes(t1);
+  const size_t lignes = renumerotation::Compter_lignes(texte);
+  const size_t lignes1 = renumerotation::Compter_lignes(t1);
   if (lignes1 != lignes && !(t1.empty() && lignes == 1)) std::abort();
   for (size_t i : {size_t{0}, size_t{1}, lignes1 / 2, lignes1, lignes1 + 1}) {
-    renumbering::Bornes b = renumbering::Bornes_ligne(t1, i);
-    std::string l = renumbering::Lire_ligne(t1, i);
+    renumerotation::Bornes b = renumerotation::Bornes_ligne(t1, i);
+    std::string l = renumerotation::Lire_ligne(t1, i);
     if ((b.premier == 0) != (i == 0 || i > lignes1)) std::abort();
     if (b.premier != 0 && l.size() != b.dernier + 1 - b.premier) std::abort();
   }
@@ -35,20 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // second pass gives again.
   if (non_trouvees == 0 && pas > 0) {
     std::string t2 = t1;
-    renumbering::Renumeroter(t2, pas);
+    renumerotation::Renumeroter(t2, pas);
     if (t2 != t1) std::abort();
   }
 
   if (pas == 10 && texte.size() <= ui::LONGUEUR_MAX_TEXTE) {
     auto f = essai_fuzz::fenetre_principale();
     (*f)["Prgm_Iso"].fixer_texte(texte);
-    ui::Ecran_test ecran;
+    ui::sans_ecran::Ecran_test ecran;
     ecran.repondre("", ui::Reponse::oui);
     // One box for the references not found, or the refusal of a text grown too long.
     ecran.repondre("", ui::Reponse::ok);
     ui::Application app(ecran);
     app.quelmarf = f.get();
-    renumbering::RenumLignes_Click(app);
+    renumerotation::RenumLignes_Click(app);
     const std::string& apres = (*f)["Prgm_Iso"].texte;
     if (apres != t1 && apres != texte) std::abort();
     if (apres.size() > ui::LONGUEUR_MAX_TEXTE) std::abort();

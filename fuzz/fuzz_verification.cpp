@@ -17,14 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string programme = p.size() > 1 ? p[1] : std::string();
   essai_fuzz::ecrire("QUEL_01.VER", p[0]);
 
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   for (int i = 0; i < 4; ++i) ecran.repondre("", ui::Reponse::ok);
   ui::Controle action, nombre;
   std::vector<verification::Regle> table;
   verification::Charger_regles(ecran, "QUEL_01.VER", action, nombre, table);
 
   // At most the message of an unclosed comment.
-  ui::Ecran_test ecran2;
+  ui::sans_ecran::Ecran_test ecran2;
   ecran2.repondre("", ui::Reponse::ok);
   ui::Controle rapport, action2;
   rapport.fixer_texte("ancien");

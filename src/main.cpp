@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
 
   int statut;
   {
-    ui::Ecran_terminal ecran;
+    ui::terminal::Ecran_terminal ecran;
     if (!ecran.ouvrir()) return 2;
     ui::Application app(ecran);
     statut = shell::Demarrer(app, ligne.options);

@@ -7,7 +7,7 @@
 #include "apercu/parcours.h"
 #include "commun/avancement.h"
 #include "commun/lignes.h"
-#include "ui/texte.h"
+#include "texte/texte.h"
 
 namespace apercu {
 
@@ -430,7 +430,7 @@ struct Lignes_vue {
 };
 
 struct Lignes_blocs {
-  ui::Lignes_texte l;
+  texte::Lignes_texte l;
   bool fin() const { return l.fin(); }
   std::string_view ligne() { return l.ligne(); }
   size_t position_lue() const { return l.position(); }
@@ -445,8 +445,8 @@ Parcours Interpreter(std::string_view programme) {
   return p;
 }
 
-bool Interpreter(const ui::Texte& programme, Parcours& parcours, commun::Avancement& avancement) {
-  Lignes_blocs lignes{ui::Lignes_texte(programme)};
+bool Interpreter(const texte::Texte& programme, Parcours& parcours, commun::Avancement& avancement) {
+  Lignes_blocs lignes{texte::Lignes_texte(programme)};
   return interpreter(lignes, parcours, avancement, programme.size());
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commun/avancement.h"
-#include "ui/texte.h"
+#include "texte/texte.h"
 
 namespace apercu {
 
@@ -153,7 +153,7 @@ inline constexpr double TOLERANCE_ARC = 0.01;
 
 Parcours Interpreter(std::string_view programme);
 // The same, read line by line from a text box's text; false when the user stopped it.
-bool Interpreter(const ui::Texte& programme, Parcours& parcours, commun::Avancement& avancement);
+bool Interpreter(const texte::Texte& programme, Parcours& parcours, commun::Avancement& avancement);
 
 // The line (from 1) of the character at a position of the text.
 int Ligne_de(std::string_view texte, size_t position);

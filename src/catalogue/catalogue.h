@@ -43,7 +43,7 @@ std::string Saisir_valeur(ui::Application& app, const std::string& corps);
 std::string Developper_modele(ui::Application& app, std::string texte);
 // The number the next block gets: 10 after the last numbered line that has a line end.
 // Read from the program's end, as far back as that line.
-long long Prochain_numero(const ui::Texte& programme);
+long long Prochain_numero(const texte::Texte& programme);
 void Inserer_blocs(ui::Application& app, std::string p);
 // The chosen function: its template read, expanded and appended to the program.
 void Inserer_fonction(ui::Application& app, const std::string& titre);

@@ -2,8 +2,8 @@
 
 #include "commun/cp850.h"
 #include "commun/nombres.h"
-#include "dialogs/dialogues.h"
-#include "dialogs/remplacer.h"
+#include "dialogues/dialogues.h"
+#include "dialogues/remplacer.h"
 
 namespace shell {
 
@@ -29,7 +29,7 @@ const size_t ARRETEE = std::string::npos - 1;
 // A search through the program as a long operation: the position found, npos for none,
 // ARRETEE when the user stopped it.
 size_t chercher(ui::Application& app, const ui::Application::Recherche& r, size_t depuis) {
-  const ui::Texte& t = app.Prgm_Iso().texte;
+  const texte::Texte& t = app.Prgm_Iso().texte;
   size_t p = std::string::npos;
   if (!app.ecran.travail_long(cp850("Recherche"), [&](commun::Avancement& a) {
         p = Trouver_texte(t, r.texte, depuis, r.casse, r.mot_entier, a);
@@ -73,7 +73,7 @@ bool selection_trouvee(const ui::Controle& prgm, const ui::Application::Recherch
 
 void tout_remplacer(ui::Application& app, const ui::Application::Recherche& r, const std::string& par) {
   ui::Controle& prgm = app.Prgm_Iso();
-  const ui::Texte& t = prgm.texte;
+  const texte::Texte& t = prgm.texte;
   size_t premier = std::string::npos, fin = 0, n = 0;
   std::string milieu;
   // Every occurrence found first, as a long operation; stopped, nothing is replaced.
@@ -103,7 +103,7 @@ void tout_remplacer(ui::Application& app, const ui::Application::Recherche& r, c
                     ui::Boutons::ok);
 }
 
-void agir_remplacer(ui::Application& app, dialogs::Action_remplacer a) {
+void agir_remplacer(ui::Application& app, dialogues::Action_remplacer a) {
   ui::Controle& prgm = app.Prgm_Iso();
   const ui::Application::Champs_remplacer& champs = app.remplacer;
   ui::Application::Recherche r{champs.cherche, champs.casse, champs.mot_entier};
@@ -112,13 +112,13 @@ void agir_remplacer(ui::Application& app, dialogs::Action_remplacer a) {
     return;
   }
   app.derniere_recherche = r;
-  if (a == dialogs::Action_remplacer::tout) {
+  if (a == dialogues::Action_remplacer::tout) {
     tout_remplacer(app, r, champs.remplace);
     return;
   }
   bool trouvee = selection_trouvee(prgm, r);
   size_t depuis = prgm.sel_debut();
-  if (trouvee && a == dialogs::Action_remplacer::remplacer) {
+  if (trouvee && a == dialogues::Action_remplacer::remplacer) {
     if (!prgm.remplacer_selection(champs.remplace)) {
       trop_long(app, "Remplacer", "Le texte n'a pas été remplacé.");
       return;
@@ -165,7 +165,7 @@ size_t Trouver(std::string_view t, std::string_view m, size_t depuis, bool casse
   return std::string::npos;
 }
 
-size_t Trouver_texte(const ui::Texte& t, std::string_view m, size_t depuis, bool casse, bool mot_entier,
+size_t Trouver_texte(const texte::Texte& t, std::string_view m, size_t depuis, bool casse, bool mot_entier,
                      commun::Avancement& avancement) {
   const size_t n = t.size();
   if (depuis > n || m.size() > n - depuis) return std::string::npos;
@@ -208,7 +208,7 @@ void Coller_Click(ui::Application& app) {
 }
 
 void chercher_Click(ui::Application& app) {
-  dialogs::Recherche r = dialogs::FindText(app, "", 0, 7);
+  dialogues::Recherche r = dialogues::FindText(app, "", 0, 7);
   if (r.annule) return;
   app.derniere_recherche = {r.texte, true, false};
   ui::Controle& prgm = app.Prgm_Iso();
@@ -241,7 +241,7 @@ void Chercher_suite_Click(ui::Application& app) {
 }
 
 void Remplacer_Click(ui::Application& app) {
-  dialogs::Remplacer(app, [&app](dialogs::Action_remplacer a) { agir_remplacer(app, a); });
+  dialogues::Remplacer(app, [&app](dialogues::Action_remplacer a) { agir_remplacer(app, a); });
 }
 
 std::string Position_curseur(const ui::Controle& c) {

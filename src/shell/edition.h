@@ -23,7 +23,7 @@ void Remplacer_Click(ui::Application& app);
 // has no letter, digit, "_" or "." right before or after it.
 size_t Trouver(std::string_view texte, std::string_view motif, size_t depuis, bool casse, bool mot_entier);
 // The same in a text box's text, window after window; a stop answers npos.
-size_t Trouver_texte(const ui::Texte& texte, std::string_view motif, size_t depuis, bool casse, bool mot_entier,
+size_t Trouver_texte(const texte::Texte& texte, std::string_view motif, size_t depuis, bool casse, bool mot_entier,
                      commun::Avancement& avancement);
 
 // Where the caret is, and how full the program is: "L 12 C 5   3 456 / 67 108 864".

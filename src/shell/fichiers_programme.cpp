@@ -7,7 +7,8 @@
 
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
-#include "dialogs/dialogues.h"
+#include "dialogues/dialogues.h"
+#include "impression/impression.h"
 
 namespace shell {
 
@@ -46,7 +47,7 @@ enum class Issue { ecrite, abandonnee, echouee };
 // progress and can be stopped. A failure says why and changes nothing; so does a stop,
 // which the callers take as a save that did not happen.
 Issue ecrire_programme(ui::Application& app, const std::string& nom) {
-  const ui::Texte& t = app.Prgm_Iso().texte;
+  const texte::Texte& t = app.Prgm_Iso().texte;
   commun::Echec e;
   bool fini = app.ecran.travail_long(cp850("Sauvegarde du programme"), [&](commun::Avancement& a) {
     e = commun::ecrire_fichier(
@@ -64,7 +65,7 @@ Issue ecrire_programme(ui::Application& app, const std::string& nom) {
 
 // Save as; replace_sans_question for the quit-time save.
 Issue sauvegarder_sous(ui::Application& app, bool remplacer_sans_question) {
-  dialogs::Choix_fichier choix = dialogs::FileSave(app, "", "", MOTIF, "Enregistrer", 0, 7);
+  dialogues::Choix_fichier choix = dialogues::FileSave(app, "", "", MOTIF, "Enregistrer", 0, 7);
   if (choix.annule) return Issue::abandonnee;
   if (!canal_libre()) {
     sauvegarde_impossible(app);
@@ -130,7 +131,7 @@ void Nouveau_Click(ui::Application& app) {
 void Ouvrir_Click(ui::Application& app) {
   // A program that could not be saved is not replaced.
   if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", false)) return;
-  dialogs::Choix_fichier choix = dialogs::FileOpen(app, "", "", MOTIF, "Ouvrir", 0, 7);
+  dialogues::Choix_fichier choix = dialogues::FileOpen(app, "", "", MOTIF, "Ouvrir", 0, 7);
   if (choix.annule) return;
   Ouvrir_fichier(app, commun::nom_complet(choix.repertoire, choix.nom));
 }
@@ -138,10 +139,10 @@ void Ouvrir_Click(ui::Application& app) {
 bool Ouvrir_fichier(ui::Application& app, const std::string& nom) {
   // Read straight into the blocks of the new text; a long read shows its progress, and a
   // stopped one changes nothing.
-  ui::Texte contenu;
+  texte::Texte contenu;
   commun::Echec e;
   bool fini = app.ecran.travail_long(cp850("Ouverture du programme"), [&](commun::Avancement& a) {
-    ui::Constructeur_texte lu;
+    texte::Constructeur_texte lu;
     e = commun::lire_fichier(nom, ui::LONGUEUR_MAX_TEXTE, [&lu](std::string_view m) { lu.ajouter(m); }, a);
     if (e.ok()) contenu = lu.finir();
   });
@@ -182,7 +183,7 @@ void Quitter_Click(ui::Application& app) {
   // The quit-time save replaces a file of the same name without asking. A program whose
   // save failed stays open.
   if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", true)) return;
-  dialogs::About(app, false);
+  dialogues::About(app, false);
   app.quelmarf->decharger();
 }
 
@@ -190,6 +191,17 @@ void Fermer_Quelmarf(ui::Application& app) {
   // Only a program that is on disk is let go: a cancelled dialog returns to the editor.
   if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", true, true)) return;
   app.quelmarf->decharger();
+}
+
+void Installer_impression(ui::Application& app) {
+  app.imprimer = [&app](const std::string& entete, const std::string& corps, const std::string& confirmation) {
+    impression::Imprimer_document(app.ecran, entete, corps, confirmation);
+  };
+}
+
+void Imprimer_Click(ui::Application& app) {
+  impression::Imprimer_document(app.ecran, (*app.quelmarf)["Titre_3"].legende, app.Prgm_Iso().texte.chaine(),
+                                "Imprimer ce programme ?");
 }
 
 }  // namespace shell

@@ -8,7 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "commun/fichiers.h"
 #include "commun/noms.h"
-#include "dialogs/reglages.h"
+#include "dialogues/reglages.h"
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
 
@@ -118,7 +118,7 @@ std::string Texte_aide(const std::string& repertoire_exemples) {
 }
 
 std::string Texte_version() {
-  return std::string(NOM_PRODUIT) + "\n" + dialogs::DROITS + "\n";
+  return std::string(NOM_PRODUIT) + "\n" + dialogues::DROITS + "\n";
 }
 
 std::string Repertoire_exemples(const std::string& executable) {

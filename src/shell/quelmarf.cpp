@@ -1,17 +1,16 @@
 #include "shell/quelmarf.h"
 
-#include "apercu/apercu.h"
+#include "apercu/fenetre/apercu.h"
 #include "catalogue/catalogue.h"
 #include "commun/cp850.h"
-#include "dialogs/dialogues.h"
-#include "engraving/gravure.h"
-#include "renumbering/renumerotation.h"
+#include "dialogues/dialogues.h"
+#include "gravure/fenetre/gravure.h"
+#include "renumerotation/renumerotation.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
-#include "shell/impression.h"
 #include "shell/ligne_commande.h"
 #include "shell/urgence.h"
-#include "verification/verification.h"
+#include "verification/fenetre/verification.h"
 
 namespace shell {
 
@@ -190,15 +189,15 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
       element("Machine", "Changer de &Machine", Touche::f12, [&app] { catalogue::Montrer_LesMachines(app); }),
       element("Editeur", "&Editeur", Touche::f5, [&app] { Editeur_Click(app); }),
       element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
-      element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumbering::RenumLignes_Click(app); }),
-      element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumbering::RenumOptions_Click(app); }),
+      element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::RenumLignes_Click(app); }),
+      element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
       element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),
-      element("Burinex", "&Burinex", Touche::f2, [&app] { engraving::Montrer_Burinex1(app); }),
+      element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::Montrer_Burinex1(app); }),
   };
   ui::Menu aide{"Aide", "&?", {}, {}};
-  aide.elements = {element("Quelmar", "Quelm&ar", Touche::aucune, [&app] { dialogs::About(app, false); })};
+  aide.elements = {element("Quelmar", "Quelm&ar", Touche::aucune, [&app] { dialogues::About(app, false); })};
   fonctions.element("Couleurs").coche = true;
   f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
 
@@ -210,11 +209,11 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
 }
 
 int Demarrer(ui::Application& app, const Options_demarrage& options) {
-  if (!dialogs::Initialiser_dialogues(app)) return 1;
+  if (!dialogues::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
   Installer_impression(app);
   Installer_urgence(app);
-  dialogs::About(app, true);
+  dialogues::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app);
   // A machine given on the command line stands for the machine window's choice.
   if (!options.machine.empty() && !Prendre_machine_donnee(app, options.machine)) {

@@ -4,16 +4,16 @@
 
 #include "commun/cp850.h"
 
-namespace ui::terminal {
+namespace ui {
 
-void Mise_en_page::refaire(const Texte& t) {
+void Mise_en_page::refaire(const texte::Texte& t) {
   if (largeur_retour) {
     rangees_par_ligne.assign(t.nombre_lignes(), 1);
     recompter(t, 0, t.nombre_lignes());
   }
 }
 
-void Mise_en_page::modifier(const Texte& t, size_t p, size_t r, size_t i) {
+void Mise_en_page::modifier(const texte::Texte& t, size_t p, size_t r, size_t i) {
   if (!largeur_retour) return;  // the lines are the text's own
   // The lines from the one before the edit (a CR before it may have met an LF) to the one
   // holding its end are laid out again; those of the old text between them go.
@@ -31,14 +31,14 @@ void Mise_en_page::modifier(const Texte& t, size_t p, size_t r, size_t i) {
   recompter(t, l0, l1 + 1);
 }
 
-void Mise_en_page::fixer_retour(const Texte& t, size_t largeur) {
+void Mise_en_page::fixer_retour(const texte::Texte& t, size_t largeur) {
   largeur_retour = largeur;
   rangees_par_ligne.clear();
   rangees_avant.clear();
   refaire(t);
 }
 
-size_t coupure(const Texte& t, size_t debut, size_t fin, size_t largeur) {
+size_t coupure(const texte::Texte& t, size_t debut, size_t fin, size_t largeur) {
   if (largeur == 0 || fin - debut <= largeur) return fin;
   // The last blank within the row ends it, unless it leaves the row less than half full: a
   // long word (a font line under its ruler, a path) is cut at the width, so what comes
@@ -50,7 +50,7 @@ size_t coupure(const Texte& t, size_t debut, size_t fin, size_t largeur) {
   return debut + largeur;
 }
 
-uint32_t Mise_en_page::compter_rangees(const Texte& t, size_t s, size_t e) const {
+uint32_t Mise_en_page::compter_rangees(const texte::Texte& t, size_t s, size_t e) const {
   uint32_t n = 1;
   while (true) {
     size_t suivant = coupure(t, s, e, largeur_retour);
@@ -60,12 +60,12 @@ uint32_t Mise_en_page::compter_rangees(const Texte& t, size_t s, size_t e) const
   }
 }
 
-void Mise_en_page::recompter(const Texte& t, size_t de, size_t a) {
+void Mise_en_page::recompter(const texte::Texte& t, size_t de, size_t a) {
   size_t n = rangees_par_ligne.size();
   // Line after line from the first one's start: finding each line's start anew would scan
   // its block from the top, too slow for a report of millions of lines.
   if (de < a && de < n) {
-    Lignes_texte lignes(t, t.debut_ligne(de));
+    texte::Lignes_texte lignes(t, t.debut_ligne(de));
     for (size_t l = de; l < a && l < n; ++l) {
       size_t s = lignes.position();
       rangees_par_ligne[l] = compter_rangees(t, s, s + lignes.ligne().size());
@@ -76,11 +76,11 @@ void Mise_en_page::recompter(const Texte& t, size_t de, size_t a) {
   for (size_t l = de; l < n; ++l) rangees_avant[l + 1] = rangees_avant[l] + rangees_par_ligne[l];
 }
 
-size_t Mise_en_page::nombre_rangees(const Texte& t) const {
+size_t Mise_en_page::nombre_rangees(const texte::Texte& t) const {
   return largeur_retour ? rangees_avant.back() : t.nombre_lignes();
 }
 
-Rangee Mise_en_page::rangee(const Texte& t, size_t r) const {
+Rangee Mise_en_page::rangee(const texte::Texte& t, size_t r) const {
   if (!largeur_retour) return {t.debut_ligne(r), t.fin_ligne(r)};
   auto it = std::upper_bound(rangees_avant.begin(), rangees_avant.end() - 1, r);
   size_t l = static_cast<size_t>(it - rangees_avant.begin()) - 1;
@@ -90,7 +90,7 @@ Rangee Mise_en_page::rangee(const Texte& t, size_t r) const {
   return {s, coupure(t, s, e, largeur_retour)};
 }
 
-size_t Mise_en_page::rangee_de(const Texte& t, size_t position) const {
+size_t Mise_en_page::rangee_de(const texte::Texte& t, size_t position) const {
   size_t l = t.ligne_de(position);
   if (!largeur_retour) return l;
   size_t r = rangees_avant[l];
@@ -103,7 +103,7 @@ size_t Mise_en_page::rangee_de(const Texte& t, size_t position) const {
   }
 }
 
-size_t Mise_en_page::position_de(const Texte& t, size_t r, size_t colonne) const {
+size_t Mise_en_page::position_de(const texte::Texte& t, size_t r, size_t colonne) const {
   Rangee g = rangee(t, r);
   size_t p = g.debut + std::min(colonne, g.fin - g.debut);
   // A row cut inside a line ends where the next one starts: stay on this row.
@@ -111,7 +111,7 @@ size_t Mise_en_page::position_de(const Texte& t, size_t r, size_t colonne) const
   return p;
 }
 
-void cellules(const Texte& t, Rangee r, size_t x0, size_t largeur, std::wstring& sortie) {
+void cellules(const texte::Texte& t, Rangee r, size_t x0, size_t largeur, std::wstring& sortie) {
   sortie.assign(largeur, L' ');
   size_t debut = r.debut + x0;
   if (debut >= r.fin) return;
@@ -131,4 +131,4 @@ void cellules(std::string_view rangee, size_t x0, size_t largeur, std::wstring& 
   }
 }
 
-}  // namespace ui::terminal
+}  // namespace ui

@@ -11,11 +11,11 @@ namespace ui {
 namespace {
 
 // The length of the start two texts share, and of the end.
-size_t prefixe_commun(const Texte& a, const Texte& b) {
+size_t prefixe_commun(const texte::Texte& a, const texte::Texte& b) {
   size_t n = std::min(a.size(), b.size()), p = 0;
   std::string ta, tb;
   while (p < n) {
-    size_t k = std::min<size_t>(n - p, Texte::BLOC);
+    size_t k = std::min<size_t>(n - p, texte::Texte::BLOC);
     std::string_view x = a.vue(p, k, ta), y = b.vue(p, k, tb);
     auto m = std::mismatch(x.begin(), x.end(), y.begin());
     if (m.first != x.end()) return p + static_cast<size_t>(m.first - x.begin());
@@ -24,11 +24,11 @@ size_t prefixe_commun(const Texte& a, const Texte& b) {
   return n;
 }
 
-size_t suffixe_commun(const Texte& a, const Texte& b) {
+size_t suffixe_commun(const texte::Texte& a, const texte::Texte& b) {
   size_t n = std::min(a.size(), b.size()), q = 0;
   std::string ta, tb;
   while (q < n) {
-    size_t k = std::min<size_t>(n - q, Texte::BLOC);
+    size_t k = std::min<size_t>(n - q, texte::Texte::BLOC);
     std::string_view x = a.vue(a.size() - q - k, k, ta), y = b.vue(b.size() - q - k, k, tb);
     auto m = std::mismatch(x.rbegin(), x.rend(), y.rbegin());
     if (m.first != x.rend()) return q + static_cast<size_t>(m.first - x.rbegin());
@@ -184,7 +184,7 @@ void Controle::texte_change(size_t position, size_t retire, size_t insere) {
   if (sur_selection) sur_selection();
 }
 
-void Controle::fixer_texte(Texte s) {
+void Controle::fixer_texte(texte::Texte s) {
   size_t ancien = texte.size();
   // A text changed behind the history: its steps no longer apply, this one does.
   if (historique.version() != texte.version()) historique.vider();
@@ -195,9 +195,9 @@ void Controle::fixer_texte(Texte s) {
     size_t debut = prefixe_commun(texte, s);
     size_t fin = std::min(suffixe_commun(texte, s), n - debut);
     if (debut < ancien - fin || debut < s.size() - fin) {
-      Texte retire = texte.couper(debut, ancien - fin - debut);
+      texte::Texte retire = texte.couper(debut, ancien - fin - debut);
       historique.noter(debut, std::move(retire), s.size() - fin - debut, {ancre, curseur}, {0, 0},
-                       Nature::autre, s.size());
+                       texte::Nature::autre, s.size());
     }
   }
   texte = std::move(s);
@@ -236,17 +236,17 @@ bool Controle::tient(size_t retire, size_t insere) const {
   return longueur_max == 0 || texte.size() - retire + insere <= longueur_max;
 }
 
-bool Controle::remplacer(size_t d, size_t l, std::string_view s, Nature nature) {
+bool Controle::remplacer(size_t d, size_t l, std::string_view s, texte::Nature nature) {
   d = std::min(d, texte.size());
   l = std::min(l, texte.size() - d);
   if (!tient(l, s.size())) return false;
   if (l == 0 && s.empty()) return true;  // nothing changes
-  Selection avant{ancre, curseur};
-  Selection apres{d + s.size(), d + s.size()};
+  texte::Selection avant{ancre, curseur};
+  texte::Selection apres{d + s.size(), d + s.size()};
   // A text changed behind the history: its steps no longer apply, this one does.
   if (historique.version() != texte.version()) historique.vider();
   if (historique.actif) {
-    Texte retire = texte.couper(d, l);
+    texte::Texte retire = texte.couper(d, l);
     texte.insert(d, s);
     historique.noter(d, std::move(retire), s.size(), avant, apres, nature, texte.size());
   } else {
@@ -259,12 +259,12 @@ bool Controle::remplacer(size_t d, size_t l, std::string_view s, Nature nature) 
   return true;
 }
 
-bool Controle::remplacer_selection(std::string_view s, Nature nature) {
+bool Controle::remplacer_selection(std::string_view s, texte::Nature nature) {
   return remplacer(sel_debut(), sel_longueur(), s, nature);
 }
 
-bool Controle::saisir(std::string_view s, Nature nature) {
-  return remplacer_selection(lignes_a_part(texte, sel_debut(), sel_debut() + sel_longueur(), s), nature);
+bool Controle::saisir(std::string_view s, texte::Nature nature) {
+  return remplacer_selection(texte::lignes_a_part(texte, sel_debut(), sel_debut() + sel_longueur(), s), nature);
 }
 
 size_t Controle::precedent(size_t p) const {
@@ -281,16 +281,16 @@ size_t Controle::suivant(size_t p) const {
 
 void Controle::effacer(bool arriere) {
   if (sel_longueur() > 0) {
-    remplacer_selection("", arriere ? Nature::effacement_arriere : Nature::effacement_avant);
+    remplacer_selection("", arriere ? texte::Nature::effacement_arriere : texte::Nature::effacement_avant);
     return;
   }
   size_t a = arriere ? precedent(curseur) : curseur, b = arriere ? curseur : suivant(curseur);
   if (a >= b) return;
-  remplacer(a, b - a, "", arriere ? Nature::effacement_arriere : Nature::effacement_avant);
+  remplacer(a, b - a, "", arriere ? texte::Nature::effacement_arriere : texte::Nature::effacement_avant);
 }
 
 bool Controle::annuler() {
-  const Pas_historique* p = historique.a_annuler();
+  const texte::Pas_historique* p = historique.a_annuler();
   if (!p) return false;
   // A text changed behind the history's back: its steps no longer apply.
   if (historique.version() != texte.version()) {
@@ -299,7 +299,7 @@ bool Controle::annuler() {
   }
   if (!tient(p->longueur_insere, p->longueur_retire)) return false;
   size_t position = p->position, retire = p->longueur_insere, insere = p->longueur_retire;
-  Selection s = p->avant;
+  texte::Selection s = p->avant;
   historique.annuler(texte);
   ancre = std::min(s.ancre, texte.size());
   curseur = std::min(s.curseur, texte.size());
@@ -308,7 +308,7 @@ bool Controle::annuler() {
 }
 
 bool Controle::retablir() {
-  const Pas_historique* p = historique.a_retablir();
+  const texte::Pas_historique* p = historique.a_retablir();
   if (!p) return false;
   if (historique.version() != texte.version()) {
     historique.vider();
@@ -316,7 +316,7 @@ bool Controle::retablir() {
   }
   if (!tient(p->longueur_retire, p->longueur_insere)) return false;
   size_t position = p->position, retire = p->longueur_retire, insere = p->longueur_insere;
-  Selection s = p->apres;
+  texte::Selection s = p->apres;
   historique.retablir(texte);
   ancre = std::min(s.ancre, texte.size());
   curseur = std::min(s.curseur, texte.size());

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/historique.h"
-#include "ui/texte.h"
+#include "texte/historique.h"
+#include "texte/texte.h"
 
 namespace ui {
 
@@ -99,9 +99,9 @@ struct Controle {
   bool barre_horizontale = false, barre_verticale = false;
   bool lecture_seule = false;
   size_t longueur_max = 0;                   // 0 = no limit beyond memory
-  Texte texte;                               // read directly; change it through the setters
+  texte::Texte texte;                               // read directly; change it through the setters
   size_t ancre = 0, curseur = 0;             // selection = between the anchor and the caret
-  Historique historique;                     // off unless the box's window turns it on
+  texte::Historique historique;                     // off unless the box's window turns it on
   bool colorer = false;                      // the words of an ISO program in their colours
 
   // Events.
@@ -135,7 +135,7 @@ struct Controle {
 
   // Text boxes. Positions are 0-based characters.
   // The whole text (its blocks taken over); caret at 0; always raises the change.
-  void fixer_texte(Texte s);
+  void fixer_texte(texte::Texte s);
   size_t sel_debut() const { return ancre < curseur ? ancre : curseur; }
   size_t sel_longueur() const { return ancre < curseur ? curseur - ancre : ancre - curseur; }
   std::string texte_selectionne() const;
@@ -145,12 +145,12 @@ struct Controle {
   // Replaces the selection by s and leaves the caret after it. Refused (false, nothing
   // changed) when the text would pass longueur_max. A typed character (frappe) continues
   // the undo step of the characters typed just before it.
-  bool remplacer_selection(std::string_view s, Nature nature = Nature::autre);
+  bool remplacer_selection(std::string_view s, texte::Nature nature = texte::Nature::autre);
   // What the user puts in place of the selection (Enter, a paste): s with its line ends kept
   // apart from those beside it (lignes_a_part).
-  bool saisir(std::string_view s, Nature nature = Nature::autre);
+  bool saisir(std::string_view s, texte::Nature nature = texte::Nature::autre);
   // The same for longueur characters from position, as one undo step; the caret goes after s.
-  bool remplacer(size_t position, size_t longueur, std::string_view s, Nature nature = Nature::autre);
+  bool remplacer(size_t position, size_t longueur, std::string_view s, texte::Nature nature = texte::Nature::autre);
   // The caret's steps: the position one character before or after p, a CR LF as one.
   size_t precedent(size_t p) const;
   size_t suivant(size_t p) const;

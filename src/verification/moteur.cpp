@@ -98,7 +98,7 @@ struct Recherche_suivie {
 
 // The program text without its comments, read block after block; false for a comment
 // that is not closed (or a stop, with arrete set).
-bool sans_commentaires(const ui::Texte& texte, std::string& resultat, commun::Avancement& avancement,
+bool sans_commentaires(const texte::Texte& texte, std::string& resultat, commun::Avancement& avancement,
                        size_t etapes, bool& arrete) {
   resultat.clear();
   resultat.reserve(texte.size());
@@ -174,7 +174,7 @@ void message_commentaire_non_ferme(ui::Ecran& ecran) {
 bool Retirer_commentaires(ui::Ecran& ecran, std::string& texte) {
   std::string resultat;
   bool arrete = false;
-  if (!sans_commentaires(ui::Texte(texte), resultat, commun::sans_avancement(), 1, arrete)) {
+  if (!sans_commentaires(texte::Texte(texte), resultat, commun::sans_avancement(), 1, arrete)) {
     message_commentaire_non_ferme(ecran);
     return false;
   }
@@ -327,7 +327,7 @@ bool verifier_regles(const std::vector<Regle>& table, const std::string& travail
 
 }  // namespace
 
-Verification Verifier(const ui::Texte& programme, const std::vector<Regle>& table, commun::Avancement& avancement) {
+Verification Verifier(const texte::Texte& programme, const std::vector<Regle>& table, commun::Avancement& avancement) {
   Verification v;
   std::string travail;
   bool arrete = false;
@@ -348,7 +348,7 @@ Verification Verifier(const ui::Texte& programme, const std::vector<Regle>& tabl
   return v;
 }
 
-void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const ui::Texte& programme,
+void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
                         ui::Controle& Texte_erreur, ui::Controle& Action) {
   Verification v;
   const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");

@@ -45,12 +45,12 @@ struct Verification {
 };
 // The comments cut as the text is read, then every rule in order; each rule is a step of
 // the progress.
-Verification Verifier(const ui::Texte& programme, const std::vector<Regle>& table, commun::Avancement& avancement);
+Verification Verifier(const texte::Texte& programme, const std::vector<Regle>& table, commun::Avancement& avancement);
 
 // The whole verification, as a long operation the user can stop: the report goes to
 // Texte_erreur, progress and status to Action. An unclosed comment, or a stop, leaves
 // both as they were.
-void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const ui::Texte& programme,
+void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
                         ui::Controle& Texte_erreur, ui::Controle& Action);
 
 }  // namespace verification

@@ -4,9 +4,9 @@
 
 #include "catalogue/catalogue.h"
 #include "commun/cp850.h"
-#include "dialogs/dialogues.h"
-#include "engraving/gravure.h"
-#include "renumbering/renumerotation.h"
+#include "dialogues/dialogues.h"
+#include "gravure/fenetre/gravure.h"
+#include "renumerotation/renumerotation.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
@@ -18,7 +18,7 @@ using soutien::c8;
 namespace {
 
 struct Annuler : ::testing::Test {
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
 
@@ -56,7 +56,7 @@ TEST_F(Annuler, ChaqueChangementEstUnPas) {
       {"la renumérotation entière", "  n7 G0 X0\r\nN5 G77 N7\r\n",
        [](Annuler& t) {
          t.ecran.repondre(c8("Renumérotation des blocs"), ui::Reponse::oui);
-         renumbering::RenumLignes_Click(t.app);
+         renumerotation::RenumLignes_Click(t.app);
        }},
   };
   for (const auto& k : cas) {
@@ -84,7 +84,7 @@ TEST_F(Annuler, LesElementsSuiventLHistoriqueEtLesTouchesLHistoriqueDuMoment) {
   EXPECT_FALSE(f->element_menu("Retablir")->actif);
   // Typed since the menu was opened: Ctrl+Z undoes it all the same.
   prgm().fixer_sel_debut(5);
-  prgm().remplacer_selection("N20", ui::Nature::frappe);
+  prgm().remplacer_selection("N20", texte::Nature::frappe);
   annuler();
   EXPECT_EQ(prgm().texte, "N10\r\n");
   ui::ouvrir_menu(*f, "Edition");
@@ -105,7 +105,7 @@ TEST_F(Annuler, NouveauEtOuvrirCommencentUnHistoriqueVide) {
   dir.ecrire("PIECE.CN", "N10 G0\r\n");
   prgm().remplacer_selection("N5 M3");
   app.Prgm_Sauve = 1;  // no save-first question
-  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"));
+  ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"));
   shell::Ouvrir_Click(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(prgm().texte, "N10 G0\r\n");
@@ -127,7 +127,7 @@ TEST_F(Annuler, LeCollageDeBurinexEstUnPasDuProgramme) {
     ui::Controle& p = b["Programme"];
     // The engraving window's box undoes its own typing while it is open.
     p.fixer_sel_debut(p.texte.size());
-    p.remplacer_selection("\r\nM30", ui::Nature::autre);
+    p.remplacer_selection("\r\nM30", texte::Nature::autre);
     EXPECT_TRUE(p.annuler());
     EXPECT_EQ(p.texte, "%1(GRAVURE DE TEXTE)");
     EXPECT_TRUE(p.retablir());
@@ -144,7 +144,7 @@ TEST_F(Annuler, LeCollageDeBurinexEstUnPasDuProgramme) {
 TEST_F(Annuler, LaPositionDuCurseurSuitChaqueChangementEtDeplacement) {
   ui::Controle& position = (*f)["Position"];
   EXPECT_EQ(position.legende, "L 1 C 1   0 / 67 108 864");
-  prgm().remplacer_selection("N10 G0\r\nN20", ui::Nature::frappe);
+  prgm().remplacer_selection("N10 G0\r\nN20", texte::Nature::frappe);
   EXPECT_EQ(position.legende, "L 2 C 4   11 / 67 108 864");
   prgm().fixer_sel_debut(4);
   EXPECT_EQ(position.legende, "L 1 C 5   11 / 67 108 864");

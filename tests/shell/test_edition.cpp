@@ -4,8 +4,8 @@
 #include <array>
 
 #include "commun/cp850.h"
-#include "dialogs/dialogues.h"
-#include "dialogs/remplacer.h"
+#include "dialogues/dialogues.h"
+#include "dialogues/remplacer.h"
 #include "shell/edition.h"
 #include "shell/quelmarf.h"
 #include "soutien/soutien.h"
@@ -16,7 +16,7 @@ using soutien::c8;
 namespace {
 
 struct Edition : ::testing::Test {
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
 
@@ -120,7 +120,7 @@ TEST_F(Edition, Chercher) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    ui::Ecran_test e;
+    ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
     auto fen = shell::creer_Quelmarf(a);
     ui::Controle& p = (*fen)["Prgm_Iso"];
@@ -128,7 +128,7 @@ TEST_F(Edition, Chercher) {
     p.fixer_sel_debut(c.debut);
     p.fixer_sel_longueur(c.longueur);
     a.Prgm_Sauve = 1;
-    e.fenetre(dialogs::FENETRE_CHERCHER, soutien::chercher(c.cherche));
+    e.fenetre(dialogues::FENETRE_CHERCHER, soutien::chercher(c.cherche));
     if (!c.trouve) e.repondre("Cherche : sans concordance", ui::Reponse::ok);
     shell::chercher_Click(a);
     EXPECT_TRUE(e.script_epuise()) << e.reste();
@@ -149,7 +149,7 @@ TEST_F(Edition, Chercher) {
 
 TEST_F(Edition, ChercherAnnuleNeFaitRien) {
   texte("N10\r\n", 2);
-  ecran.fenetre(dialogs::FENETRE_CHERCHER, soutien::annuler());
+  ecran.fenetre(dialogues::FENETRE_CHERCHER, soutien::annuler());
   shell::chercher_Click(app);
   EXPECT_TRUE(ecran.script_epuise());
   EXPECT_EQ(ecran.vues().size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(Edition, RaccourcisDuMenu) {
   EXPECT_EQ(prgm().texte, "N10 \r\n");
   f->element_raccourci(ui::Touche::ctrl_v)->sur_choix();
   EXPECT_EQ(prgm().texte, "N10 G0\r\n");
-  ecran.fenetre(dialogs::FENETRE_CHERCHER, soutien::chercher("10"));
+  ecran.fenetre(dialogues::FENETRE_CHERCHER, soutien::chercher("10"));
   prgm().fixer_sel_debut(0);
   f->element_raccourci(ui::Touche::f3)->sur_choix();
   EXPECT_EQ(prgm().texte_selectionne(), "10");
@@ -222,7 +222,7 @@ struct Suite : Edition {
 
 TEST_F(Suite, ChercherLaSuiteTrouveLaSecondeConcordancePuisRepartDuDebut) {
   texte(prog);
-  ecran.fenetre(dialogs::FENETRE_CHERCHER, soutien::chercher("G01"));
+  ecran.fenetre(dialogues::FENETRE_CHERCHER, soutien::chercher("G01"));
   shell::chercher_Click(app);
   ASSERT_EQ(prgm().sel_debut(), 4u);
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::maj_f3));
@@ -246,7 +246,7 @@ TEST_F(Suite, ChercherLaSuiteTrouveLaSecondeConcordancePuisRepartDuDebut) {
 TEST_F(Suite, SansRechercheChercherLaSuiteOuvreLaRechercheEtF3ResteVide) {
   texte(prog);
   std::string champ = "?";
-  ecran.fenetre(dialogs::FENETRE_CHERCHER, [&](ui::Fenetre& d) {
+  ecran.fenetre(dialogues::FENETRE_CHERCHER, [&](ui::Fenetre& d) {
     champ = d["Texte"].texte;
     soutien::chercher("N20")(d);
   });
@@ -254,7 +254,7 @@ TEST_F(Suite, SansRechercheChercherLaSuiteOuvreLaRechercheEtF3ResteVide) {
   EXPECT_EQ(champ, "");
   EXPECT_EQ(prgm().sel_debut(), 12u);
   // The find dialog opens empty after a search too.
-  ecran.fenetre(dialogs::FENETRE_CHERCHER, [&](ui::Fenetre& d) {
+  ecran.fenetre(dialogues::FENETRE_CHERCHER, [&](ui::Fenetre& d) {
     champ = d["Texte"].texte;
     soutien::annuler()(d);
   });
@@ -284,7 +284,7 @@ std::function<void(ui::Fenetre&)> remplacer(std::string cherche, std::string par
 TEST_F(Suite, RemplacerCelleCiOuLIgnorer) {
   texte(prog);
   // The first press finds, the next replaces and finds the next; Ignorer skips it.
-  ecran.fenetre(dialogs::FENETRE_REMPLACER,
+  ecran.fenetre(dialogues::FENETRE_REMPLACER,
                 remplacer("G01", "G1", false, false, {"Remplacer", "Remplacer", "Ignorer", "Remplacer"}));
   // After the last one, the end of the program: the user stops there.
   ecran.repondre("Remplacer", ui::Reponse::non);
@@ -320,14 +320,14 @@ TEST_F(Suite, ToutRemplacerEstUnPasEtDonneLeCompte) {
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
-    ui::Ecran_test e;
+    ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
     auto fen = shell::creer_Quelmarf(a);
     ui::Controle& p = (*fen)["Prgm_Iso"];
     p.fixer_texte(k.texte);
     p.historique.vider();
     p.fixer_selection(2, 4);
-    e.fenetre(dialogs::FENETRE_REMPLACER, remplacer(k.cherche, k.par, k.casse, k.mot, {"Tout"}));
+    e.fenetre(dialogues::FENETRE_REMPLACER, remplacer(k.cherche, k.par, k.casse, k.mot, {"Tout"}));
     e.repondre("Remplacer", ui::Reponse::ok);
     shell::Remplacer_Click(a);
     ASSERT_TRUE(e.script_epuise()) << e.reste();
@@ -351,10 +351,10 @@ TEST_F(Suite, RemplacerBoutonsEncadresEtPlaceACoteDuProgramme) {
     for (const char* b : {"Remplacer", "Ignorer", "Tout", "Fermer"}) EXPECT_EQ(d[b].hauteur, 3) << b;
     ui::cliquer(d, "Fermer");
   };
-  ecran.fenetre(dialogs::FENETRE_REMPLACER, regarder);
+  ecran.fenetre(dialogues::FENETRE_REMPLACER, regarder);
   shell::Remplacer_Click(app);
   ui::choisir_menu(*f, "Editeur");
-  ecran.fenetre(dialogs::FENETRE_REMPLACER, regarder);
+  ecran.fenetre(dialogues::FENETRE_REMPLACER, regarder);
   shell::Remplacer_Click(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   ASSERT_EQ(gauches.size(), 2u);
@@ -364,9 +364,9 @@ TEST_F(Suite, RemplacerBoutonsEncadresEtPlaceACoteDuProgramme) {
 
 TEST_F(Suite, RemplacerSeSouvientDeSesChampsEtRefuseSansRienAbimer) {
   texte("N10 G0\r\n");
-  ecran.fenetre(dialogs::FENETRE_REMPLACER, remplacer("G0", "G1", true, true, {}));
+  ecran.fenetre(dialogues::FENETRE_REMPLACER, remplacer("G0", "G1", true, true, {}));
   shell::Remplacer_Click(app);
-  ecran.fenetre(dialogs::FENETRE_REMPLACER, [](ui::Fenetre& d) {
+  ecran.fenetre(dialogues::FENETRE_REMPLACER, [](ui::Fenetre& d) {
     EXPECT_EQ(d["Cherche"].texte, "G0");
     EXPECT_EQ(d["Remplace"].texte, "G1");
     // Selected, so that what is typed replaces them.
@@ -386,7 +386,7 @@ TEST_F(Suite, RemplacerSeSouvientDeSesChampsEtRefuseSansRienAbimer) {
 
   // A replacement that would pass the limit changes nothing.
   texte(std::string(ui::LONGUEUR_MAX_TEXTE - 2, 'X') + "G0");
-  ecran.fenetre(dialogs::FENETRE_REMPLACER, remplacer("G0", "G01", false, false, {"Tout"}));
+  ecran.fenetre(dialogues::FENETRE_REMPLACER, remplacer("G0", "G01", false, false, {"Tout"}));
   ecran.repondre("Remplacer", ui::Reponse::ok);
   shell::Remplacer_Click(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();

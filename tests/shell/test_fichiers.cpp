@@ -15,7 +15,7 @@
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/noms.h"
-#include "dialogs/dialogues.h"
+#include "dialogues/dialogues.h"
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
 #include "soutien/soutien.h"
@@ -31,7 +31,7 @@ const std::string PROGRAMME = "N10 G0 X5\r\nN20 M30";  // last block without CR 
 
 struct Fichiers : ::testing::Test {
   soutien::Repertoire_temporaire dir;
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
 
@@ -90,15 +90,15 @@ TEST_F(Fichiers, TableDesEtats) {
     };
   };
   auto choisir = [&](const char* nom) {
-    return Pas{dialogs::FENETRE_ENREGISTRER, Reponse::ok,
+    return Pas{dialogues::FENETRE_ENREGISTRER, Reponse::ok,
                dialogue("Enregistrer", soutien::choisir_fichier(dir.repertoire, nom))};
   };
   auto ouvrir = [&](const char* nom) {
-    return Pas{dialogs::FENETRE_OUVRIR, Reponse::ok, dialogue("Ouvrir", soutien::choisir_fichier(dir.repertoire, nom))};
+    return Pas{dialogues::FENETRE_OUVRIR, Reponse::ok, dialogue("Ouvrir", soutien::choisir_fichier(dir.repertoire, nom))};
   };
-  Pas annuler_enregistrer{dialogs::FENETRE_ENREGISTRER, Reponse::ok, dialogue("Enregistrer", soutien::annuler())};
+  Pas annuler_enregistrer{dialogues::FENETRE_ENREGISTRER, Reponse::ok, dialogue("Enregistrer", soutien::annuler())};
   // The farewell About box has no picture.
-  Pas a_propos{dialogs::FENETRE_A_PROPOS, Reponse::ok, [](ui::Fenetre& fen) {
+  Pas a_propos{dialogues::FENETRE_A_PROPOS, Reponse::ok, [](ui::Fenetre& fen) {
                  EXPECT_NE(fen.chercher("Texte"), nullptr);
                  EXPECT_EQ(fen.chercher("Image"), nullptr);
                  soutien::fermer_a_propos()(fen);
@@ -149,7 +149,7 @@ TEST_F(Fichiers, TableDesEtats) {
        shell::Ouvrir_Click, {{"Quelmar Ouvrir", Reponse::oui, {}}, annuler_enregistrer, ouvrir("P.CN")},
        PROGRAMME, dir.chemin("P.CN"), 1, {{"P.CN", PROGRAMME}}},
       {"ouvrir annulé", PROGRAMME, piece, false, {}, shell::Ouvrir_Click,
-       {{dialogs::FENETRE_OUVRIR, Reponse::ok, dialogue("Ouvrir", soutien::annuler())}}, PROGRAMME, piece, 1, {}},
+       {{dialogues::FENETRE_OUVRIR, Reponse::ok, dialogue("Ouvrir", soutien::annuler())}}, PROGRAMME, piece, 1, {}},
       {"ouvrir un fichier d'une autre extension", "", "", false, {{"NOTES.TXT", "x\ry"}}, shell::Ouvrir_Click,
        {ouvrir("NOTES.TXT")}, "x\ry", dir.chemin("NOTES.TXT"), 1, {{"NOTES.TXT", "x\ry"}}},
       {"quitter, non", PROGRAMME, piece, true, {}, shell::Quitter_Click,
@@ -214,7 +214,7 @@ TEST_F(Fichiers, TableDesEtats) {
     SCOPED_TRACE(s.nom);
     for (const auto& e : fichiers()) std::filesystem::remove(dir.chemin(e));
     for (const auto& [nom, contenu] : s.avant) dir.ecrire(nom, contenu);
-    ui::Ecran_test e;
+    ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
     std::unique_ptr<ui::Fenetre> fen = shell::creer_Quelmarf(a);
     (*fen)["Prgm_Iso"].fixer_texte(s.texte);
@@ -228,7 +228,7 @@ TEST_F(Fichiers, TableDesEtats) {
     }
     try {
       s.operation(a);
-    } catch (const ui::Inattendu& x) {
+    } catch (const ui::sans_ecran::Inattendu& x) {
       ADD_FAILURE() << x.what();
       continue;
     }
@@ -262,7 +262,7 @@ TEST_F(Fichiers, LesQuestionsEtLeursTextes) {
   ecran.repondre("Sortie de Quelmar", Reponse::non);
   shell::Quitter_Click(app);
   dir.ecrire("PIECE.CN", "x");
-  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "PIECE"))
+  ecran.fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "PIECE"))
       .repondre("Sauvegarder sous", Reponse::non);
   shell::Sauvegarder_sous(app);
   auto m = ecran.messages();
@@ -276,7 +276,7 @@ TEST_F(Fichiers, LesQuestionsEtLeursTextes) {
 TEST_F(Fichiers, OuvrirPuisSauvegarderRecritLesMemesOctets) {
   std::string octets = PROGRAMME + "\r\n\r\n" + c8("(pièce é)") + "\n\r" + std::string(1, '\0') + "\x1a\xff";
   dir.ecrire("P.CN", octets);
-  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.CN"));
+  ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.CN"));
   shell::Ouvrir_Click(app);
   EXPECT_EQ(prgm().texte, octets);
   EXPECT_EQ(app.Prgm_Sauve, 1);
@@ -289,7 +289,7 @@ TEST_F(Fichiers, OuvrirPuisSauvegarderRecritLesMemesOctets) {
 TEST_F(Fichiers, RaccourcisDuMenu) {
   // Ctrl+O opens, Ctrl+S saves the changed program, Ctrl+Q quits.
   dir.ecrire("P.CN", "N10\r\n");
-  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.CN"));
+  ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.CN"));
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_o));
   EXPECT_EQ(prgm().texte, "N10\r\n");
   // Menu never opened: Sauvegarder is enabled as designed, and saves the unchanged program.
@@ -306,14 +306,14 @@ TEST_F(Fichiers, RaccourcisDuMenu) {
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_s));
   EXPECT_EQ(dir.lire("P.CN"), "N10\r\nN20\r\n");
   EXPECT_EQ(app.Prgm_Sauve, 1);
-  ecran.repondre("Sortie de Quelmar", Reponse::oui).fenetre(dialogs::FENETRE_A_PROPOS, soutien::fermer_a_propos());
+  ecran.repondre("Sortie de Quelmar", Reponse::oui).fenetre(dialogues::FENETRE_A_PROPOS, soutien::fermer_a_propos());
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_q));
   EXPECT_TRUE(f->dechargee);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
 }
 
 TEST_F(Fichiers, UnRepertoireQuiFinitParUneBarreNeLaDoublePas) {
-  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire + "/", "B"));
+  ecran.fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire + "/", "B"));
   etat(PROGRAMME, "", true);
   ASSERT_TRUE(shell::Sauvegarder_sous(app));
   EXPECT_EQ(titre3(), dir.repertoire + "/B.CN");
@@ -326,7 +326,7 @@ TEST_F(Fichiers, OuvrirRefuseUnFichierTropLong) {
   dir.ecrire("GRAND.CN", std::string(ui::LONGUEUR_MAX_TEXTE + 1, 'N'));
   dir.ecrire("JUSTE.CN", std::string(ui::LONGUEUR_MAX_TEXTE, 'N'));
   ecran.repondre("Quelmar Ouvrir", Reponse::non)
-      .fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "GRAND.CN"))
+      .fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "GRAND.CN"))
       .repondre("Erreur sur Quelmar", Reponse::ok);
   shell::Ouvrir_Click(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
@@ -339,7 +339,7 @@ TEST_F(Fichiers, OuvrirRefuseUnFichierTropLong) {
   EXPECT_EQ(app.Prgm_Sauve, 0);
   // The longest program that fits opens.
   app.Prgm_Sauve = 1;
-  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "JUSTE.CN"));
+  ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "JUSTE.CN"));
   shell::Ouvrir_Click(app);
   EXPECT_EQ(prgm().texte.size(), ui::LONGUEUR_MAX_TEXTE);
 }
@@ -348,7 +348,7 @@ TEST_F(Fichiers, OuvrirUnFichierIlliDonneLaRaison) {
   etat(PROGRAMME, "", true);
   dir.ecrire("P.CN", "N10\r\n");
   ecran.repondre("Quelmar Ouvrir", Reponse::non)
-      .fenetre(dialogs::FENETRE_OUVRIR,
+      .fenetre(dialogues::FENETRE_OUVRIR,
                [&](ui::Fenetre& fen) {
                  soutien::choisir_fichier(dir.repertoire, "P.CN")(fen);
                  // Gone between the choice and the read.
@@ -386,7 +386,7 @@ TEST_F(Fichiers, FichierProtegeEnEcritureRefuse) {
     std::function<void()> script;
     void (*operation)(ui::Application&);
   };
-  auto enregistrer_ro = [&] { ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "RO")); };
+  auto enregistrer_ro = [&] { ecran.fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "RO")); };
   std::vector<Cas> cas = {
       {"sauvegarder (Ctrl+S)", ro, [] {}, shell::Sauvegarder_Click},
       {"sauvegarder sous, oui", "", [&] { enregistrer_ro(); ecran.repondre("Sauvegarder sous", Reponse::oui); },
@@ -430,7 +430,7 @@ TEST_F(Fichiers, OuvrirSignaleUnTemporairePlusRecent) {
   dir.ecrire(".PIECE.CN.Ab12Cd", "N10\r\nN20\r\n");
   struct timespec avant[2] = {{1700000000, 0}, {1700000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.chemin("PIECE.CN").c_str(), avant, 0), 0);
-  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"))
+  ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"))
       .repondre("Quelmar Ouvrir", Reponse::ok);
   shell::Ouvrir_Click(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
@@ -444,7 +444,7 @@ TEST_F(Fichiers, OuvrirSignaleUnTemporairePlusRecent) {
   shell::Sauvegarder_Click(app);
   struct timespec plus_tard[2] = {{1800000000, 0}, {1800000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.chemin("PIECE.CN").c_str(), plus_tard, 0), 0);
-  ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"));
+  ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"));
   shell::Ouvrir_Click(app);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(ecran.messages().size(), 1u);
@@ -457,7 +457,7 @@ TEST_F(Fichiers, NomsEnUtf8SurLeDisque) {
   dir.ecrire("pièce.CN", "N10 G0\r\n");
   dir.ecrire("日本.CN", "N10 M3\r\n");
   std::vector<std::string> listes;
-  ecran.fenetre(dialogs::FENETRE_OUVRIR, [&](ui::Fenetre& fen) {
+  ecran.fenetre(dialogues::FENETRE_OUVRIR, [&](ui::Fenetre& fen) {
     listes = fen["Fichiers"].entrees;
     ui::choisir(fen, "Fichiers", 0);
     ui::cliquer(fen, "OK");
@@ -467,12 +467,12 @@ TEST_F(Fichiers, NomsEnUtf8SurLeDisque) {
   EXPECT_EQ(listes, (std::vector<std::string>{c8("pièce.CN"), "\xFE\xFE.CN"}));
   EXPECT_EQ(prgm().texte, "N10 G0\r\n");
   EXPECT_EQ(titre3(), dir.repertoire + c8("/pièce.CN"));
-  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, c8("dérivé")));
+  ecran.fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, c8("dérivé")));
   ASSERT_TRUE(shell::Sauvegarder_sous(app));
   EXPECT_EQ(titre3(), dir.repertoire + c8("/DÉRIVÉ.CN"));
   EXPECT_EQ(dir.lire("DÉRIVÉ.CN"), "N10 G0\r\n");
 
-  ecran.fenetre(dialogs::FENETRE_OUVRIR, [&](ui::Fenetre& fen) {
+  ecran.fenetre(dialogues::FENETRE_OUVRIR, [&](ui::Fenetre& fen) {
     ui::double_cliquer(fen, "Fichiers", 2);  // DÉRIVÉ.CN, pièce.CN, ■■.CN
   });
   shell::Ouvrir_Click(app);
@@ -537,7 +537,7 @@ TEST_F(Disque_plein, LeVieuxFichierResteEntierEtRienNeChange) {
   EXPECT_EQ(titre3(), nom);
 
   // Save as there, answered Yes to the replacement: same failure, same nothing.
-  ecran.fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "P"))
+  ecran.fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "P"))
       .repondre("Sauvegarder sous", Reponse::oui)
       .repondre("Erreur sur Quelmar", Reponse::ok);
   (*f)["Titre_3"].fixer_legende("");
@@ -547,20 +547,20 @@ TEST_F(Disque_plein, LeVieuxFichierResteEntierEtRienNeChange) {
 
   // New and Quit whose save failed keep the program open.
   ecran.repondre("Quelmar Nouveau", Reponse::oui)
-      .fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "Q"))
+      .fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "Q"))
       .repondre("Erreur sur Quelmar", Reponse::ok);
   shell::Nouveau_Click(app);
   EXPECT_EQ(prgm().texte, long_programme);
   // Open whose save failed does not go on to replace the program.
   ecran.repondre("Quelmar Ouvrir", Reponse::oui)
-      .fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "Q"))
+      .fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "Q"))
       .repondre("Erreur sur Quelmar", Reponse::ok);
   shell::Ouvrir_Click(app);
   EXPECT_EQ(prgm().texte, long_programme);
   EXPECT_EQ(app.Prgm_Sauve, 0);
   ecran.repondre("Sortie de Quelmar", Reponse::oui)
       .repondre("Quelmar Ouvrir", Reponse::oui)
-      .fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "P"))
+      .fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "P"))
       .repondre("Erreur sur Quelmar", Reponse::ok);
   shell::Quitter_Click(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
@@ -587,10 +587,10 @@ TEST_F(Fichiers, SansCanalLibreOuvertureEtSauvegardeImpossibles) {
     };
   };
   ecran.repondre("Erreur sur Quelmar", Reponse::ok)
-      .fenetre(dialogs::FENETRE_ENREGISTRER, puis_plus_de_canal("B"))
+      .fenetre(dialogues::FENETRE_ENREGISTRER, puis_plus_de_canal("B"))
       .repondre("Erreur sur Quelmar", Reponse::ok)
       .repondre("Quelmar Ouvrir", Reponse::non)
-      .fenetre(dialogs::FENETRE_OUVRIR, puis_plus_de_canal("P.CN"))
+      .fenetre(dialogues::FENETRE_OUVRIR, puis_plus_de_canal("P.CN"))
       .repondre("Erreur sur Quelmar", Reponse::ok);
   plein.emplace();
   shell::Sauvegarder_Click(app);

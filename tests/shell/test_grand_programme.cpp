@@ -4,11 +4,11 @@
 // stopped on the way, which leaves the text, the file and the windows as they were.
 #include <gtest/gtest.h>
 
-#include "apercu/apercu.h"
+#include "apercu/fenetre/apercu.h"
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
-#include "dialogs/dialogues.h"
-#include "renumbering/renumerotation.h"
+#include "dialogues/dialogues.h"
+#include "renumerotation/renumerotation.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
@@ -30,7 +30,7 @@ const std::string& programme() {
 
 struct Grand_programme : ::testing::Test {
   soutien::Repertoire_temporaire dir;
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
   const std::string nom = dir.chemin("GRAND.CN");
@@ -38,13 +38,13 @@ struct Grand_programme : ::testing::Test {
   Grand_programme() { dir.ecrire("GRAND.CN", programme()); }
   ui::Controle& prgm() { return (*f)["Prgm_Iso"]; }
   void ouvrir() {
-    ecran.fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "GRAND.CN"));
+    ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "GRAND.CN"));
     shell::Ouvrir_Click(app);
     ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   }
   // Typed key by key at the caret, as one run.
   void taper(const std::string& s) {
-    for (char c : s) prgm().remplacer_selection(std::string(1, c), ui::Nature::frappe);
+    for (char c : s) prgm().remplacer_selection(std::string(1, c), texte::Nature::frappe);
   }
   size_t blocs(const std::string& t) {
     size_t n = 0;
@@ -92,7 +92,7 @@ TEST_F(Grand_programme, OuvertEditeRenumeroteVerifieEtSauvegardeOctetPourOctet) 
             std::string::npos)
       << commun::utf8(ecran.messages().back().texte);
   std::string renumerote = attendu;
-  renumbering::Renumeroter(renumerote, 10);
+  renumerotation::Renumeroter(renumerote, 10);
   ASSERT_EQ(prgm().texte, renumerote);
   EXPECT_EQ(prgm().texte.substr(prgm().texte.debut_ligne(4), 21), "N10 G90 G94 G17 G21\r\n");
   EXPECT_NE(prgm().texte.find("N" + std::to_string(10 * n) + " M02\r\n"), std::string::npos);
@@ -160,7 +160,7 @@ TEST_F(Grand_programme, UneOperationArreteeNeChangeRien) {
   EXPECT_EQ(app.Prgm_Sauve, 0);
   ecran.repondre("Sortie de Quelmar", Reponse::oui)
       .repondre("Quelmar Ouvrir", Reponse::oui)
-      .fenetre(dialogs::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "GRAND.CN"))
+      .fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "GRAND.CN"))
       .arreter_travail("Sauvegarde du programme", 0.5);
   shell::Quitter_Click(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
@@ -171,7 +171,7 @@ TEST_F(Grand_programme, UneOperationArreteeNeChangeRien) {
   dir.ecrire("AUTRE.CN", programme().substr(0, programme().size() / 2));
   const std::string titre = (*f)["Titre_3"].legende;
   ecran.repondre("Quelmar Ouvrir", Reponse::non)
-      .fenetre(dialogs::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "AUTRE.CN"))
+      .fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "AUTRE.CN"))
       .arreter_travail("Ouverture du programme", 0.5);
   shell::Ouvrir_Click(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
@@ -195,7 +195,7 @@ TEST_F(Grand_programme, UneOperationArreteeNeChangeRien) {
   apercu::Montrer_Apercu1(app, prgm());  // a window shown would be unexpected
   EXPECT_TRUE(ecran.travaux().back().arrete);
   prgm().fixer_sel_debut(0);
-  ecran.fenetre(dialogs::FENETRE_CHERCHER, soutien::chercher("G99")).arreter_travail("Recherche", 0.5);
+  ecran.fenetre(dialogues::FENETRE_CHERCHER, soutien::chercher("G99")).arreter_travail("Recherche", 0.5);
   shell::chercher_Click(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_TRUE(ecran.travaux().back().arrete);

@@ -13,7 +13,8 @@
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/noms.h"
-#include "shell/impression.h"
+#include "impression/impression.h"
+#include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
@@ -30,7 +31,7 @@ const char* GENERAL =
 
 struct Impression : ::testing::Test {
   soutien::Repertoire_temporaire dir;
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
   std::string ancien_path;
@@ -44,7 +45,7 @@ struct Impression : ::testing::Test {
   }
   void TearDown() override {
     setenv("PATH", ancien_path.c_str(), 1);
-    shell::Delai_impression = std::chrono::milliseconds(15000);
+    impression::Delai_impression = std::chrono::milliseconds(15000);
   }
 
   // A fake lp first on PATH, with the given shell body; "$R" names the file for what it reads.
@@ -136,7 +137,7 @@ TEST_F(Impression, SansLpUnMessageParEtape) {
   } cas[] = {{"/x/P.CN", 3}, {"", 1}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    ui::Ecran_test e;
+    ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
     auto fen = shell::creer_Quelmarf(a);
     (*fen)["Prgm_Iso"].fixer_texte("N10\r\n");
@@ -169,7 +170,7 @@ TEST_F(Impression, LpQuiNeLitPasDonneUneErreurDES) {
   struct sigaction avant {};
   ::sigaction(SIGPIPE, nullptr, &avant);
   ecran.repondre("Quelmar Imprimer", Reponse::oui).repondre(c8(TITRE_IMPRIMANTE), Reponse::ok);
-  shell::Imprimer_document(app, "", std::string(400000, 'N'), "Imprimer le compte rendu ?");
+  impression::Imprimer_document(app.ecran, "", std::string(400000, 'N'), "Imprimer le compte rendu ?");
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(textes(TITRE_IMPRIMANTE), std::vector<std::string>{c8("Erreur d'E/S du périphérique d'impression !")});
   struct sigaction apres {};
@@ -206,7 +207,7 @@ TEST_F(Impression, LpQuiNeRepondPasEstArreteAuDelai) {
   // reading (a job larger than the pipe then blocks the write), after reading it all, or
   // deaf to TERM. Each time the job ends at the time-out with the general message and what
   // lp said, and lp is gone.
-  shell::Delai_impression = std::chrono::milliseconds(500);
+  impression::Delai_impression = std::chrono::milliseconds(500);
   const std::string dit = "echo $$ > \"$R.pid\"; echo 'lp: l\xe2\x80\x99imprimante \xc2\xab LASER \xc2\xbb ne r\xc3\xa9pond pas' >&2; ";
   struct Cas {
     const char* nom;
@@ -218,12 +219,12 @@ TEST_F(Impression, LpQuiNeRepondPasEstArreteAuDelai) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    ui::Ecran_test e;
+    ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
     faux_lp(c.script);
     std::filesystem::remove(recu + ".pid");
     e.repondre("Quelmar Imprimer", Reponse::oui).repondre(c8(TITRE_IMPRIMANTE), Reponse::ok);
-    shell::Imprimer_document(a, c.entete, c.corps, "Imprimer ce programme ?");
+    impression::Imprimer_document(a.ecran, c.entete, c.corps, "Imprimer ce programme ?");
     EXPECT_TRUE(e.script_epuise()) << e.reste();
     ASSERT_EQ(e.messages().size(), 2u);
     EXPECT_EQ(e.messages()[1].texte, c8(GENERAL) + "\r\n\r\n" + c8("lp: l?imprimante « LASER » ne répond pas"));
@@ -253,12 +254,12 @@ TEST_F(Impression, LpQuiEchoueDitPourquoi) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    ui::Ecran_test e;
+    ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
     faux_lp(c.script);
     e.repondre("Quelmar Imprimer", Reponse::oui);
     for (size_t i = 0; i < c.messages.size(); ++i) e.repondre(c8(TITRE_IMPRIMANTE), Reponse::ok);
-    shell::Imprimer_document(a, "", c.corps, "Imprimer ce programme ?");
+    impression::Imprimer_document(a.ecran, "", c.corps, "Imprimer ce programme ?");
     EXPECT_TRUE(e.script_epuise()) << e.reste();
     std::vector<std::string> vus;
     for (const auto& m : e.messages())

@@ -8,7 +8,7 @@
 
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
-#include "dialogs/dialogues.h"
+#include "dialogues/dialogues.h"
 #include "shell/fichiers_programme.h"
 #include "shell/ligne_commande.h"
 #include "shell/quelmarf.h"
@@ -101,7 +101,7 @@ const char* TOUR =
 // A start-up whose main window, once shown, records its state and is closed.
 struct Ligne_demarrage : ::testing::Test {
   soutien::Repertoire_temporaire dir;
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   std::string legende, titre3, texte;
   short sauve = -1;
@@ -112,7 +112,7 @@ struct Ligne_demarrage : ::testing::Test {
     ::mkdir(dir.chemin("tour").c_str(), 0755);
     dir.ecrire("tour/QUEL_02.DAT", c8(TOUR));
   }
-  ui::Ecran_test& principale() {
+  ui::sans_ecran::Ecran_test& principale() {
     return ecran.fenetre("Quelmarf", [this](ui::Fenetre& f) {
       legende = f.legende;
       titre3 = f["Titre_3"].legende;
@@ -129,7 +129,7 @@ struct Ligne_demarrage : ::testing::Test {
   }
 };
 
-const std::string A_PROPOS = dialogs::FENETRE_A_PROPOS;
+const std::string A_PROPOS = dialogues::FENETRE_A_PROPOS;
 
 TEST_F(Ligne_demarrage, MachineDonneeSansLaFenetreDesMachines) {
   struct Cas {
@@ -142,7 +142,7 @@ TEST_F(Ligne_demarrage, MachineDonneeSansLaFenetreDesMachines) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.donnee);
-    ui::Ecran_test e;
+    ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
     std::string vue;
     e.fenetre(A_PROPOS, soutien::fermer_a_propos()).fenetre("Quelmarf", [&](ui::Fenetre& f) {
@@ -186,7 +186,7 @@ TEST_F(Ligne_demarrage, UneMachineDonneeIllisibleArreteLeDemarrage) {
   dir.ecrire("SANS_NOM.DAT", "\r\nBroche\r\n||||N M3\r\n");
   for (const char* donnee : {"ABSENT.DAT", "tour", "tour/", "VIDE.DAT", "SANS_NOM.DAT"}) {
     SCOPED_TRACE(donnee);
-    ui::Ecran_test e;
+    ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
     e.fenetre(A_PROPOS, soutien::fermer_a_propos()).repondre(c8("ERREUR sur fichier Quel_xx.DAT"), Reponse::ok);
     EXPECT_EQ(shell::Demarrer(a, {donnee, ""}), 1);
@@ -212,7 +212,7 @@ TEST_F(Ligne_demarrage, ProgrammeOuvertApresLeChoixDeLaMachine) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.donne);
-    ecran = ui::Ecran_test();
+    ecran = ui::sans_ecran::Ecran_test();
     ecran.fenetre(A_PROPOS, soutien::fermer_a_propos())
         .fenetre("LesMachines", [](ui::Fenetre& f) { ui::double_cliquer(f, "ListeMachines", 0); });
     principale();
@@ -234,7 +234,7 @@ TEST_F(Ligne_demarrage, NomAccentueDeLaLigneDeCommande) {
   const std::string ici = commun::repertoire_courant();
   for (const char* donne : {"pièce.CN", "PIÈCE.cn"}) {
     SCOPED_TRACE(donne);
-    ecran = ui::Ecran_test();
+    ecran = ui::sans_ecran::Ecran_test();
     ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
     principale();
     EXPECT_EQ(shell::Demarrer(app, {"QUEL_01.DAT", donne}), 0);
@@ -247,7 +247,7 @@ TEST_F(Ligne_demarrage, NomAccentueDeLaLigneDeCommande) {
     f["Prgm_Iso"].fixer_texte("N10 M30\r\n");
     ASSERT_TRUE(ui::presser_raccourci(f, ui::Touche::ctrl_s));
   };
-  ecran = ui::Ecran_test();
+  ecran = ui::sans_ecran::Ecran_test();
   ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
   principale();
   EXPECT_EQ(shell::Demarrer(app, {"QUEL_01.DAT", "dérivé.cn"}), 0);
@@ -284,7 +284,7 @@ TEST_F(Ligne_demarrage, UnProgrammeIllisibleDonneLeMessageDOuvrir) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.donne);
-    ecran = ui::Ecran_test();
+    ecran = ui::sans_ecran::Ecran_test();
     ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
     principale().repondre("Erreur sur Quelmar", Reponse::ok);
     EXPECT_EQ(shell::Demarrer(app, {"QUEL_01.DAT", c.donne}), 0);

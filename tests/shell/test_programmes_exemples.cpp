@@ -8,7 +8,7 @@
 
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
-#include "dialogs/dialogues.h"
+#include "dialogues/dialogues.h"
 #include "shell/quelmarf.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
@@ -103,10 +103,10 @@ TEST(Programmes_exemples, OuvertsRenumerotesEtVerifies) {
       attendu.replace(i + 2, c8(r->first).size(), c8(r->second));
     }
 
-    ui::Ecran_test ecran;
+    ui::sans_ecran::Ecran_test ecran;
     ui::Application app{ecran};
     std::string ouvert, renumerote, rapport, etat;
-    ecran.fenetre(dialogs::FENETRE_A_PROPOS, soutien::fermer_a_propos())
+    ecran.fenetre(dialogues::FENETRE_A_PROPOS, soutien::fermer_a_propos())
         .fenetre("Quelmarf", [&](ui::Fenetre& f) {
           ouvert = f["Prgm_Iso"].texte;
           ecran.repondre(c8("Renumérotation des blocs"), Reponse::oui);

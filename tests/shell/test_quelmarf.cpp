@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "commun/cp850.h"
-#include "dialogs/dialogues.h"
+#include "dialogues/dialogues.h"
 #include "shell/quelmarf.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
@@ -25,7 +25,7 @@ const char* MACHINE =
 
 struct Demarrage : ::testing::Test {
   soutien::Repertoire_temporaire dir;
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
 };
 
@@ -34,7 +34,7 @@ TEST_F(Demarrage, AboutPuisMachinePuisFenetrePrincipale) {
   std::string legende_vue;
   std::vector<std::string> liste1;
   bool image = false;
-  ecran.fenetre(dialogs::FENETRE_A_PROPOS,
+  ecran.fenetre(dialogues::FENETRE_A_PROPOS,
                 [&](ui::Fenetre& f) {
                   image = f.chercher("Image") != nullptr;
                   soutien::fermer_a_propos()(f);
@@ -60,7 +60,7 @@ TEST_F(Demarrage, AboutPuisMachinePuisFenetrePrincipale) {
   EXPECT_EQ(liste1, (std::vector<std::string>{c8("Déplacements"), "Broche"}));
   EXPECT_EQ(ecran.couleurs(), (std::array<int, 18>{15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15}));
   ASSERT_EQ(ecran.vues().size(), 3u);
-  EXPECT_EQ(ecran.vues()[0].titre, dialogs::FENETRE_A_PROPOS);
+  EXPECT_EQ(ecran.vues()[0].titre, dialogues::FENETRE_A_PROPOS);
   EXPECT_TRUE(image);  // the About box at start shows its picture
   EXPECT_EQ(ecran.vues()[1].titre, "LesMachines");
   EXPECT_EQ(ecran.vues()[2].titre, "Quelmarf");
@@ -68,7 +68,7 @@ TEST_F(Demarrage, AboutPuisMachinePuisFenetrePrincipale) {
 
 TEST_F(Demarrage, SansMachineChoisieLeProgrammeSeTermine) {
   dir.ecrire("QUEL_01.DAT", c8(MACHINE));
-  ecran.fenetre(dialogs::FENETRE_A_PROPOS, soutien::fermer_a_propos())
+  ecran.fenetre(dialogues::FENETRE_A_PROPOS, soutien::fermer_a_propos())
       .fenetre("LesMachines", [](ui::Fenetre& f) { f.fermer_par_boite(); })
       .repondre(c8("ERREUR sur fichier Quel_xx.DAT"), Reponse::ok);
   EXPECT_EQ(shell::Demarrer(app), 1);
@@ -83,7 +83,7 @@ TEST_F(Demarrage, SansMachineChoisieLeProgrammeSeTermine) {
 
 TEST_F(Demarrage, FichierToutEnCommentairesTermineAussi) {
   dir.ecrire("QUEL_01.DAT", "' Vide\r\n' rien\r\n");
-  ecran.fenetre(dialogs::FENETRE_A_PROPOS, soutien::fermer_a_propos())
+  ecran.fenetre(dialogues::FENETRE_A_PROPOS, soutien::fermer_a_propos())
       .fenetre("LesMachines", [](ui::Fenetre& f) { ui::double_cliquer(f, "ListeMachines", 0); })
       .repondre(c8("ERREUR sur fichier Quel_xx.DAT"), Reponse::ok);
   EXPECT_EQ(shell::Demarrer(app), 1);
@@ -222,7 +222,7 @@ TEST_F(Fenetre_principale, FermetureParLaBoite) {
 
 TEST_F(Fenetre_principale, AideMontreAProposSansImage) {
   bool image = true;
-  ecran.fenetre(dialogs::FENETRE_A_PROPOS, [&](ui::Fenetre& a) {
+  ecran.fenetre(dialogues::FENETRE_A_PROPOS, [&](ui::Fenetre& a) {
     image = a.chercher("Image") != nullptr;
     soutien::fermer_a_propos()(a);
   });

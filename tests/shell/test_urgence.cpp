@@ -42,7 +42,7 @@ struct Urgence : ::testing::Test {
   // The home and temporary directories of the test's own: a rescue never lands in the real ones.
   Variable maison{"HOME", dir.chemin("maison")};
   Variable temporaire{"TMPDIR", dir.chemin("tmp")};
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   std::unique_ptr<ui::Fenetre> f;
   void SetUp() override {

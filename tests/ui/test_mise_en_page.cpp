@@ -15,9 +15,9 @@
 
 namespace {
 
-using ui::Texte;
-using ui::terminal::Mise_en_page;
-using ui::terminal::Rangee;
+using texte::Texte;
+using ui::Mise_en_page;
+using ui::Rangee;
 
 // Line starts worked out the plain way, to check the index against.
 std::vector<size_t> debuts_attendus(const std::string& t) {
@@ -262,16 +262,16 @@ TEST(Cellules, TabulationEtControlesEnBlancsCaracteresCp850) {
   const Texte t = "A\tB\x01\x82\x85\xFE";
   const Rangee g{0, t.size()};
   std::wstring s;
-  ui::terminal::cellules(t, g, 0, 9, s);
+  ui::cellules(t, g, 0, 9, s);
   EXPECT_EQ(s, L"A B \u00e9\u00e0\u25a0  ");
-  ui::terminal::cellules(t, g, 2, 3, s);  // from column 2, three cells
+  ui::cellules(t, g, 2, 3, s);  // from column 2, three cells
   EXPECT_EQ(s, L"B \u00e9");
-  ui::terminal::cellules(t, g, 20, 4, s);  // past the row's end: blanks only
+  ui::cellules(t, g, 20, 4, s);  // past the row's end: blanks only
   EXPECT_EQ(s, L"    ");
   // A row in the middle of the text shows only its own characters.
   const Texte u = "N1\r\nG0 X1\r\nM30";
   Mise_en_page m = mise_de(u);
-  ui::terminal::cellules(u, m.rangee(u, 1), 0, 8, s);
+  ui::cellules(u, m.rangee(u, 1), 0, 8, s);
   EXPECT_EQ(s, L"G0 X1   ");
   // A tab takes one column: the character after it is at column 2.
   const Texte v = "A\tB";

@@ -86,7 +86,7 @@ TEST(Liste, AjouterRetirerSelectionner) {
 }
 
 TEST(Ecran_test, LeScriptRepondDansLOrdreEtEnregistre) {
-  ui::Ecran_test e;
+  ui::sans_ecran::Ecran_test e;
   e.repondre("Question", ui::Reponse::oui).saisir("Valeur", "12");
   EXPECT_EQ(e.message("Question", "Vraiment ?", ui::Boutons::oui_non), ui::Reponse::oui);
   EXPECT_EQ(e.saisie("Valeur", "X ?"), "12");
@@ -97,18 +97,18 @@ TEST(Ecran_test, LeScriptRepondDansLOrdreEtEnregistre) {
 }
 
 TEST(Ecran_test, UneBoiteInattendueEstNommee) {
-  ui::Ecran_test e;
+  ui::sans_ecran::Ecran_test e;
   e.repondre("Autre", ui::Reponse::ok);
   try {
     e.message("Erreur", "Disque plein", ui::Boutons::ok);
     FAIL() << "pas d'exception";
-  } catch (const ui::Inattendu& x) {
+  } catch (const ui::sans_ecran::Inattendu& x) {
     EXPECT_NE(std::string(x.what()).find("Disque plein"), std::string::npos);
   }
 }
 
 TEST(Ecran_test, LaFenetreModaleEstChargeeAvantLeScript) {
-  ui::Ecran_test e;
+  ui::sans_ecran::Ecran_test e;
   ui::Fenetre f;
   f.nom = "Essai";
   std::vector<std::string> ordre;

@@ -25,7 +25,7 @@ std::string lire_exemple(const std::string& nom = "QUEL_01.VER") {
 // Loads the bundled file from a scratch copy; any message box fails the test.
 std::vector<Regle> charger_exemple(soutien::Repertoire_temporaire& rep, const std::string& nom = "QUEL_01.VER") {
   rep.ecrire(nom, lire_exemple(nom));
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Controle action, nombre;
   std::vector<Regle> table;
   EXPECT_TRUE(verification::Charger_regles(ecran, nom, action, nombre, table));
@@ -39,7 +39,7 @@ struct Resultat {
 };
 
 Resultat verifier(const std::vector<Regle>& table, const std::string& programme) {
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Controle texte, action;
   verification::Verifier_programme(ecran, table, programme, texte, action);
   EXPECT_TRUE(ecran.vues().empty());

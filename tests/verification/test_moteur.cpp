@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Comments
 
 TEST(Retirer_commentaires, CommentairesFermes) {
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   struct {
     std::string avant, apres;
   } cas[] = {
@@ -175,7 +175,7 @@ TEST(Retirer_commentaires, CommentaireNonFerme) {
       "Vérification annulée");
   for (std::string t : {std::string("N10 G41 (oups\r\nN20"), std::string("N10 G41 ("),
                         std::string("(A) (B")}) {
-    ui::Ecran_test ecran;
+    ui::sans_ecran::Ecran_test ecran;
     ecran.repondre(c8("Erreur sur le programme ISO"), ui::Reponse::ok);
     std::string avant = t;
     EXPECT_FALSE(Retirer_commentaires(ecran, t));
@@ -228,7 +228,7 @@ struct Sortie {
 };
 
 Sortie verifier(const std::vector<Regle>& table, const std::string& programme) {
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Controle texte, action;
   texte.genre = ui::Genre::zone_texte;
   texte.fixer_texte("ancien rapport");
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Verifier_programme, CommentaireNonFermeLaisseToutEnPlace) {
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ecran.repondre(c8("Erreur sur le programme ISO"), ui::Reponse::ok);
   ui::Controle texte, action;
   texte.fixer_texte("ancien rapport");
@@ -374,7 +374,7 @@ TEST(Verifier_programme, StatutPourTroisErreurs) {
 TEST(Verifier_programme, ExempleDeLaDocumentation) {
   soutien::Repertoire_temporaire rep;
   rep.ecrire("QUEL_01.VER", exemple::regles());
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Controle action, nombre, texte;
   std::vector<Regle> table;
   ASSERT_TRUE(verification::Charger_regles(ecran, "QUEL_01.VER", action, nombre, table));

@@ -59,7 +59,7 @@ struct Resultat {
 Resultat charger(const std::string* contenu, size_t boites_prevues = 4) {
   soutien::Repertoire_temporaire rep;
   if (contenu) rep.ecrire(FICHIER, *contenu);
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   for (size_t i = 0; i < boites_prevues; ++i) ecran.repondre("", ui::Reponse::ok);
   ui::Controle action, nombre;
   action.legende = "avant";
@@ -215,7 +215,7 @@ TEST(Charger_regles, NomQueLaPageNePeutMontrer) {
   commun::oublier_noms();  // only what the lookup of the rule file itself lists
   const std::string nom = Nom_fichier_regles(machines[0]);
   EXPECT_EQ(nom, "QUEL_\xFE\xFE.VER");
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ui::Controle action, nombre;
   std::vector<Regle> table;
   EXPECT_TRUE(Charger_regles(ecran, nom, action, nombre, table));
@@ -226,7 +226,7 @@ TEST(Charger_regles, NomQueLaPageNePeutMontrer) {
 TEST(Charger_regles, FichierIllisibleEtSansCanal) {
   soutien::Repertoire_temporaire rep;
   std::filesystem::create_directory(rep.chemin(FICHIER));  // opened, but no file to read
-  ui::Ecran_test ecran;
+  ui::sans_ecran::Ecran_test ecran;
   ecran.repondre("Erreur sur Verif", ui::Reponse::ok);
   ui::Controle action, nombre;
   std::vector<Regle> table;

@@ -4,7 +4,7 @@
 
 #include "commun/cp850.h"
 
-namespace ui {
+namespace ui::sans_ecran {
 
 namespace {
 const char* nom_genre(Boite_vue::Genre g) {
@@ -128,4 +128,4 @@ void Ecran_test::executer(Fenetre& f) { modal(f); }
 
 void Ecran_test::couleurs_interface(const std::array<int, 18>& valeurs) { couleurs_ = valeurs; }
 
-}  // namespace ui
+}  // namespace ui::sans_ecran

@@ -10,7 +10,7 @@
 
 #include "ui/ecran.h"
 
-namespace ui {
+namespace ui::sans_ecran {
 
 struct Inattendu : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -88,4 +88,4 @@ class Ecran_test : public Ecran {
   int sonneries_ = 0;
 };
 
-}  // namespace ui
+}  // namespace ui::sans_ecran

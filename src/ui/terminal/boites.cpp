@@ -21,12 +21,12 @@ namespace {
 // A text's lines, each cut at blanks to at most largeur characters.
 std::vector<std::string> lignes_coupees(std::string_view texte, size_t largeur) {
   // Made a text once: a string given to coupure() would become one anew for each row.
-  const Texte t(lignes_lf(texte));
+  const texte::Texte t(lignes_lf(texte));
   std::vector<std::string> r;
   size_t s = 0;
   while (true) {
     size_t e = t.find('\n', s);
-    if (e == Texte::npos) e = t.size();
+    if (e == texte::Texte::npos) e = t.size();
     size_t d = s;
     do {
       size_t c = coupure(t, d, e, largeur);

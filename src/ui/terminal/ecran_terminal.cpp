@@ -29,7 +29,7 @@
 #include "ui/terminal/progression.h"
 #include "ui/terminal/textes_touches.h"
 
-namespace ui {
+namespace ui::terminal {
 
 using terminal::Contexte;
 
@@ -378,4 +378,4 @@ void Ecran_terminal::arreter(int statut, const std::string& ligne) {
   std::_Exit(statut);
 }
 
-}  // namespace ui
+}  // namespace ui::terminal

@@ -6,13 +6,11 @@
 #include <string>
 
 #include "ui/ecran.h"
-#include "ui/jeu_terminal.h"
+#include "ui/terminal/jeu_terminal.h"
 
-namespace ui {
+namespace ui::terminal {
 
-namespace terminal {
 struct Contexte;
-}
 
 class Ecran_terminal : public Ecran {
  public:
@@ -55,4 +53,4 @@ class Ecran_terminal : public Ecran {
   std::FILE* stdout_avant_ = nullptr;  // while the toolkit writes through the codeset
 };
 
-}  // namespace ui
+}  // namespace ui::terminal

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/jeu_terminal.h"
+#include "ui/terminal/jeu_terminal.h"
 #include "ui/modele.h"
 
 namespace ui::terminal {

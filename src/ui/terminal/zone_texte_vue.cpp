@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commun/lignes.h"
-#include "ui/coloration.h"
+#include "ui/terminal/coloration.h"
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/couleurs.h"
 #include "ui/terminal/defilement.h"
@@ -194,7 +194,7 @@ void Zone_texte_vue::texte_modifie(size_t position, size_t retire, size_t insere
 }
 
 const Zone_texte_vue::Place& Zone_texte_vue::place_curseur() {
-  const Texte& t = c_.texte;
+  const texte::Texte& t = c_.texte;
   if (place_.version != t.version() || place_.curseur != c_.curseur || place_.largeur != mise_.largeur_retour) {
     place_.version = t.version();
     place_.curseur = c_.curseur;
@@ -206,7 +206,7 @@ const Zone_texte_vue::Place& Zone_texte_vue::place_curseur() {
 }
 
 void Zone_texte_vue::montrer_curseur() {
-  const Texte& t = c_.texte;
+  const texte::Texte& t = c_.texte;
   size_t n = mise_.nombre_rangees(c_.texte);
   size_t h = hauteur_texte(), w = largeur_texte();
   if (c_.curseur > t.size()) c_.curseur = t.size();
@@ -291,7 +291,7 @@ void Zone_texte_vue::aller(size_t position, bool etendre) {
 }
 
 void Zone_texte_vue::deplacer_rangee(long n, bool etendre) {
-  const Texte& t = c_.texte;
+  const texte::Texte& t = c_.texte;
   long r = static_cast<long>(mise_.rangee_de(t, c_.curseur)) + n;
   long dernier = static_cast<long>(mise_.nombre_rangees(c_.texte)) - 1;
   r = std::clamp(r, 0L, dernier);
@@ -310,7 +310,7 @@ void Zone_texte_vue::page(int sens, bool etendre) {
   redraw();
 }
 
-void Zone_texte_vue::remplacer(std::string_view s, Nature nature) {
+void Zone_texte_vue::remplacer(std::string_view s, texte::Nature nature) {
   if (c_.lecture_seule) {
     fen_.contexte().sonner();
     return;
@@ -353,7 +353,7 @@ void Zone_texte_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (o >= 0 || manque) {
     ev->accept();
     if (manque) fen_.contexte().sonner();  // code page 850 lacks it
-    else remplacer(std::string(1, static_cast<char>(o)), Nature::frappe);
+    else remplacer(std::string(1, static_cast<char>(o)), texte::Nature::frappe);
     return;
   }
   // Tab, Shift+Tab, Escape and the shortcuts are the window's.
@@ -417,13 +417,13 @@ void Zone_texte_vue::draw() {
 }
 
 void Zone_texte_vue::dessiner_texte() {
-  const Texte& t = c_.texte;
+  const texte::Texte& t = c_.texte;
   size_t w = largeur_texte(), h = hauteur_texte();
   size_t n = mise_.nombre_rangees(c_.texte);
   size_t sa = c_.sel_debut(), sb = sa + c_.sel_longueur();
   FColor encre = couleur(c_.encre), fond = couleur(c_.fond);
   // Unwrapped, the rows are the lines: read one after the other from the first one shown.
-  std::optional<Lignes_texte> lecteur;
+  std::optional<texte::Lignes_texte> lecteur;
   size_t debut_suivant = 0;
   if (!mise_.largeur_retour && yoffset_ < n) {
     debut_suivant = t.debut_ligne(yoffset_);

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/coloration.h"
+#include "ui/terminal/coloration.h"
 #include "ui/mise_en_page.h"
 #include "ui/terminal/vue_controle.h"
 
@@ -60,7 +60,7 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   // The caret's column on its row, which Up and Down keep from now on.
   void retenir_colonne();
   void aller(size_t position, bool etendre);
-  void remplacer(std::string_view s, Nature nature = Nature::autre);
+  void remplacer(std::string_view s, texte::Nature nature = texte::Nature::autre);
   void effacer(bool avant);
   void deplacer_rangee(long n, bool etendre);
   void page(int sens, bool etendre);

@@ -1,9 +1,0 @@
-#pragma once
-#include "ui/application.h"
-
-namespace engraving {
-
-// Makes Burinex1 and shows it modally.
-void Montrer_Burinex1(ui::Application& app);
-
-}  // namespace engraving

@@ -1,0 +1,9 @@
+#pragma once
+#include "ui/application.h"
+
+namespace gravure {
+
+// Makes Burinex1 and shows it modally.
+void Montrer_Burinex1(ui::Application& app);
+
+}  // namespace gravure

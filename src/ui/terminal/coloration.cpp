@@ -1,0 +1,108 @@
+#include "ui/terminal/coloration.h"
+
+namespace ui::terminal {
+
+namespace {
+
+bool lettre(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool chiffre(char c) { return c >= '0' && c <= '9'; }
+char majuscule(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// End of the value that starts at p (a sign, then digits and points with one digit at
+// least, or a # variable); p when there is none.
+size_t fin_valeur(std::string_view t, size_t p) {
+  size_t q = p;
+  if (q < t.size() && (t[q] == '+' || t[q] == '-')) ++q;
+  if (q < t.size() && t[q] == '#') ++q;
+  size_t debut = q;
+  bool un_chiffre = false;
+  while (q < t.size() && (chiffre(t[q]) || t[q] == '.')) {
+    un_chiffre = un_chiffre || chiffre(t[q]);
+    ++q;
+  }
+  return (q > debut && un_chiffre) ? q : p;
+}
+
+Classe_iso classe_du_mot(char l) {
+  switch (majuscule(l)) {
+    case 'N': return Classe_iso::numero;
+    case 'G':
+    case 'M': return Classe_iso::fonction;
+    case 'F':
+    case 'S':
+    case 'T': return Classe_iso::technologie;
+    default: return Classe_iso::axe;
+  }
+}
+
+void ajouter(std::vector<Segment_iso>& s, size_t debut, size_t fin, Classe_iso c) {
+  if (debut >= fin) return;
+  if (!s.empty() && s.back().classe == c && s.back().fin == debut) {
+    s.back().fin = fin;
+    return;
+  }
+  s.push_back({debut, fin, c});
+}
+
+}  // namespace
+
+void colorer_rangee(std::string_view t, std::vector<Segment_iso>& s) {
+  s.clear();
+  size_t n = t.size();
+  // A "%" line or an O-number line: the program's own heading, its comments apart.
+  size_t premier = t.find_first_not_of(" \t");
+  bool entete = false;
+  if (premier != std::string_view::npos) {
+    char c = majuscule(t[premier]);
+    entete = c == '%' || (c == 'O' && premier + 1 < n && chiffre(t[premier + 1]));
+  }
+  size_t p = 0;
+  while (p < n) {
+    char c = t[p];
+    if (c == '(' || c == ';') {
+      size_t fin = n;
+      if (c == '(') {
+        size_t ferme = t.find(')', p + 1);
+        if (ferme != std::string_view::npos) fin = ferme + 1;
+      }
+      ajouter(s, p, fin, Classe_iso::commentaire);
+      p = fin;
+      continue;
+    }
+    if (entete) {
+      size_t fin = t.find_first_of("(;", p);
+      if (fin == std::string_view::npos) fin = n;
+      ajouter(s, p, fin, Classe_iso::programme);
+      p = fin;
+      continue;
+    }
+    if (lettre(c) && (p == 0 || !lettre(t[p - 1]))) {
+      size_t fin = fin_valeur(t, p + 1);
+      if (fin > p + 1) {
+        ajouter(s, p, fin, classe_du_mot(c));
+        p = fin;
+        continue;
+      }
+    }
+    // Plain text up to the next place where a word or a comment may start.
+    size_t q = p + 1;
+    while (q < n && t[q] != '(' && t[q] != ';' && !(lettre(t[q]) && !lettre(t[q - 1]))) ++q;
+    ajouter(s, p, q, Classe_iso::texte);
+    p = q;
+  }
+}
+
+int couleur_iso(Classe_iso c, int encre) {
+  switch (c) {
+    case Classe_iso::texte: return encre;
+    case Classe_iso::numero: return 14;       // yellow
+    case Classe_iso::fonction: return 10;     // light green
+    case Classe_iso::axe: return 11;          // light cyan
+    case Classe_iso::technologie: return 13;  // light magenta
+    case Classe_iso::commentaire: return 7;   // light grey
+    case Classe_iso::programme: return 12;    // light red
+  }
+  return encre;
+}
+
+}  // namespace ui::terminal

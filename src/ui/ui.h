@@ -1,4 +1,0 @@
-#pragma once
-#include "ui/application.h"
-#include "ui/ecran.h"
-#include "ui/modele.h"

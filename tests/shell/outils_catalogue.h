@@ -1,0 +1,115 @@
+#pragma once
+// Support of the catalogue tests: the main window in a scratch directory with a machine file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "commun/cp850.h"
+#include "shell/quelmarf.h"
+#include "soutien/soutien.h"
+#include "ui/sans_ecran/ecran_test.h"
+
+namespace essai {
+
+// The machine file the catalogue is described with, in UTF-8, one line per source line.
+inline constexpr std::string_view EXEMPLE =
+    "' Fraiseuse 3 axes\n"
+    "' Catalogue des fonctions ISO\n"
+    "Déplacements\n"
+    "|Déplacement rapide\n"
+    "||||N G0 X#Position en X[-400,400]# Y#Position en Y[-300,300]#\n"
+    "|Interpolation linéaire\n"
+    "||||N G1 X#/Position en X# Y#/Position en Y# Z#/Profondeur§en mm# F#Avance§en mm/min[1,5000]#\n"
+    "Cycles\n"
+    "|Perçage\n"
+    "||Perçage simple\n"
+    "||||N G81 Z#Profondeur[-100,0]# R#Plan de retrait[0,100]#\n"
+    "||Perçage avec débourrage\n"
+    "|||Débourrage standard\n"
+    "||||N G83 Z#Profondeur[-100,0]# P#Pas[1,10]#\n"
+    "||||N G80\n"
+    "Broche\n"
+    "|Rotation sens horaire\n"
+    "||||N M3 S#Vitesse§en tr/min[100,8000]#\n"
+    "Fin de programme\n"
+    "||||N M5\n"
+    "||||N M30\n";
+
+// UTF-8 lines (separated by "\n") as a DOS file: CP850, each line ended by CR LF.
+inline std::string dos(std::string_view utf8) {
+  std::string s;
+  size_t debut = 0;
+  while (debut < utf8.size()) {
+    size_t fin = utf8.find('\n', debut);
+    if (fin == std::string_view::npos) fin = utf8.size();
+    s += commun::cp850(utf8.substr(debut, fin - debut));
+    s += "\r\n";
+    debut = fin + 1;
+  }
+  return s;
+}
+
+using soutien::c8;
+using Textes = std::vector<std::string>;
+
+// CP850 texts from UTF-8 literals.
+inline Textes c8s(std::initializer_list<const char*> l) {
+  Textes v;
+  for (const char* s : l) v.push_back(c8(s));
+  return v;
+}
+
+struct Catalogue : ::testing::Test {
+  soutien::Repertoire_temporaire rep;
+  ui::sans_ecran::Ecran_test ecran;
+  ui::Application app{ecran};
+  std::unique_ptr<ui::Fenetre> fenetre = shell::creer_Quelmarf(app);
+  ui::Fenetre& f = *fenetre;
+
+  // Writes a machine file (UTF-8 lines) and makes it the current machine.
+  void machine(std::string_view utf8, const std::string& nom = "QUEL_01.DAT") {
+    rep.ecrire(nom, dos(utf8));
+    app.Fichier_machine = nom;
+  }
+  // The main window's load: Liste_Fct1 filled from the current machine, level 1.
+  void charger() { ASSERT_TRUE(ui::charger(f)) << ecran.reste(); }
+  // The program text set as if typed or opened, then marked unchanged.
+  void programme(std::string_view texte) {
+    f["Prgm_Iso"].fixer_texte(texte);
+    app.Prgm_Sauve = 1;
+  }
+  std::string programme() const { return f["Prgm_Iso"].texte; }
+  ui::Controle& liste(int n) { return f["Liste_Fct" + std::to_string(n)]; }
+  // The level shown: the one visible list; 0 when none or several are visible.
+  int niveau() {
+    int n = 0;
+    for (int i = 1; i <= 4; ++i)
+      if (liste(i).visible) n = n == 0 ? i : -1;
+    return n < 0 ? 0 : n;
+  }
+  // The click on the entry of list n whose text is t (CP850).
+  void choisir(int n, const std::string& t) {
+    const Textes& e = liste(n).entrees;
+    auto i = std::find(e.begin(), e.end(), t);
+    ASSERT_NE(i, e.end()) << commun::utf8(t) << " absent de Liste_Fct" << n;
+    ui::choisir(f, "Liste_Fct" + std::to_string(n), static_cast<int>(i - e.begin()));
+  }
+  // The input boxes to come, answered in order (UTF-8 answers).
+  void reponses(const Textes& r) {
+    for (const auto& h : r) ecran.saisir("Entrez une valeur pour Quelmar", commun::cp850(h));
+  }
+  // Prompts of the input boxes shown so far.
+  Textes invites() const {
+    Textes v;
+    for (const auto& b : ecran.vues())
+      if (b.genre == ui::sans_ecran::Boite_vue::Genre::saisie) v.push_back(b.texte);
+    return v;
+  }
+};
+
+}  // namespace essai

@@ -1,0 +1,352 @@
+// The window Verif1 on the headless twin: its layout, its load and its four buttons.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commun/cp850.h"
+#include "impression/impression.h"
+#include "soutien/soutien.h"
+#include "ui/sans_ecran/ecran_test.h"
+#include "verification/fenetre/verification.h"
+#include "verification/exemple.h"
+
+using soutien::c8;
+using ui::Fenetre;
+using ui::Genre;
+using ui::Reponse;
+
+namespace {
+
+const std::string AVERTISSEMENT = c8(
+    "Attention, cette fonction de vérification du programme ISO est en cours de développement. "
+    "La vérification n'est que partielle et peut être parfois défaillante. Il faudra de toute "
+    "façon tester votre programme sur le directeur de commande numérique.");
+
+const std::string& REGLES = exemple::regles();
+const std::string& PROGRAMME = exemple::programme();
+
+const std::string RAPPORT = c8(
+    " Erreur trouvée dans le programme ISO :\r\n\r\n Il doit y avoir avant la fonction G41 "
+    "(correction à gauche) située au bloc N50 une fonction G00,G01 (déplacement) placée après la "
+    "fonction G40 qui précède le G41.\r\n\r\n Erreur trouvée dans le programme ISO :\r\n\r\n Il "
+    "doit y avoir avant la fonction M06 située au bloc N20 une fonction T");
+
+struct Impression {
+  std::string entete, corps, confirmation;
+  bool operator==(const Impression&) const = default;
+};
+
+// A scratch directory, a main window holding the program, a recording print operation.
+struct Banc {
+  soutien::Repertoire_temporaire rep;
+  ui::sans_ecran::Ecran_test ecran;
+  ui::Application app{ecran};
+  Fenetre quelmarf;
+  std::vector<Impression> impressions;
+
+  Banc() {
+    quelmarf.nom = "Quelmarf";
+    quelmarf.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 0, 20, 80, 1, 15).fixer_texte(PROGRAMME);
+    app.quelmarf = &quelmarf;
+    app.Fichier_machine = "QUEL_01.DAT";
+    app.imprimer = [this](const std::string& e, const std::string& c, const std::string& q) {
+      impressions.push_back({e, c, q});
+    };
+  }
+  std::vector<std::string> titres() const {
+    std::vector<std::string> t;
+    for (const auto& v : ecran.messages()) t.push_back(v.titre);
+    return t;
+  }
+};
+
+Impression compte_rendu(const std::string& corps) {
+  return {"", corps, c8("Imprimer le compte rendu ?")};
+}
+
+TEST(Verif1, Disposition) {
+  ui::sans_ecran::Ecran_test ecran;
+  ui::Application app(ecran);
+  auto f = verification::creer_Verif1(app);
+  EXPECT_EQ(f->nom, "Verif1");
+  EXPECT_EQ(f->legende, c8("Vérification du programme"));
+  EXPECT_EQ((std::array{f->haut, f->gauche, f->hauteur, f->largeur, f->fond, f->encre}),
+            (std::array{2, 0, 25, 80, 7, 0}));
+  struct Attendu {
+    const char* nom;
+    Genre genre;
+    const char* legende;
+    std::array<int, 6> place_couleurs;  // top, left, height, width, back, fore
+    bool arret_tab;
+  } attendus[] = {
+      {"Etiquette1", Genre::etiquette, " Fichier de vérification :", {1, 0, 1, 27, 2, 15}, false},
+      {"Fichier", Genre::etiquette, "", {1, 28, 1, 19, 7, 15}, false},
+      {"Lancer", Genre::bouton, "Lancer la vérification", {2, 0, 3, 26, 7, 0}, true},
+      {"Action", Genre::etiquette, "Vérification en cours...", {5, 0, 1, 77, 7, 4}, false},
+      {"Sortir", Genre::bouton, "Sortir", {2, 67, 3, 10, 7, 0}, true},
+      {"Etiquette3", Genre::etiquette, " Nombre de règles :", {1, 48, 1, 20, 2, 15}, false},
+      {"Nombre_regles", Genre::etiquette, "", {1, 68, 1, 9, 7, 15}, false},
+      {"Texte_erreur", Genre::zone_texte, "", {6, 0, 17, 78, 3, 15}, false},
+      {"Montrer_regles", Genre::bouton, "Montrer les règles", {2, 44, 3, 22, 7, 0}, true},
+      {"Imprimer", Genre::bouton, "Imprimer", {2, 27, 3, 16, 7, 0}, true},
+  };
+  ASSERT_EQ(f->controles.size(), std::size(attendus));
+  for (size_t i = 0; i < std::size(attendus); ++i) {
+    const auto& a = attendus[i];
+    const ui::Controle& c = f->controles[i];
+    SCOPED_TRACE(a.nom);
+    EXPECT_EQ(c.nom, a.nom);
+    EXPECT_EQ(c.genre, a.genre);
+    EXPECT_EQ(c.legende, c8(a.legende));
+    EXPECT_EQ((std::array{c.haut, c.gauche, c.hauteur, c.largeur, c.fond, c.encre}),
+              a.place_couleurs);
+    EXPECT_EQ(c.ordre_tab, static_cast<int>(i));
+    EXPECT_EQ(c.arret_tab, a.arret_tab);
+    EXPECT_TRUE(c.visible);
+    EXPECT_TRUE(c.actif);
+  }
+  const ui::Controle& t = (*f)["Texte_erreur"];
+  EXPECT_TRUE(t.barre_verticale);
+  EXPECT_FALSE(t.barre_horizontale);
+  EXPECT_TRUE(t.lecture_seule);
+  EXPECT_EQ(t.longueur_max, 0u);
+  EXPECT_EQ(t.texte, "");
+}
+
+TEST(Verif1, SansFichierDeRegles) {
+  for (const char* machine : {"QUEL_01.DAT", ""}) {
+    SCOPED_TRACE(machine);
+    Banc b;
+    b.app.Fichier_machine = machine;
+    b.rep.ecrire("QUEL_02.VER", REGLES);  // another machine's rules
+    b.ecran.repondre("Erreur", Reponse::ok)
+        .fenetre("Verif1",
+                 [&](Fenetre& f) {
+                   EXPECT_TRUE(f.maximisee);
+                   EXPECT_EQ(f["Fichier"].legende, "");
+                   EXPECT_EQ(f["Action"].legende, "");
+                   EXPECT_EQ(f["Nombre_regles"].legende, "");
+                   ui::cliquer(f, "Lancer");
+                   ui::cliquer(f, "Montrer_regles");
+                   ui::cliquer(f, "Imprimer");
+                   EXPECT_EQ(f["Texte_erreur"].texte, "");
+                   ui::cliquer(f, "Sortir");
+                 })
+        .repondre("Erreur", Reponse::ok)
+        .repondre("Erreur", Reponse::ok);
+    verification::Montrer_Verif1(b.app);
+    auto m = b.ecran.messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].texte, c8("Pas de fichier de vérification disponible pour cette machine !"));
+    EXPECT_EQ(m[1].texte, c8("Impossible de vérifier le programme\r\nIl n'y a pas de fichier de "
+                             "vérification\r\nassocié à cette machine !"));
+    EXPECT_EQ(m[2].texte, c8("Impossible d'afficher les règles.\r\nIl n'y a pas de fichier de "
+                             "vérification\r\nassocié à cette machine !"));
+    for (const auto& v : m) EXPECT_EQ(v.boutons, ui::Boutons::ok);
+    EXPECT_EQ(b.impressions, std::vector<Impression>{compte_rendu("")});
+    EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
+    EXPECT_TRUE(b.ecran.laissees_ouvertes().empty());
+  }
+}
+
+TEST(Verif1, ReglesLancerImprimerSortir) {
+  Banc b;
+  b.rep.ecrire("quel_01.ver", REGLES);
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok)
+      .fenetre("Verif1", [&](Fenetre& f) {
+        EXPECT_EQ(f["Fichier"].legende, "quel_01.ver") << "the name as found";
+        EXPECT_EQ(f["Action"].legende, "");
+
+        ui::cliquer(f, "Montrer_regles");
+        EXPECT_EQ(f["Texte_erreur"].texte, REGLES);
+        EXPECT_EQ(f["Action"].legende,
+                  c8("Affichage des règles contenues dans le fichier quel_01.ver"));
+        EXPECT_EQ(f["Nombre_regles"].legende, "") << "showing the rules counts nothing";
+        ui::cliquer(f, "Imprimer");
+
+        ui::cliquer(f, "Lancer");
+        EXPECT_EQ(f["Texte_erreur"].texte, RAPPORT);
+        EXPECT_EQ(f["Action"].legende, c8("Vérification terminée : 2 erreurs détectées."));
+        EXPECT_EQ(f["Nombre_regles"].legende, " 2");
+        ui::cliquer(f, "Imprimer");
+
+        // The program is read afresh at each click.
+        b.quelmarf["Prgm_Iso"].fixer_texte("%\r\nN10 G0 X0\r\n");
+        ui::cliquer(f, "Lancer");
+        EXPECT_EQ(f["Texte_erreur"].texte, "");
+        EXPECT_EQ(f["Action"].legende, c8("Vérification terminée : pas d'erreur détectée."));
+        ui::cliquer(f, "Imprimer");
+        ui::cliquer(f, "Sortir");
+      });
+  verification::Montrer_Verif1(b.app);
+  ASSERT_EQ(b.ecran.vues().size(), 2u);
+  EXPECT_EQ(b.ecran.vues()[0].texte, AVERTISSEMENT);
+  EXPECT_EQ(b.ecran.vues()[1].genre, ui::sans_ecran::Boite_vue::Genre::fenetre);
+  EXPECT_EQ(b.impressions, (std::vector<Impression>{compte_rendu(REGLES), compte_rendu(RAPPORT),
+                                                    compte_rendu("")}));
+  EXPECT_TRUE(b.ecran.laissees_ouvertes().empty());
+}
+
+TEST(Verif1, ImprimerParLOperationDImpression) {
+  Banc b;
+  b.app.imprimer = [&b](const std::string& e, const std::string& c, const std::string& q) {
+    impression::Imprimer_document(b.app.ecran, e, c, q);
+  };
+  b.rep.ecrire("QUEL_01.VER", REGLES);
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok)
+      .fenetre("Verif1",
+               [](Fenetre& f) {
+                 ui::cliquer(f, "Imprimer");
+                 ui::cliquer(f, "Lancer");
+                 ui::cliquer(f, "Imprimer");
+                 EXPECT_EQ(f["Texte_erreur"].texte, RAPPORT) << "the window stays as it was";
+                 ui::cliquer(f, "Sortir");
+               })
+      .repondre("Quelmar Imprimer", Reponse::ok)
+      .repondre("Quelmar Imprimer", Reponse::non);
+  verification::Montrer_Verif1(b.app);
+  auto m = b.ecran.messages();
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[1].texte, c8("Il n'y a rien à imprimer !"));
+  EXPECT_EQ(m[1].boutons, ui::Boutons::ok);
+  EXPECT_EQ(m[2].texte, c8("Imprimer le compte rendu ?"));
+  EXPECT_EQ(m[2].boutons, ui::Boutons::oui_non);
+  EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
+}
+
+TEST(Verif1, AvertissementAChaqueOuverture) {
+  Banc b;
+  b.rep.ecrire("QUEL_01.VER", REGLES);
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok)
+      .fenetre("Verif1",
+               [](Fenetre& f) {
+                 ui::cliquer(f, "Lancer");
+                 ui::cliquer(f, "Sortir");
+               })
+      .repondre(c8("Avertissement !"), Reponse::ok)
+      .fenetre("Verif1", [](Fenetre& f) {
+        EXPECT_EQ(f["Texte_erreur"].texte, "") << "the report is not kept";
+        EXPECT_EQ(f["Action"].legende, "");
+        EXPECT_EQ(f["Nombre_regles"].legende, "");
+        EXPECT_EQ(f["Fichier"].legende, "QUEL_01.VER");
+        ui::cliquer(f, "Sortir");
+      });
+  verification::Montrer_Verif1(b.app);
+  verification::Montrer_Verif1(b.app);
+  EXPECT_EQ(b.titres(), (std::vector<std::string>{c8("Avertissement !"), c8("Avertissement !")}));
+  EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
+}
+
+TEST(Verif1, ErreurDeSyntaxeGardeLeContenu) {
+  Banc b;
+  b.rep.ecrire("QUEL_01.VER", REGLES);
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok)
+      .fenetre("Verif1",
+               [&](Fenetre& f) {
+                 ui::cliquer(f, "Montrer_regles");
+                 // Edited while the window is open: the next click sees it.
+                 b.rep.ecrire("QUEL_01.VER", "SI G41\r\nCHERCHER AV\r\nTROUVER G0\r\n-\r\n");
+                 ui::cliquer(f, "Lancer");
+                 EXPECT_EQ(f["Texte_erreur"].texte, REGLES);
+                 EXPECT_EQ(f["Action"].legende,
+                           c8("Erreur de syntaxe dans le fichier QUEL_01.VER ."));
+                 EXPECT_EQ(f["Nombre_regles"].legende, " 1");
+                 ui::cliquer(f, "Imprimer");
+                 ui::cliquer(f, "Sortir");
+               })
+      .repondre(c8("Erreur de syntaxe"), Reponse::ok);
+  verification::Montrer_Verif1(b.app);
+  EXPECT_EQ(b.impressions, std::vector<Impression>{compte_rendu(REGLES)});
+  EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
+}
+
+TEST(Verif1, FichierDisparuOuCreeApresLOuverture) {
+  {
+    Banc b;
+    b.rep.ecrire("QUEL_01.VER", REGLES);
+    b.ecran.repondre(c8("Avertissement !"), Reponse::ok)
+        .fenetre("Verif1",
+                 [&](Fenetre& f) {
+                   ui::cliquer(f, "Lancer");
+                   std::remove(b.rep.chemin("QUEL_01.VER").c_str());
+                   ui::cliquer(f, "Lancer");
+                   ui::cliquer(f, "Montrer_regles");
+                   EXPECT_EQ(f["Texte_erreur"].texte, RAPPORT) << "left as it was";
+                   ui::cliquer(f, "Sortir");
+                 })
+        .repondre("Erreur sur Verif", Reponse::ok)
+        .repondre("Erreur sur Verif", Reponse::ok);
+    verification::Montrer_Verif1(b.app);
+    // The file is named with the reason; "Accès disque impossible!" is for no free channel.
+    auto m = b.ecran.messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1].texte, c8("Le fichier QUEL_01.VER n'a pas pu être lu : fichier ou répertoire introuvable."));
+    EXPECT_EQ(m[2].texte, m[1].texte);
+  }
+  {
+    Banc b;
+    b.ecran.repondre("Erreur", Reponse::ok)
+        .fenetre("Verif1",
+                 [&](Fenetre& f) {
+                   // The name is looked up at load only.
+                   b.rep.ecrire("QUEL_01.VER", REGLES);
+                   ui::cliquer(f, "Lancer");
+                   EXPECT_EQ(f["Fichier"].legende, "");
+                   ui::cliquer(f, "Sortir");
+                 })
+        .repondre("Erreur", Reponse::ok);
+    verification::Montrer_Verif1(b.app);
+    EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
+  }
+}
+
+TEST(Verif1, CommentaireNonFermeDansLeProgramme) {
+  Banc b;
+  b.rep.ecrire("QUEL_01.VER", REGLES);
+  b.quelmarf["Prgm_Iso"].fixer_texte("%\r\nN10 M06 (outil\r\nN20 M30\r\n");
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok)
+      .fenetre("Verif1",
+               [&](Fenetre& f) {
+                 ui::cliquer(f, "Montrer_regles");
+                 ui::cliquer(f, "Lancer");
+                 EXPECT_EQ(f["Texte_erreur"].texte, REGLES);
+                 EXPECT_EQ(f["Action"].legende,
+                           c8("Vérification de la syntaxe du fichier QUEL_01.VER ..."));
+                 ui::cliquer(f, "Sortir");
+               })
+      .repondre(c8("Erreur sur le programme ISO"), Reponse::ok);
+  verification::Montrer_Verif1(b.app);
+  EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
+}
+
+TEST(Verif1, LongRapportEtFichierVideMontresEntiers) {
+  Banc b;
+  b.rep.ecrire("QUEL_01.VER", "SI M06\r\nCHERCHER AVANT\r\nTROUVER T#\r\n-\r\n");
+  // A full program box of blocks that all violate the rule.
+  std::string programme = "%\r\n";
+  int blocs = 0;
+  while (programme.size() + 16 < ui::LONGUEUR_MAX_TEXTE) {
+    ++blocs;
+    programme += "N" + std::to_string(blocs * 10) + " M06\r\n";
+  }
+  b.quelmarf["Prgm_Iso"].fixer_texte(programme);
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok).fenetre("Verif1", [&](Fenetre& f) {
+    ui::cliquer(f, "Lancer");
+    const std::string& r = f["Texte_erreur"].texte;
+    EXPECT_GT(r.size(), ui::LONGUEUR_MAX_TEXTE);
+    EXPECT_EQ(f["Action"].legende, c8("Vérification terminée : ") + std::to_string(blocs) +
+                                       c8(" erreurs détectées."));
+    const std::string derniere = "N" + std::to_string(blocs * 10) + " une fonction T";
+    EXPECT_EQ(r.substr(r.size() - derniere.size()), derniere);
+    b.rep.ecrire("QUEL_01.VER", "");
+    ui::cliquer(f, "Montrer_regles");
+    EXPECT_EQ(f["Texte_erreur"].texte, "");
+    ui::cliquer(f, "Sortir");
+  });
+  verification::Montrer_Verif1(b.app);
+}
+
+}  // namespace
