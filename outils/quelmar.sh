@@ -5,12 +5,23 @@
 #           then builds the Debian package and checks it;
 #   paquet  builds the Debian package (build-paquet/quelmar_VERSION_ARCH.deb).
 # The build's parallelism is CMAKE_BUILD_PARALLEL_LEVEL (default: every core).
-set -euo pipefail
+set -Eeuo pipefail
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 action=${1:-lancer}
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
-etape() { echo "==> $*"; }
+etape_courante="préparation"
+etape() { etape_courante=$*; echo "==> $*"; }
+# A step that fails says which one and what failed, even when the command itself printed
+# nothing (a child killed by a signal, say). Subshells leave it to the main shell.
+echec_etape() {
+  local etat=$1 commande=$2 ligne=$3
+  [ "$BASH_SUBSHELL" -eq 0 ] || return 0
+  local cause="état $etat"
+  [ "$etat" -le 128 ] || cause+=" (signal SIG$(kill -l $((etat - 128)) 2>/dev/null || echo "?"))"
+  echo "ÉCHEC de l'étape « $etape_courante » : $commande (ligne $ligne, $cause)" >&2
+}
+trap 'echec_etape $? "$BASH_COMMAND" "$LINENO"' ERR
 
 paquets=(cmake g++ make pkg-config libfinal-dev libgpm-dev libgtest-dev libbenchmark-dev tmux)
 paquets_paquet=(dpkg-dev file lintian groff-base man-db)
@@ -28,7 +39,10 @@ esac
 installer() {
   local manquants=()
   for p in "${paquets[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+    case $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) in
+      *"install ok installed"*) ;;
+      *) manquants+=("$p") ;;
+    esac
   done
   if [ ${#manquants[@]} -eq 0 ]; then
     etape "Paquets nécessaires déjà installés"

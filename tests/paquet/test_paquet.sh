@@ -4,11 +4,25 @@
 # the program needs, manual pages that groff renders without a warning, the packaged
 # program finding its examples beside it, and no error from lintian.
 #   bash tests/paquet/test_paquet.sh PACKAGE.deb
-set -euo pipefail
+# Under pipefail no reader here stops before the end of its input: the writer would die of
+# SIGPIPE and fail the pipe. Long outputs are read to the end or taken into a variable first.
+set -Eeuo pipefail
+
+# The path of a library in the loader's cache (its first entry), empty when it is not there.
+# awk reads the whole cache, however long, so that ldconfig always ends normally.
+chemin_bibliotheque() {
+  ldconfig -p | awk -v so="$1" '$1 == so && chemin == "" {chemin = $NF} END {print chemin}'
+}
+# Sourced, the script only gives its functions.
+if [[ ${BASH_SOURCE[0]} != "$0" ]]; then return 0; fi
+
 deb=$1
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 echec() { echo "ÉCHEC : $*" >&2; exit 1; }
+# A command that fails outside echec still says where.
+echec_commande() { [ "$BASH_SUBSHELL" -ne 0 ] || echo "ÉCHEC : ligne $2, état $1 : $3" >&2; }
+trap 'echec_commande $? "$LINENO" "$BASH_COMMAND"' ERR
 [ -f "$deb" ] || echec "pas de paquet : $deb"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -37,17 +51,17 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Dépendances : $depends"
 bibliotheques=$(objdump -p "$tmp/racine/usr/bin/quelmar" | awk '$1 == "NEEDED" {print $2}')
 [ -n "$bibliotheques" ] || echec "aucune bibliothèque partagée liée"
+noms_depends=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
 for so in $bibliotheques; do
-  chemin=$(ldconfig -p | awk -v so="$so" '$1 == so {print $NF; exit}')
+  chemin=$(chemin_bibliotheque "$so") || echec "ldconfig -p a échoué"
   [ -n "$chemin" ] || echec "$so introuvable"
   # Merged /usr: the package may have registered either form of the path.
   paquet=""
   for c in "$chemin" "$(realpath "$chemin")" "${chemin#/usr}" "/usr${chemin}"; do
-    paquet=$(dpkg -S "$c" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$paquet" ] && break
+    paquet=$(dpkg -S "$c" 2>/dev/null | awk -F: 'NR == 1 {print $1}') && [ -n "$paquet" ] && break
   done
   [ -n "$paquet" ] || echec "aucun paquet ne fournit $chemin"
-  tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | grep -qxF "$paquet" \
-    || echec "$so ($paquet) absent des dépendances : $depends"
+  grep -qxF "$paquet" <<<"$noms_depends" || echec "$so ($paquet) absent des dépendances : $depends"
 done
 
 # ---- Manual pages: no warning from groff, in English and in French (UTF-8).
@@ -55,13 +69,15 @@ for page in usr/share/man/man1/quelmar.1.gz usr/share/man/fr/man1/quelmar.1.gz; 
   zcat "$tmp/racine/$page" > "$tmp/page.1"
   avertissements=$(groff -k -ww -man -Tutf8 -z "$tmp/page.1" 2>&1)
   [ -z "$avertissements" ] || echec "$page : $avertissements"
-  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$tmp/page.1" 2>/dev/null | grep -qE -- '-m .*--machine=' \
-    || echec "$page : les options ne sont pas rendues"
+  rendu=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$tmp/page.1" 2>/dev/null) || echec "$page : man -l échoue"
+  grep -qE -- '-m .*--machine=' <<<"$rendu" || echec "$page : les options ne sont pas rendues"
 done
 
 # ---- The packaged program: its version, and its examples found beside it.
-"$tmp/racine/usr/bin/quelmar" --version | head -n 1 | grep -qxF "Quelmar V${version}F" || echec "--version"
-"$tmp/racine/usr/bin/quelmar" --help | grep -qF "Exemples (machines, règles, polices, programmes) : $tmp/racine/usr/share/quelmar" \
+sortie=$("$tmp/racine/usr/bin/quelmar" --version) || echec "--version échoue"
+[ "${sortie%%$'\n'*}" = "Quelmar V${version}F" ] || echec "--version : $sortie"
+sortie=$("$tmp/racine/usr/bin/quelmar" --help) || echec "--help échoue"
+grep -qF "Exemples (machines, règles, polices, programmes) : $tmp/racine/usr/share/quelmar" <<<"$sortie" \
   || echec "--help ne nomme pas les exemples du paquet"
 
 # ---- lintian: its errors fail the test; its other tags are shown.
