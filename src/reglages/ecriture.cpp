@@ -44,10 +44,12 @@ std::string ecrire_cle(std::string_view contenu, std::string_view section, std::
       // The key is there: only its value changes.
       std::string r(contenu.substr(0, p.debut));
       std::string_view ligne = p.ligne();
-      if (a.valeur.empty()) {
+      if (a.valeur.empty() && valeur.empty()) {
+        r.append(ligne);
+      } else if (a.valeur.empty()) {
         bool blanc_avant = a.egal > 0 && analyse::blanc(ligne[a.egal - 1]);
         r.append(ligne.substr(0, a.egal + 1));
-        if (!valeur.empty()) r.append((blanc_avant ? " " : "") + valeur);
+        r.append((blanc_avant ? " " : "") + valeur);
       } else {
         r.append(ligne.substr(0, a.debut_valeur));
         r.append(valeur);

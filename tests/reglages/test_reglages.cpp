@@ -325,6 +325,8 @@ TEST(Ecriture, UneCleChangeLeResteReste) {
       {"valeur vide remplie", "[transmission]\r\nport =\r\n", "transmission", "port", "/dev/ttyS1",
        "[transmission]\r\nport = /dev/ttyS1\r\n"},
       {"valeur vidée", "[transmission]\r\ndebut = %\r\n", "transmission", "debut", "", "[transmission]\r\ndebut = \r\n"},
+      {"déjà vide, rien ne change", "[transmission]\r\ndebut = \r\n", "transmission", "debut", "",
+       "[transmission]\r\ndebut = \r\n"},
       {"clé trouvée sans la casse, la première seulement",
        "[machine]\nTYPE = fraiseuse\ntype = tour\n", "machine", "type", "tour", "[machine]\nTYPE = tour\ntype = tour\n"},
       {"même clé dans une autre section non touchée",
