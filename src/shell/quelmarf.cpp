@@ -5,7 +5,7 @@
 #include "commun/cp850.h"
 #include "dialogues/dialogues.h"
 #include "gravure/fenetre/gravure.h"
-#include "renumerotation/renumerotation.h"
+#include "renumerotation/fenetre/renumerotation.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/ligne_commande.h"
@@ -189,8 +189,8 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
       element("Machine", "Changer de &Machine", Touche::f12, [&app] { catalogue::Montrer_LesMachines(app); }),
       element("Editeur", "&Editeur", Touche::f5, [&app] { Editeur_Click(app); }),
       element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
-      element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::RenumLignes_Click(app); }),
-      element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::RenumOptions_Click(app); }),
+      element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::fenetre::RenumLignes_Click(app); }),
+      element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::fenetre::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
       element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),

@@ -6,7 +6,7 @@
 #include "commun/cp850.h"
 #include "dialogues/dialogues.h"
 #include "gravure/fenetre/gravure.h"
-#include "renumerotation/renumerotation.h"
+#include "renumerotation/fenetre/renumerotation.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
@@ -56,7 +56,7 @@ TEST_F(Annuler, ChaqueChangementEstUnPas) {
       {"la renumérotation entière", "  n7 G0 X0\r\nN5 G77 N7\r\n",
        [](Annuler& t) {
          t.ecran.repondre(c8("Renumérotation des blocs"), ui::Reponse::oui);
-         renumerotation::RenumLignes_Click(t.app);
+         renumerotation::fenetre::RenumLignes_Click(t.app);
        }},
   };
   for (const auto& k : cas) {
