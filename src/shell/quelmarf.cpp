@@ -194,7 +194,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
       element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
       element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),
-      element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::Montrer_Burinex1(app); }),
+      element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::fenetre::Montrer_Burinex1(app); }),
   };
   ui::Menu aide{"Aide", "&?", {}, {}};
   aide.elements = {element("Quelmar", "Quelm&ar", Touche::aucune, [&app] { dialogues::About(app, false); })};
