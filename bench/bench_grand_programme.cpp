@@ -21,7 +21,7 @@
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "memoire.h"
-#include "renumerotation/renumerotation.h"
+#include "renumerotation/fenetre/renumerotation.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
@@ -117,7 +117,7 @@ void BM_grand_renumeroter(benchmark::State& state) {
     p.prgm().historique.vider();
     p.ecran.repondre("", ui::Reponse::oui);
     state.ResumeTiming();
-    renumerotation::RenumLignes_Click(p.app);
+    renumerotation::fenetre::RenumLignes_Click(p.app);
     apres = p.prgm().texte.size();
   }
   if (!p.ecran.script_epuise() || apres <= par_un.size()) state.SkipWithError("pas renuméroté");
@@ -326,7 +326,7 @@ void BM_grand_memoire(benchmark::State& state) {
       prgm.fixer_sel_debut(prgm.texte.debut_ligne(prgm.texte.nombre_lignes() / 3));
       for (char c : std::string("N5 G01 X1.\r\n")) prgm.remplacer_selection(std::string(1, c), texte::Nature::frappe);
       p.ecran.repondre("", ui::Reponse::oui);
-      renumerotation::RenumLignes_Click(p.app);
+      renumerotation::fenetre::RenumLignes_Click(p.app);
       if (!prgm.historique.peut_annuler()) state.SkipWithError("pas renuméroté");
       etape("renuméroté");
       prgm.annuler();
@@ -339,7 +339,7 @@ void BM_grand_memoire(benchmark::State& state) {
         renumerotation::Options o;
         o.premier = o.pas = pas;
         p.ecran.repondre("", ui::Reponse::oui);
-        renumerotation::Renumeroter_programme(p.app, o, false, "Renumeroter avec options");
+        renumerotation::fenetre::Renumeroter_programme(p.app, o, false, "Renumeroter avec options");
       }
       etape("renuméroté deux fois de plus");
       ui::Controle rapport, action;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "ui/application.h"
 #include "ui/modele.h"
 
@@ -85,7 +85,7 @@ void inserer(benchmark::State& state, bool sans_G) {
   Banc banc(programme_plein(40, sans_G));
   const size_t taille = banc.prgm->texte.size();
   for (auto _ : state) {
-    catalogue::Inserer_blocs(banc.app, "N G1 X10 Y20 F300");
+    catalogue::fenetre::Inserer_blocs(banc.app, "N G1 X10 Y20 F300");
     banc.prgm->fixer_selection(taille, banc.prgm->texte.size());
     banc.prgm->remplacer_selection("");
   }

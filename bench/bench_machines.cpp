@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "ui/application.h"
 #include "ui/modele.h"
 
@@ -76,7 +76,7 @@ void BM_Liste_des_machines(benchmark::State& state) {
   Ecran_muet ecran;
   ui::Application app{ecran};
   for (auto _ : state) {
-    auto f = catalogue::creer_LesMachines(app);
+    auto f = catalogue::fenetre::creer_LesMachines(app);
     ecran.modal(*f);
     benchmark::DoNotOptimize((*f)["ListeMachines"].entrees.data());
   }
@@ -97,7 +97,7 @@ void BM_Clic_catalogue_10_Mo(benchmark::State& state) {
   // The last group of the file: the whole file is read and scanned.
   size_t fin = texte.rfind("Cycles ");
   const std::string titre = texte.substr(fin, texte.find('\r', fin) - fin);
-  for (auto _ : state) benchmark::DoNotOptimize(catalogue::Charger_sous_fonctions(app, 2, titre));
+  for (auto _ : state) benchmark::DoNotOptimize(catalogue::fenetre::Charger_sous_fonctions(app, 2, titre));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * texte.size()));
 }
 BENCHMARK(BM_Clic_catalogue_10_Mo)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // Block insertion: the first part of the input is the program text, each next part a
 // text appended by Inserer_blocs in turn, as the catalogue hands over an expanded template.
-#include "catalogue/catalogue.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "commun/lignes.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t avant = prgm.texte.size();
     const size_t vues = ecran.vues().size();
     const std::string fin(prgm.texte.fin_de_ligne_du_texte());
-    catalogue::Inserer_blocs(app, p[i]);
+    catalogue::fenetre::Inserer_blocs(app, p[i]);
     // Either the blocks went in whole, ended by the program's own line end, or nothing
     // changed with a message.
     if (ecran.vues().size() == vues) {

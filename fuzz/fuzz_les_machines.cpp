@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "commun/cp850.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto principale = essai_fuzz::fenetre_principale();
   app.quelmarf = principale.get();
 
-  auto m = catalogue::creer_LesMachines(app);
+  auto m = catalogue::fenetre::creer_LesMachines(app);
   if (!ui::charger(*m)) std::abort();
   const ui::Controle& machines = (*m)["ListeMachines"];
   const ui::Controle& fichiers = (*m)["ListeFichiers"];
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Each entry chosen in turn, the window shown afresh each time.
   for (int j = 0; j < static_cast<int>(attendu.size()); ++j) {
-    auto f = catalogue::creer_LesMachines(app);
+    auto f = catalogue::fenetre::creer_LesMachines(app);
     if (!ui::charger(*f)) std::abort();
     ui::Controle& l = (*f)["ListeMachines"];
     const std::string fichier = (*f)["ListeFichiers"].entrees[j], machine = l.entrees[j];

@@ -2,7 +2,7 @@
 // is the template, the next parts are the answers in order. Once they are used up the
 // user cancels, which must end the expansion. The result is then appended twice to the
 // program, so the second insertion meets the numbers and G word of the first.
-#include "catalogue/catalogue.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
 
@@ -20,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui::Application app(saisies);
   app.quelmarf = f.get();
   // A box asked for after the cancel is unscripted: the twin throws and the run fails.
-  std::string texte = catalogue::Developper_modele(app, p[0]);
+  std::string texte = catalogue::fenetre::Developper_modele(app, p[0]);
 
   // Insertion: at most the message that the program would grow too long, each time.
   ui::sans_ecran::Ecran_test messages;
   messages.repondre("Quelmar", ui::Reponse::ok).repondre("Quelmar", ui::Reponse::ok);
   ui::Application app2(messages);
   app2.quelmarf = f.get();
-  catalogue::Inserer_blocs(app2, texte);
-  catalogue::Inserer_blocs(app2, texte);
+  catalogue::fenetre::Inserer_blocs(app2, texte);
+  catalogue::fenetre::Inserer_blocs(app2, texte);
   if ((*f)["Prgm_Iso"].texte.size() > ui::LONGUEUR_MAX_TEXTE) std::abort();
   return 0;
 }

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 3; ++i) ecran.repondre("", ui::Reponse::ok);
   ui::Application app(ecran);
   ui::Fenetre f;
-  gravure::Construire_Burinex1(app, f);
+  gravure::fenetre::Construire_Burinex1(app, f);
   f["nom_police"].fixer_legende(NOM);
   f["Largeur_unit"].fixer_legende(affichage.entete[0]);
   f["Hauteur_unit"].fixer_legende(affichage.entete[1]);

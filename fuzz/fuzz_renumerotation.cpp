@@ -5,6 +5,7 @@
 
 #include "commun/nombres.h"
 #include "fuzz_commun.h"
+#include "renumerotation/fenetre/renumerotation.h"
 #include "renumerotation/renumerotation.h"
 #include "ui/sans_ecran/ecran_test.h"
 
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ecran.repondre("", ui::Reponse::ok);
     ui::Application app(ecran);
     app.quelmarf = f.get();
-    renumerotation::RenumLignes_Click(app);
+    renumerotation::fenetre::RenumLignes_Click(app);
     const std::string& apres = (*f)["Prgm_Iso"].texte;
     if (apres != t1 && apres != texte) std::abort();
     if (apres.size() > ui::LONGUEUR_MAX_TEXTE) std::abort();

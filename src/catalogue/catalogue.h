@@ -1,62 +1,38 @@
 #pragma once
-// The machine file readers, the catalogue lists, value entry and block insertion,
-// and the machine selection window.
-#include <memory>
+// The machine file readers: the catalogue of a machine read from the text of its file, the
+// machine's name, and the number the next block inserted gets.
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "ui/application.h"
+#include "texte/texte.h"
 
 namespace catalogue {
 
-// ---- machine file readers
 // The largest machine file taken: a realistic catalogue is a few megabytes at most.
 inline constexpr size_t TAILLE_MAX_MACHINE = 16 * 1024 * 1024;
 
-// No file stays open: each reader takes the whole file afresh at each call.
-// The text of the current machine file (Fichier_machine less its blanks, opened by its bare
-// name in the current directory). With no machine chosen yet, LesMachines is shown first.
-// False when there is still no name, or the file cannot be read.
-bool Ouvrir_fichier_machine(ui::Application& app, std::string& contenu);
-// The level-1 titles appended to Liste_Fct1; -1 when the file cannot be opened.
-int Charger_fonctions(ui::Application& app);
-// The sub-entries of titre appended to the list of level niveau (2, 3, 4); -1 on failure.
-int Charger_sous_fonctions(ui::Application& app, int niveau, const std::string& titre);
-// The code template of a function; "" when the file cannot be opened.
-std::string Lire_code_fonction(ui::Application& app, const std::string& titre);
+// The text of the machine file nom, opened by its bare name in the current directory.
+// False when there is no name, or the file cannot be read.
+bool Lire_fichier_machine(const std::string& nom, std::string& contenu);
+// The level-1 titles of a machine file's text, in order, without trailing blanks.
+std::vector<std::string> Titres_fonctions(std::string_view contenu);
+// The sub-entries of titre at level niveau (2, 3, 4), in order; false when the title is
+// not found or nothing follows it.
+bool Titres_sous_fonctions(std::string_view contenu, int niveau, const std::string& titre,
+                           std::vector<std::string>& titres);
+// The code template of a function.
+std::string Code_fonction(std::string_view contenu, const std::string& titre);
 
-// ---- navigation
-// Sets the click events of Liste_Fct1 to Liste_Fct4 and Annule on app.quelmarf.
-void Brancher_catalogue(ui::Application& app);
-// Level 1 shown: Liste_Fct1 alone at its full height, the list title, Annule hidden.
-// Etat_niveau1 is the same without moving the focus (the main window's load).
-void Etat_niveau1(ui::Application& app);
-void Retour_niveau1(ui::Application& app);
-void Vider_liste(ui::Controle& liste);
-// The click of the list of level niveau (1 to 4) on its current entry.
-void Choisir_entree(ui::Application& app, int niveau);
-
-// ---- value entry and insertion
-std::string Remplacer_champ(ui::Application& app, const std::string& a);
-std::string Saisir_valeur(ui::Application& app, const std::string& corps);
-// Every field of the template replaced, left to right. A "#" that opens no field ends
-// the expansion: the text is taken as it stands.
-std::string Developper_modele(ui::Application& app, std::string texte);
-// The number the next block gets: 10 after the last numbered line that has a line end.
-// Read from the program's end, as far back as that line.
-long long Prochain_numero(const texte::Texte& programme);
-void Inserer_blocs(ui::Application& app, std::string p);
-// The chosen function: its template read, expanded and appended to the program.
-void Inserer_fonction(ui::Application& app, const std::string& titre);
-
-// ---- machine selection
-// The window LesMachines, its events wired (loaded by the modal run).
-std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app);
-// Makes LesMachines and shows it modally.
-void Montrer_LesMachines(ui::Application& app);
 // The machine's name as the list shows it: the file's first line from its second character.
 // False when the file cannot be read, is empty or has an empty first line (left out of the list).
 bool Lire_nom_machine(const std::string& fichier, std::string& nom);
 // The main caption a choice gives: "Quelmar  (" + the listed name from its second character + ")".
 std::string Legende_machine(const std::string& nom);
+
+// The number the next block gets: 10 after the last numbered line that has a line end.
+// Read from the program's end, as far back as that line.
+long long Prochain_numero(const texte::Texte& programme);
 
 }  // namespace catalogue

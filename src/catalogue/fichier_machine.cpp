@@ -1,5 +1,5 @@
 // The machine file readers. The catalogue is never kept in memory: each reader reads the
-// current machine file from its first line and lets it go before it returns.
+// text of the machine file from its first line and lets it go before it returns.
 #include <string_view>
 
 #include "catalogue/catalogue.h"
@@ -17,40 +17,28 @@ std::string_view depuis(std::string_view s, size_t n) { return n - 1 < s.size() 
 
 }  // namespace
 
-bool Ouvrir_fichier_machine(ui::Application& app, std::string& contenu) {
+bool Lire_fichier_machine(const std::string& nom, std::string& contenu) {
   contenu.clear();
-  std::string nom(commun::sans_blancs(app.Fichier_machine));
-  if (nom.empty()) {
-    Montrer_LesMachines(app);
-    nom = std::string(commun::sans_blancs(app.Fichier_machine));
-  }
   if (nom.empty() || !commun::existe(nom) || commun::est_repertoire(nom)) return false;
   // A file grown past any catalogue since it was chosen is not read.
   return commun::lire_fichier(nom, contenu, TAILLE_MAX_MACHINE).ok();
 }
 
-int Charger_fonctions(ui::Application& app) {
-  std::string contenu;
-  if (!Ouvrir_fichier_machine(app, contenu)) return -1;
-  ui::Controle& liste = (*app.quelmarf)["Liste_Fct1"];
-  int n = 0;
+std::vector<std::string> Titres_fonctions(std::string_view contenu) {
+  std::vector<std::string> titres;
   commun::Lecteur_lignes lecteur(contenu);
   while (!lecteur.fin()) {
     std::string_view ligne = commun::sans_blancs_fin(lecteur.ligne());
     // A blank line is a level-1 line too: it gives an empty entry.
     if (!ligne.empty() && (ligne[0] == '\'' || ligne[0] == '|')) continue;
-    liste.ajouter(ligne);
-    ++n;
+    titres.emplace_back(ligne);
   }
-  return n;
+  return titres;
 }
 
-int Charger_sous_fonctions(ui::Application& app, int niveau, const std::string& titre) {
-  std::string contenu;
-  if (!Ouvrir_fichier_machine(app, contenu)) return -1;
-  ui::Controle& liste = (*app.quelmarf)["Liste_Fct" + std::to_string(niveau)];
-  Vider_liste(liste);
-
+bool Titres_sous_fonctions(std::string_view contenu, int niveau, const std::string& titre,
+                           std::vector<std::string>& titres) {
+  titres.clear();
   const size_t k = static_cast<size_t>(niveau - 1);
   const std::string marque(k, '|');
   // Liste_Fct2 and Liste_Fct3 keep the titles exactly as the file has them after the
@@ -68,23 +56,17 @@ int Charger_sous_fonctions(ui::Application& app, int niveau, const std::string& 
     }
   }
   // Not found, or found on the last line: nothing follows to read.
-  if (!trouve || lecteur.fin()) return -1;
+  if (!trouve || lecteur.fin()) return false;
 
-  int n = 0;
   std::string_view ligne;
   do {
     ligne = lecteur.ligne();
-    if (commence_par(ligne, marque) && (ligne.size() == k || ligne[k] != '|')) {
-      liste.ajouter(ligne.substr(k));
-      ++n;
-    }
+    if (commence_par(ligne, marque) && (ligne.size() == k || ligne[k] != '|')) titres.emplace_back(ligne.substr(k));
   } while (!lecteur.fin() && commence_par(ligne, marque));
-  return n;
+  return true;
 }
 
-std::string Lire_code_fonction(ui::Application& app, const std::string& titre) {
-  std::string contenu;
-  if (!Ouvrir_fichier_machine(app, contenu)) return "";
+std::string Code_fonction(std::string_view contenu, const std::string& titre) {
   commun::Lecteur_lignes lecteur(contenu);
 
   // The first line that holds the title anywhere wins, whatever its kind.
@@ -105,6 +87,19 @@ std::string Lire_code_fonction(ui::Application& app, const std::string& titre) {
     }
   }
   return code;
+}
+
+bool Lire_nom_machine(const std::string& fichier, std::string& nom) {
+  nom.clear();
+  std::string premiere;
+  // A file that cannot be read is left out, like an empty one.
+  if (!commun::lire_premiere_ligne(fichier, premiere).ok() || premiere.empty()) return false;
+  nom = premiere.substr(1);
+  return true;
+}
+
+std::string Legende_machine(const std::string& nom) {
+  return "Quelmar  (" + (nom.empty() ? std::string() : nom.substr(1)) + ")";
 }
 
 }  // namespace catalogue

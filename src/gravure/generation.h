@@ -5,8 +5,6 @@
 #include <string_view>
 
 #include "gravure/police.h"
-#include "ui/application.h"
-#include "ui/modele.h"
 
 namespace gravure {
 
@@ -28,9 +26,5 @@ float Pas_lettre(float largeur, float intervalle, float echelle);
 // whose line fails, keeping the blocks written so far.
 Resultat_gravure Generer_programme(const Table_police& table, float largeur, float intervalle,
                                    float echelle, std::string_view texte);
-
-// The click of Graver: reads the inputs from the window (nom_police, Largeur_unit,
-// Intervalle_unit, Echelle, Texte_a_graver), fills Programme, shows the messages.
-void Graver_texte(ui::Application& app, ui::Fenetre& burinex);
 
 }  // namespace gravure

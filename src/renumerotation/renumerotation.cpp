@@ -2,43 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
-#include <unordered_map>
 #include <vector>
 
-#include "commun/cp850.h"
-#include "commun/lignes.h"
-#include "commun/nombres.h"
+#include "renumerotation/analyse.h"
 #include "texte/texte.h"
 
 namespace renumerotation {
 
 namespace {
-
-constexpr std::size_t AUCUNE = std::string_view::npos;
-
-bool chiffre(char c) { return c >= '0' && c <= '9'; }
-bool blanc(char c) { return c == ' ' || c == '\t'; }
-bool lettre(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char majuscule(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The old number as a key: its digits less the leading zeros, "0" when nothing is left,
-// so that N010 and N10 name the same block, and N, N0 and N00 name 0.
-std::string_view cle(std::string_view chiffres) {
-  std::size_t p = chiffres.find_first_not_of('0');
-  if (p == AUCUNE) return "0";
-  return chiffres.substr(p);
-}
-
-// The value of a run of digits, for the codes of a block (G71, M99); a run too long for
-// any code reads as -1.
-long long code(std::string_view chiffres) {
-  chiffres = cle(chiffres);
-  if (chiffres.size() > 6) return -1;
-  long long v = 0;
-  for (char c : chiffres) v = v * 10 + (c - '0');
-  return v;
-}
 
 std::size_t nombre_chiffres(long long n) {
   char tampon[24];
@@ -46,196 +17,10 @@ std::size_t nombre_chiffres(long long n) {
   return static_cast<std::size_t>(r.ptr - tampon);
 }
 
-// n in decimal, with leading zeros up to largeur digits.
-void ecrire_nombre(std::string& sortie, long long n, int largeur) {
-  char tampon[24];
-  if (n < 0) sortie += '-';
-  auto r = std::to_chars(tampon, tampon + sizeof tampon, n < 0 ? -n : n);
-  std::size_t chiffres = static_cast<std::size_t>(r.ptr - tampon);
-  if (largeur > 0 && chiffres < static_cast<std::size_t>(largeur))
-    sortie.append(static_cast<std::size_t>(largeur) - chiffres, '0');
-  sortie.append(tampon, r.ptr);
-}
-
 void ajouter_nombre(texte::Constructeur_texte& sortie, long long n, int largeur) {
   std::string s;
-  ecrire_nombre(s, n, largeur);
+  Ecrire_nombre(s, n, largeur);
   sortie.ajouter(s);
-}
-
-// After digits ending at s: an "=", blanks allowed before it, makes them a value assigned.
-bool affectation(std::string_view t, std::size_t s, std::size_t fin) {
-  while (s < fin && blanc(t[s])) ++s;
-  return s < fin && t[s] == '=';
-}
-
-// One line of the text as the passes see it: positions within the line.
-struct Ligne {
-  std::size_t fin = 0;     // its length, up to its line end
-  std::size_t texte = 0;   // first character once the leading blanks and tabs are gone
-  bool bloc = false;
-  bool numerotable = false;   // no block, but a line that a number can be given to
-  std::size_t prefixe = 0;    // end of the block-delete "/" or "/digit" (texte when none)
-  std::size_t chiffres = 0, fin_chiffres = 0;  // a block: the digits of its old number
-  std::size_t reste = 0;      // a block: what follows its number; else its first word
-};
-
-// What a block starts with: "/" or "/digit", then N or n, then its number.
-void lire_entete(std::string_view t, Ligne& l) {
-  const std::size_t fin = l.fin;
-  std::size_t p = l.texte;
-  if (p < fin && t[p] == '/') {
-    ++p;
-    if (p < fin && chiffre(t[p])) ++p;
-  }
-  l.prefixe = p;
-  if (p < fin && (t[p] == 'N' || t[p] == 'n')) {
-    std::size_t q = p + 1;
-    if (q < fin && lettre(t[q])) return;  // a sequence name (NPG80)
-    std::size_t r = q;
-    while (r < fin && blanc(t[r])) ++r;  // "N 10": the blanks belong to the number
-    std::size_t s = r;
-    while (s < fin && chiffre(t[s])) ++s;
-    if (s == r) {
-      // No digits: the old number is 0 and the words keep their spacing.
-      if (affectation(t, q, fin)) return;  // N = 5, which numbered would read N10 = 5
-      l.chiffres = l.fin_chiffres = l.reste = q;
-    } else {
-      if (affectation(t, s, fin)) return;  // N1=8001
-      l.chiffres = r;
-      l.fin_chiffres = l.reste = s;
-    }
-    l.bloc = true;
-    return;
-  }
-  // Not a block: a number can go in front of anything but a comment, a "%", a program
-  // start (O, ":") or another N word.
-  std::size_t q = p;
-  while (q < fin && blanc(t[q])) ++q;
-  l.reste = q;
-  l.numerotable = q < fin && std::strchr("(;%:OoNn", t[q]) == nullptr;
-}
-
-// A line read: its blanks passed over, its block number found.
-Ligne analyser(std::string_view ligne) {
-  Ligne l;
-  l.fin = ligne.size();
-  while (l.texte < l.fin && blanc(ligne[l.texte])) ++l.texte;
-  lire_entete(ligne, l);
-  return l;
-}
-
-bool debut_de_programme(std::string_view ligne, const Ligne& l) {
-  return l.texte < l.fin && (ligne[l.texte] == 'O' || ligne[l.texte] == ':');
-}
-
-// A jump found by reading the words of a block: GOTO n, or the P or Q of a block whose
-// codes make it a block number.
-struct Saut {
-  std::size_t mot = 0;       // where the word starts (GOTO, P, Q)
-  std::size_t chiffres = 0;  // its number
-  std::size_t fin = 0;
-  char genre = 0;            // 'G' for GOTO, 'P', 'Q'
-  bool par_programme = false;
-};
-
-// The jumps of [h, fin), in order. Comments, "(" to ")" and ";" to the end, are skipped.
-// A word's letter counts only when no letter stands right before it (EQ 1 holds no Q
-// word), and blanks may stand between the letter and its number.
-void lire_sauts(std::string_view t, std::size_t debut_ligne, std::size_t h, std::size_t fin,
-                std::vector<Saut>& sauts) {
-  sauts.clear();
-  bool m97 = false, m99 = false, cycle = false, axe = false, ailleurs = false;
-  bool avec_P = false, avec_Q = false;
-  std::size_t p = h;
-  while (p < fin) {
-    const char c = t[p];
-    if (c == '(') {
-      while (p < fin && t[p] != ')') ++p;
-      continue;
-    }
-    if (c == ';') break;
-    if (!lettre(c) || (p > debut_ligne && lettre(t[p - 1]))) {
-      ++p;
-      continue;
-    }
-    const char L = majuscule(c);
-    if (L == 'G' && fin - p >= 4 && majuscule(t[p + 1]) == 'O' && majuscule(t[p + 2]) == 'T' &&
-        majuscule(t[p + 3]) == 'O') {
-      std::size_t q = p + 4;
-      while (q < fin && blanc(t[q])) ++q;
-      std::size_t s = q;
-      while (s < fin && chiffre(t[s])) ++s;
-      if (s > q && !(s < fin && t[s] == '.')) sauts.push_back({p, q, s, 'G', true});
-      p = std::max(s, p + 4);
-      continue;
-    }
-    std::size_t q = p + 1;
-    while (q < fin && blanc(t[q])) ++q;
-    std::size_t s = q;
-    while (s < fin && chiffre(t[s])) ++s;
-    // A whole number: G71.1 or P100. name no block.
-    const bool entier = s > q && !(s < fin && t[s] == '.');
-    const long long v = entier ? code(t.substr(q, s - q)) : -1;
-    switch (L) {
-      case 'X': case 'Y': case 'Z':
-        if (q < fin && (chiffre(t[q]) || std::strchr("+-.#[", t[q]) != nullptr)) axe = true;
-        break;
-      case 'G':
-        if (v >= 70 && v <= 73) cycle = true;
-        if (v == 4 || v == 65 || v == 76) ailleurs = true;  // a dwell, a macro call, threading
-        break;
-      case 'M':
-        if (v == 97) m97 = true;
-        if (v == 99) m99 = true;
-        if (v == 98) ailleurs = true;  // a subprogram call: its P is a program number
-        break;
-      case 'P':
-        if (entier) {
-          sauts.push_back({p, q, s, 'P', false});
-          avec_P = true;
-        }
-        break;
-      case 'Q':
-        if (entier) {
-          sauts.push_back({p, q, s, 'Q', false});
-          avec_Q = true;
-        }
-        break;
-      default: break;
-    }
-    p = s > q ? s : p + 1;
-  }
-  // The first and last block of a lathe cycle; on a mill, G73 with axis words is a
-  // peck-drilling cycle whose Q is a depth.
-  const bool tournage = cycle && avec_P && avec_Q && !axe && !ailleurs;
-  const bool retour = (m97 || m99) && !ailleurs;
-  std::size_t garde = 0;
-  for (const Saut& s : sauts) {
-    bool prendre = s.genre == 'G' || (s.genre == 'P' && (tournage || retour)) || (s.genre == 'Q' && tournage);
-    if (!prendre) continue;
-    Saut g = s;
-    // M99 P returns into the calling program: resolved like an N reference.
-    g.par_programme = s.genre == 'G' || tournage || m97;
-    sauts[garde++] = g;
-  }
-  sauts.resize(garde);
-}
-
-// The next N reference at or after h: the N and the end of its digits, or AUCUNE.
-struct Reference_N {
-  std::size_t n = AUCUNE, fin = AUCUNE;
-};
-Reference_N prochaine_reference_N(std::string_view t, std::size_t h, std::size_t fin) {
-  // A plain loop: on the few characters of a line, a library search costs more than it saves.
-  for (std::size_t m = h; m < fin; ++m) {
-    if (t[m] != 'N') continue;
-    std::size_t s = m + 1;
-    while (s < fin && chiffre(t[s])) ++s;
-    if (s > m + 1 && !affectation(t, s, fin)) return {m, s};
-    m = s - 1;
-  }
-  return {};
 }
 
 // The correspondence table: one entry per block, and one for the first line without block
@@ -372,11 +157,19 @@ bool a_numeroter(const Ligne& l, std::size_t i, const Options& o) {
   return dans_la_plage(i, o) && (l.bloc || (o.sans_numero && l.numerotable));
 }
 
-const std::string LIBELLE = commun::cp850("Renumérotation des blocs");
-
 }  // namespace
 
-Resultat Renumeroter_avec(const texte::Texte& t, const Options& o, commun::Avancement& avancement) {
+void Ecrire_nombre(std::string& sortie, long long n, int largeur) {
+  char tampon[24];
+  if (n < 0) sortie += '-';
+  auto r = std::to_chars(tampon, tampon + sizeof tampon, n < 0 ? -n : n);
+  std::size_t chiffres = static_cast<std::size_t>(r.ptr - tampon);
+  if (largeur > 0 && chiffres < static_cast<std::size_t>(largeur))
+    sortie.append(static_cast<std::size_t>(largeur) - chiffres, '0');
+  sortie.append(tampon, r.ptr);
+}
+
+Resultat Renumeroter(const texte::Texte& t, const Options& o, commun::Avancement& avancement) {
   Resultat r;
   const std::size_t a = o.premiere_ligne, b = o.derniere_ligne;
   const std::size_t total = 2 * t.size() + 1;
@@ -540,16 +333,12 @@ Resultat Renumeroter_avec(const texte::Texte& t, const Options& o, commun::Avanc
   return r;
 }
 
-Resultat Renumeroter_avec(std::string_view texte, const Options& options) {
-  return Renumeroter_avec(texte::Texte(texte), options, commun::sans_avancement());
-}
-
 int Renumeroter(std::string& texte, int pas, const std::function<void(const Reference_perdue&)>& non_trouvee) {
   Options o;
   o.premier = pas;
   o.pas = pas;
   o.comme_F4 = true;
-  Resultat r = Renumeroter_avec(texte, o);
+  Resultat r = Renumeroter(texte::Texte(texte), o, commun::sans_avancement());
   if (non_trouvee)
     for (const Reference_perdue& p : r.perdues) non_trouvee(p);
   texte = r.texte.chaine();
@@ -569,7 +358,6 @@ int Largeur_numeros(const texte::Texte& t) {
   return 0;
 }
 
-
 long long Dernier_numero(const texte::Texte& t, const Options& o, commun::Avancement& avancement, bool& arrete) {
   arrete = false;
   long long k = 0;
@@ -582,150 +370,6 @@ long long Dernier_numero(const texte::Texte& t, const Options& o, commun::Avance
     if (a_numeroter(analyser(lecteur.ligne()), i, o)) ++k;
   }
   return k == 0 ? -1 : o.premier + o.pas * (k - 1);
-}
-
-std::size_t Compter_lignes(std::string_view texte) {
-  if (texte.empty()) return 0;
-  std::size_t n = 1;
-  for (std::size_t p = commun::chercher_fin_ligne(texte); p < texte.size();
-       p = commun::chercher_fin_ligne(texte, p + commun::longueur_fin_ligne(texte, p)))
-    ++n;
-  return n;
-}
-
-Bornes Bornes_ligne(std::string_view texte, std::size_t i) {
-  if (i == 0 || texte.empty()) return {};
-  std::size_t debut = 0;  // 0-based start of line i
-  for (std::size_t j = 1; j < i; ++j) {
-    std::size_t p = commun::chercher_fin_ligne(texte, debut);
-    if (p == texte.size()) return {};
-    debut = p + commun::longueur_fin_ligne(texte, p);
-  }
-  return {debut + 1, commun::chercher_fin_ligne(texte, debut)};
-}
-
-std::string Lire_ligne(std::string_view texte, std::size_t i) {
-  Bornes b = Bornes_ligne(texte, i);
-  if (b.premier == 0) return {};
-  return std::string(texte.substr(b.premier - 1, b.dernier + 1 - b.premier));
-}
-
-std::size_t Ligne_de_position(const texte::Texte& texte, std::size_t position) { return texte.ligne_de(position) + 1; }
-
-std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdues) {
-  return Texte_references_perdues(perdues, perdues.size());
-}
-
-std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdues, std::size_t nombre) {
-  std::string texte =
-      commun::cp850("Correspondance de blocs non trouvée. La renumérotation ne sera pas complète");
-  if (nombre <= 1) return texte;
-  constexpr std::size_t MONTREES = 10, LONGUEUR = 40;
-  texte += "\r\n";
-  for (std::size_t i = 0; i < perdues.size() && i < MONTREES; ++i) {
-    std::string ecrite = perdues[i].ecrite;
-    if (ecrite.size() > LONGUEUR) ecrite = ecrite.substr(0, LONGUEUR - 3) + "...";
-    texte += "\r\nLigne " + commun::entier(static_cast<long long>(perdues[i].ligne)) + " : " + ecrite;
-  }
-  if (nombre > MONTREES) {
-    std::size_t reste = nombre - MONTREES;
-    texte += "\r\n... et " + commun::entier(static_cast<long long>(reste)) + (reste == 1 ? " autre." : " autres.");
-  }
-  return texte;
-}
-
-std::string Avertissement_cinq_chiffres(long long dernier) {
-  if (dernier <= NUMERO_CINQ_CHIFFRES) return "";
-  return commun::cp850("Les numéros iront jusqu'à N") + commun::entier(dernier) +
-         commun::cp850(" : beaucoup de commandes ne lisent que 5 chiffres après N.");
-}
-
-void Renumeroter_programme(ui::Application& app, const Options& options, bool selection,
-                           const std::string& titre_avertissement) {
-  ui::Controle& prgm = app.Prgm_Iso();
-  Options o = options;
-  o.perdues_max = 10;  // as many as the box lists
-  Resultat r;
-  // The text stays as it is while the work reads it; stopped, nothing changes.
-  if (!app.ecran.travail_long(LIBELLE, [&](commun::Avancement& a) { r = Renumeroter_avec(prgm.texte, o, a); }) ||
-      r.arrete)
-    return;
-
-  static const std::string titre_refus = commun::cp850("Renumérotation impossible");
-  static const std::string inchange = commun::cp850("\r\nLe programme n'a pas été modifié.");
-  auto numero = [&o](long long n) {
-    std::string s = "N";
-    ecrire_nombre(s, n, o.largeur);
-    return s;
-  };
-  auto ligne = [](std::size_t n) { return commun::entier(static_cast<long long>(n)); };
-  switch (r.refus) {
-    case Resultat::Refus::largeur:
-      app.ecran.message(titre_refus,
-                        commun::cp850("Le numéro ") + numero(r.numero) + commun::cp850(", à la ligne ") +
-                            ligne(r.ligne) + ", ne tient pas sur " + commun::entier(o.largeur) +
-                            (o.largeur == 1 ? " chiffre." : " chiffres.") + inchange,
-                        ui::Boutons::ok);
-      return;
-    case Resultat::Refus::doublon:
-      app.ecran.message(titre_refus,
-                        commun::cp850("Le numéro ") + numero(r.numero) + commun::cp850(", donné à la ligne ") +
-                            ligne(r.ligne) + commun::cp850(", existe déjà à la ligne ") + ligne(r.ligne_existante) +
-                            commun::cp850(", hors des lignes sélectionnées.") + inchange,
-                        ui::Boutons::ok);
-      return;
-    case Resultat::Refus::aucun: break;
-  }
-
-  // Longer numbers can make the text outgrow its box; then nothing is changed, and the
-  // warnings about unresolved references would only confuse.
-  if (prgm.longueur_max != 0 && r.texte.size() > prgm.longueur_max) {
-    app.ecran.message(
-        titre_refus,
-        commun::cp850("Le programme renuméroté aurait ") + commun::entier_groupe(static_cast<long long>(r.texte.size())) +
-            commun::cp850(" caractères, plus que les ") + commun::entier_groupe(static_cast<long long>(prgm.longueur_max)) +
-            commun::cp850(" que le texte peut contenir.") + inchange,
-        ui::Boutons::ok);
-    return;
-  }
-
-  // Numbers past five digits: asked first, when no confirmation said so before.
-  if (!titre_avertissement.empty() && r.dernier > NUMERO_CINQ_CHIFFRES &&
-      app.ecran.message(titre_avertissement,
-                        Avertissement_cinq_chiffres(r.dernier) + commun::cp850("\r\nSouhaitez-vous continuer ?"),
-                        ui::Boutons::oui_non) != ui::Reponse::oui)
-    return;
-
-  if (r.nombre_perdues > 0)
-    app.ecran.message(commun::cp850("Problème !"), Texte_references_perdues(r.perdues, r.nombre_perdues),
-                      ui::Boutons::ok);
-  prgm.fixer_texte(std::move(r.texte));
-  // The lines renumbered stay selected.
-  if (selection) prgm.fixer_selection(r.debut_plage, r.fin_plage);
-}
-
-void RenumLignes_Click(ui::Application& app) {
-  static const std::string titre = commun::cp850("Renumérotation des blocs");
-  Options o;
-  o.comme_F4 = true;
-  std::string question = commun::cp850(
-      "Cette fonction va renuméroter les blocs par pas de 10.\r\n"
-      "Ctrl+Z annule cette opération.\r\n");
-  // Numbers of more than five digits need 10,000 blocks, so as many lines at least.
-  ui::Controle& prgm = app.Prgm_Iso();
-  if (prgm.texte.nombre_lignes() >= 10000) {
-    long long dernier = -1;
-    bool arrete = false;
-    if (!app.ecran.travail_long(LIBELLE,
-                                [&](commun::Avancement& a) { dernier = Dernier_numero(prgm.texte, o, a, arrete); }) ||
-        arrete)
-      return;
-    std::string avertissement = Avertissement_cinq_chiffres(dernier);
-    if (!avertissement.empty()) question += avertissement + "\r\n";
-  }
-  question += commun::cp850("Souhaitez-vous continuer ?");
-  if (app.ecran.message(titre, question, ui::Boutons::oui_non) != ui::Reponse::oui) return;
-  Renumeroter_programme(app, o, false, "");
 }
 
 }  // namespace renumerotation

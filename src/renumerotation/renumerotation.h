@@ -6,15 +6,10 @@
 #include <vector>
 
 #include "commun/avancement.h"
-#include "ui/application.h"
 #include "texte/texte.h"
 
+// Block renumbering: the engine and the line helpers it reads the text with.
 namespace renumerotation {
-
-// Click of RenumLignes: confirmation, then the whole text renumbered by 10.
-void RenumLignes_Click(ui::Application& app);
-// Click of RenumOptions: the options dialog, then the renumbering it asks for.
-void RenumOptions_Click(ui::Application& app);
 
 // A reference that names no block: its line (from 1) and the reference as written
 // ("N99", "GOTO 5", "P100").
@@ -71,8 +66,7 @@ struct Resultat {
 // when a number given in a range already belongs to a block outside it.
 // Two passes over the lines, the new text built as it goes; the correspondence holds one
 // entry per block, sorted by old number. Stopped when avancement says so.
-Resultat Renumeroter_avec(const texte::Texte& texte, const Options& options, commun::Avancement& avancement);
-Resultat Renumeroter_avec(std::string_view texte, const Options& options);
+Resultat Renumeroter(const texte::Texte& texte, const Options& options, commun::Avancement& avancement);
 
 // The F4 renumbering: blocks by steps of pas from pas, every line less its leading blanks.
 // non_trouvee is called once per reference that names no old number; that reference stays
@@ -104,27 +98,12 @@ std::string Lire_ligne(std::string_view texte, std::size_t i);
 // p at the end of the text).
 std::size_t Ligne_de_position(const texte::Texte& texte, std::size_t p);
 
-// Renumbers the program box's text with these options, as a long operation the user can
-// stop: a refusal or a text too long for the box is said in a box and changes nothing;
-// with a title, numbers past 99999 are asked for first in a box of that title; references
-// naming no block are reported in one box, then the whole text is replaced.
-// selection: the lines renumbered stay selected.
-void Renumeroter_programme(ui::Application& app, const Options& options, bool selection,
-                           const std::string& titre_avertissement);
-
-// Many controls read at most five digits after N.
-inline constexpr long long NUMERO_CINQ_CHIFFRES = 99999;
-// The line a confirmation adds when the last number written passes 99999; "" otherwise.
-std::string Avertissement_cinq_chiffres(long long dernier);
 // The last number a renumbering with these options would write (-1 for none), in one pass;
 // arrete when the user stopped it.
 long long Dernier_numero(const texte::Texte& texte, const Options& options, commun::Avancement& avancement,
                          bool& arrete);
 
-
-// The text of the box that reports references naming no block: the single message for
-// one, and for more the message above a list of them (nombre of them in all).
-std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdues);
-std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdues, std::size_t nombre);
+// n in decimal, with leading zeros up to largeur digits, appended to sortie.
+void Ecrire_nombre(std::string& sortie, long long n, int largeur);
 
 }  // namespace renumerotation

@@ -1,11 +1,11 @@
 #include "shell/quelmarf.h"
 
 #include "apercu/fenetre/apercu.h"
-#include "catalogue/catalogue.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "commun/cp850.h"
 #include "dialogues/dialogues.h"
 #include "gravure/fenetre/gravure.h"
-#include "renumerotation/renumerotation.h"
+#include "renumerotation/fenetre/renumerotation.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/ligne_commande.h"
@@ -89,14 +89,14 @@ void Quelmarf_Load(ui::Application& app) {
   app.Prgm_Sauve = 1;
   f.maximisee = true;
   f["Titre_Liste"].fixer_legende(cp850("Choix d'une fonction"));
-  int n = catalogue::Charger_fonctions(app);
+  int n = catalogue::fenetre::Charger_fonctions(app);
   if (n < 1) {
     Erreur_chargement(app);
     f.decharger();
     return;
   }
   // Level 1, as Retour_niveau1 leaves it, but the focus stays on the program.
-  catalogue::Etat_niveau1(app);
+  catalogue::fenetre::Etat_niveau1(app);
   f["Titre_3"].fixer_legende("");
 }
 
@@ -186,15 +186,15 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   edition.element("ChercherSuite").raccourci_bis = Touche::ctrl_g;
   ui::Menu fonctions{"Fonctions", "&Fonctions", {}, {}};
   fonctions.elements = {
-      element("Machine", "Changer de &Machine", Touche::f12, [&app] { catalogue::Montrer_LesMachines(app); }),
+      element("Machine", "Changer de &Machine", Touche::f12, [&app] { catalogue::fenetre::Montrer_LesMachines(app); }),
       element("Editeur", "&Editeur", Touche::f5, [&app] { Editeur_Click(app); }),
       element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
-      element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::RenumLignes_Click(app); }),
-      element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::RenumOptions_Click(app); }),
+      element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::fenetre::RenumLignes_Click(app); }),
+      element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::fenetre::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
       element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),
-      element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::Montrer_Burinex1(app); }),
+      element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::fenetre::Montrer_Burinex1(app); }),
   };
   ui::Menu aide{"Aide", "&?", {}, {}};
   aide.elements = {element("Quelmar", "Quelm&ar", Touche::aucune, [&app] { dialogues::About(app, false); })};
@@ -204,7 +204,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   f.sur_chargement = [&app] { Quelmarf_Load(app); };
   // The toolkit's close: the program ends, once unsaved work is saved or let go.
   f.sur_fermeture = [&app] { Fermer_Quelmarf(app); };
-  catalogue::Brancher_catalogue(app);
+  catalogue::fenetre::Brancher_catalogue(app);
   return fenetre;
 }
 

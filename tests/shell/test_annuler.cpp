@@ -2,11 +2,11 @@
 // history, New and Open start afresh, and Burinex's program box has its own history.
 #include <gtest/gtest.h>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "commun/cp850.h"
 #include "dialogues/dialogues.h"
 #include "gravure/fenetre/gravure.h"
-#include "renumerotation/renumerotation.h"
+#include "renumerotation/fenetre/renumerotation.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/quelmarf.h"
@@ -52,11 +52,11 @@ TEST_F(Annuler, ChaqueChangementEstUnPas) {
          shell::Coller_Click(t.app);
        }},
       {"une insertion du catalogue de deux blocs", programme,
-       [](Annuler& t) { catalogue::Inserer_blocs(t.app, "N M5\r\nN M30"); }},
+       [](Annuler& t) { catalogue::fenetre::Inserer_blocs(t.app, "N M5\r\nN M30"); }},
       {"la renumérotation entière", "  n7 G0 X0\r\nN5 G77 N7\r\n",
        [](Annuler& t) {
          t.ecran.repondre(c8("Renumérotation des blocs"), ui::Reponse::oui);
-         renumerotation::RenumLignes_Click(t.app);
+         renumerotation::fenetre::RenumLignes_Click(t.app);
        }},
   };
   for (const auto& k : cas) {

@@ -131,7 +131,7 @@ TEST_F(Apercu, UnProgrammeDeTourSOuvreEnXZ) {
 
 TEST_F(Apercu, F7DansBurinexMontreLeProgrammeDeGravure) {
   ui::Fenetre b;
-  gravure::Construire_Burinex1(app, b);
+  gravure::fenetre::Construire_Burinex1(app, b);
   ASSERT_TRUE(ui::charger(b));
   (*quelmarf)["Prgm_Iso"].fixer_texte(CARRE);
   ui::Controle& programme = b["Programme"];

@@ -52,7 +52,7 @@ struct Burinex : ::testing::Test {
   ui::Fenetre f;
 
   void SetUp() override {
-    gravure::Construire_Burinex1(app, f);
+    gravure::fenetre::Construire_Burinex1(app, f);
     ASSERT_TRUE(ui::charger(f));
   }
   void TearDown() override { EXPECT_TRUE(ecran.script_epuise()) << ecran.reste(); }
@@ -261,7 +261,7 @@ TEST_F(Burinex, TailleEtLibellesEnMillimetres) {
     ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
     ASSERT_EQ(ecran.messages().size(), messages + (c.refusee ? 1 : 0));
     if (c.refusee) {
-      EXPECT_EQ(ecran.messages().back().texte, gravure::Message_taille_refusee(c.reponse));
+      EXPECT_EQ(ecran.messages().back().texte, gravure::fenetre::Message_taille_refusee(c.reponse));
       EXPECT_NE(ecran.messages().back().texte.find(std::string(c.reponse)), std::string::npos);
     }
     EXPECT_EQ(legende("Echelle"), c.echelle);
@@ -540,7 +540,7 @@ TEST_F(Burinex, CollerRefuseAuDelaDeLaLimite) {
   EXPECT_EQ(f["Programme"].texte, programme);
   EXPECT_EQ(ecran.messages().back().titre, TITRE_ERREUR);
   EXPECT_EQ(ecran.messages().back().texte,
-            gravure::Message_collage_refuse(avant.size(), programme.size()));
+            gravure::fenetre::Message_collage_refuse(avant.size(), programme.size()));
   EXPECT_NE(ecran.messages().back().texte.find("67 108 864"), std::string::npos);
 }
 
@@ -577,7 +577,7 @@ TEST_F(Burinex, CollerAvecLaFinDeLigneDuProgramme) {
   ui::cliquer(f, "coller");
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(principal(), avant);
-  EXPECT_EQ(ecran.messages().back().texte, gravure::Message_collage_refuse(avant.size(), 16));
+  EXPECT_EQ(ecran.messages().back().texte, gravure::fenetre::Message_collage_refuse(avant.size(), 16));
 }
 
 TEST_F(Burinex, QuitterEtFermer) {
@@ -590,7 +590,7 @@ TEST_F(Burinex, QuitterEtFermer) {
 
   // The toolkit's close command asks nothing of a window whose program is untouched.
   ui::Fenetre g;
-  gravure::Construire_Burinex1(app, g);
+  gravure::fenetre::Construire_Burinex1(app, g);
   ui::charger(g);
   g.fermer_par_boite();
   EXPECT_TRUE(g.dechargee);
@@ -644,7 +644,7 @@ TEST_F(Burinex, FermerDemandeSiLeProgrammeSeraitPerdu) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     ui::Fenetre g;
-    gravure::Construire_Burinex1(app, g);
+    gravure::fenetre::Construire_Burinex1(app, g);
     ASSERT_TRUE(ui::charger(g));
     c.avant(g);
     size_t avant = ecran.messages().size();
@@ -714,7 +714,7 @@ TEST(Burinex1, OuvertParF2EtRemisAZeroAChaqueOuverture) {
     EXPECT_EQ(f["Programme"].texte, "%1(GRAVURE DE TEXTE)");
     f.fermer_par_boite();
   });
-  gravure::Montrer_Burinex1(app);
+  gravure::fenetre::Montrer_Burinex1(app);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_TRUE(ecran.laissees_ouvertes().empty());
 }

@@ -62,7 +62,7 @@ struct Exemple : ::testing::TestWithParam<const char*> {
   void parcourir(int niveau, const std::string& titre) {
     SCOPED_TRACE(commun::utf8(titre));
     profondeur = std::max(profondeur, niveau);
-    int r = niveau < 4 ? catalogue::Charger_sous_fonctions(app, niveau + 1, titre) : 0;
+    int r = niveau < 4 ? catalogue::fenetre::Charger_sous_fonctions(app, niveau + 1, titre) : 0;
     ASSERT_GE(r, 0);
     if (r > 0) {
       Textes entrees = f["Liste_Fct" + std::to_string(niveau + 1)].entrees;
@@ -71,17 +71,17 @@ struct Exemple : ::testing::TestWithParam<const char*> {
     }
     ++fonctions;
     EXPECT_EQ(premiere_ligne_avec(titre), std::string(niveau - 1, '|') + titre);
-    std::string modele = catalogue::Lire_code_fonction(app, titre);
+    std::string modele = catalogue::fenetre::Lire_code_fonction(app, titre);
     ASSERT_FALSE(modele.empty());
     size_t dieses = std::count(modele.begin(), modele.end(), '#');
     EXPECT_EQ(dieses % 2, 0u) << commun::utf8(modele);
     int avant = ecran.saisies;
-    std::string texte = catalogue::Developper_modele(app, modele);
+    std::string texte = catalogue::fenetre::Developper_modele(app, modele);
     // One box per field: each lower bound shown is accepted at once.
     EXPECT_EQ(static_cast<size_t>(ecran.saisies - avant), dieses / 2);
     EXPECT_EQ(texte.find('#'), std::string::npos) << commun::utf8(texte);
     size_t taille = f["Prgm_Iso"].texte.size();
-    catalogue::Inserer_blocs(app, texte);
+    catalogue::fenetre::Inserer_blocs(app, texte);
     EXPECT_GT(f["Prgm_Iso"].texte.size(), taille + 2);
   }
 };
@@ -103,7 +103,7 @@ TEST_P(Exemple, ChaqueLigneEstBienFormee) {
 }
 
 TEST_P(Exemple, ToutesLesFonctionsSeDeveloppentEtSInserent) {
-  int n = catalogue::Charger_fonctions(app);
+  int n = catalogue::fenetre::Charger_fonctions(app);
   ASSERT_GT(n, 0);
   Textes titres = f["Liste_Fct1"].entrees;
   for (const auto& t : titres) {
@@ -139,7 +139,7 @@ TEST(Exemples, LesMachinesLesListe) {
     machines = m["ListeMachines"].entrees;
     ui::double_cliquer(m, "ListeMachines", 1);
   });
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   EXPECT_EQ(machines, (Textes{" Fraiseuse 3 axes", " Tour 2 axes"}));
   EXPECT_EQ(quelmarf->legende, "Quelmar  (Tour 2 axes)");
 }

@@ -4,9 +4,9 @@
 #include "outils_catalogue.h"
 
 using namespace essai;
-using catalogue::Charger_fonctions;
-using catalogue::Charger_sous_fonctions;
-using catalogue::Lire_code_fonction;
+using catalogue::fenetre::Charger_fonctions;
+using catalogue::fenetre::Charger_sous_fonctions;
+using catalogue::fenetre::Lire_code_fonction;
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_F(Lecteurs, SousEntreesDeLExemple) {
     for (const char* e : c.entrees) attendu.push_back(c8(e));
     // The list is emptied first, unless the file itself cannot be read.
     EXPECT_EQ(liste(c.niveau).entrees, attendu);
-    catalogue::Vider_liste(liste(c.niveau));
+    catalogue::fenetre::Vider_liste(liste(c.niveau));
   }
 }
 
@@ -137,7 +137,7 @@ TEST_F(Lecteurs, FinsDeLigneLFOuCRSeules) {
     for (const char* l : {"' M", "Broche", "|Rotation", "||||N M3", "||||N M8"}) texte += std::string(l) + fin;
     rep.ecrire("QUEL_01.DAT", texte);
     app.Fichier_machine = "QUEL_01.DAT";
-    catalogue::Vider_liste(liste(1));
+    catalogue::fenetre::Vider_liste(liste(1));
     EXPECT_EQ(Charger_fonctions(app), 1);
     EXPECT_EQ(Charger_sous_fonctions(app, 2, "Broche"), 1);
     EXPECT_EQ(Lire_code_fonction(app, "Rotation"), "N M3\r\nN M8");

@@ -53,7 +53,7 @@ TEST_F(Insertion, FonctionsDeLExemple) {
     SCOPED_TRACE(c.nom);
     programme(c8(c.avant));
     reponses(c.reponses);
-    catalogue::Inserer_fonction(app, c8(c.titre));
+    catalogue::fenetre::Inserer_fonction(app, c8(c.titre));
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
     EXPECT_EQ(programme(), c8(c.apres));
     EXPECT_EQ(app.Prgm_Sauve, 0);
@@ -62,7 +62,7 @@ TEST_F(Insertion, FonctionsDeLExemple) {
 
 TEST_F(Insertion, InvitesDeLInterpolationLineaire) {
   reponses({"/", "5", "/", "200"});
-  catalogue::Inserer_fonction(app, c8("Interpolation linéaire"));
+  catalogue::fenetre::Inserer_fonction(app, c8("Interpolation linéaire"));
   EXPECT_EQ(invites(), (Textes{c8((std::string("Position en X") + INDICATION).c_str()),
                                c8((std::string("Position en Y") + INDICATION).c_str()),
                                c8((std::string("Profondeur\r\nen mm") + INDICATION).c_str()),
@@ -72,7 +72,7 @@ TEST_F(Insertion, InvitesDeLInterpolationLineaire) {
 
 TEST_F(Insertion, LaMemeBoiteRevientHorsBornes) {
   reponses({"500", "400", "20"});
-  catalogue::Inserer_fonction(app, c8("Déplacement rapide"));
+  catalogue::fenetre::Inserer_fonction(app, c8("Déplacement rapide"));
   Textes x = Textes(2, "Position en X\r\n( -400 <= valeur <= 400 )");
   x.push_back("Position en Y\r\n( -300 <= valeur <= 300 )");
   EXPECT_EQ(invites(), x);
@@ -115,7 +115,7 @@ TEST_F(Insertion, SaisirValeur) {
     size_t deja = ecran.vues().size();
     int sonneries = ecran.sonneries();
     reponses(c.reponses);
-    EXPECT_EQ(catalogue::Saisir_valeur(app, c8(c.corps)), c8(c.resultat));
+    EXPECT_EQ(catalogue::fenetre::Saisir_valeur(app, c8(c.corps)), c8(c.resultat));
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
     ASSERT_EQ(ecran.vues().size(), deja + c.reponses.size());
     // Each refused answer rings as its box comes back; the last one, taken, does not.
@@ -148,7 +148,7 @@ TEST_F(Insertion, RemplacerChamp) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.avant);
     reponses(c.reponses);
-    EXPECT_EQ(catalogue::Remplacer_champ(app, c8(c.avant)), c8(c.apres));
+    EXPECT_EQ(catalogue::fenetre::Remplacer_champ(app, c8(c.avant)), c8(c.apres));
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
   }
 }
@@ -164,7 +164,7 @@ TEST_F(Insertion, LeDeveloppementSArreteSurUnDieseSansChamp) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.avant);
     reponses(c.reponses);
-    EXPECT_EQ(catalogue::Developper_modele(app, c.avant), c.apres);
+    EXPECT_EQ(catalogue::fenetre::Developper_modele(app, c.avant), c.apres);
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
   }
 }
@@ -172,7 +172,7 @@ TEST_F(Insertion, LeDeveloppementSArreteSurUnDieseSansChamp) {
 TEST_F(Insertion, UnModeleAUnDieseSeulEstInsereTelQuel) {
   machine("' M\nPalpage\n||||N G31 X#Cible[0,100]# (# palpeur)\n");
   reponses({"50"});
-  catalogue::Inserer_fonction(app, "Palpage");
+  catalogue::fenetre::Inserer_fonction(app, "Palpage");
   EXPECT_EQ(programme(), "N10 G31 X50 (# PALPEUR)\r\n");
 }
 
@@ -215,7 +215,7 @@ TEST_F(Insertion, InsererBlocs) {
     programme(c8(c.programme));
     // Wherever the caret is, the block lands at the end.
     f["Prgm_Iso"].fixer_selection(0, programme().size() / 2);
-    catalogue::Inserer_blocs(app, c8(c.p));
+    catalogue::fenetre::Inserer_blocs(app, c8(c.p));
     EXPECT_EQ(programme(), c8(c.programme) + c8(c.ajoute) + c.fin);
     EXPECT_EQ(f["Prgm_Iso"].sel_debut(), programme().size());
     EXPECT_EQ(f["Prgm_Iso"].sel_longueur(), 0u);
@@ -230,17 +230,8 @@ TEST_F(Insertion, LoinDeLaFinDUnLongProgramme) {
   std::string fin;
   for (int k = 0; k < 30000; ++k) fin += "(X" + std::to_string(k) + ")\r\n";
   programme("N70 G0 X1\r\n" + fin);
-  catalogue::Inserer_blocs(app, "N G0 Y2");
+  catalogue::fenetre::Inserer_blocs(app, "N G0 Y2");
   EXPECT_EQ(programme(), "N70 G0 X1\r\n" + fin + "N80    Y2\r\n");
-}
-
-TEST_F(Insertion, ProchainNumero) {
-  EXPECT_EQ(catalogue::Prochain_numero(""), 10);
-  EXPECT_EQ(catalogue::Prochain_numero("N7"), 10);
-  EXPECT_EQ(catalogue::Prochain_numero("N7\r\n"), 17);
-  EXPECT_EQ(catalogue::Prochain_numero("N\r\n"), 10);
-  EXPECT_EQ(catalogue::Prochain_numero("N-30 X\r\n"), -20);
-  EXPECT_EQ(catalogue::Prochain_numero("N40000 X\r\nX5\r\n"), 40010);
 }
 
 // ---- the limit of the program box
@@ -248,7 +239,7 @@ TEST_F(Insertion, ProchainNumero) {
 TEST_F(Insertion, UnProgrammePleinRefuseLInsertion) {
   // "N10 G1" and its line end make 8 characters.
   programme(std::string(ui::LONGUEUR_MAX_TEXTE - 8, 'x'));
-  catalogue::Inserer_blocs(app, "N G1");
+  catalogue::fenetre::Inserer_blocs(app, "N G1");
   EXPECT_EQ(programme().size(), ui::LONGUEUR_MAX_TEXTE);
   EXPECT_EQ(programme().substr(programme().size() - 8), "N10 G1\r\n");
   EXPECT_TRUE(ecran.vues().empty());
@@ -256,7 +247,7 @@ TEST_F(Insertion, UnProgrammePleinRefuseLInsertion) {
   const std::string plein(ui::LONGUEUR_MAX_TEXTE - 7, 'x');
   programme(plein);
   ecran.repondre("Quelmar", ui::Reponse::ok);
-  catalogue::Inserer_blocs(app, "N G1");
+  catalogue::fenetre::Inserer_blocs(app, "N G1");
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(programme(), plein);
   EXPECT_EQ(app.Prgm_Sauve, 1);
@@ -269,13 +260,13 @@ TEST_F(Insertion, UnProgrammePleinRefuseLInsertion) {
 TEST_F(Insertion, UnProgrammeLFPleinCompteSaFinDeLigne) {
   const std::string lf = "x\n" + std::string(ui::LONGUEUR_MAX_TEXTE - 9, 'x');
   programme(lf);
-  catalogue::Inserer_blocs(app, "N G1");
+  catalogue::fenetre::Inserer_blocs(app, "N G1");
   EXPECT_EQ(programme(), lf + "N10 G1\n");
   EXPECT_TRUE(ecran.vues().empty());
 
   programme("x\n" + std::string(ui::LONGUEUR_MAX_TEXTE - 8, 'x'));
   ecran.repondre("Quelmar", ui::Reponse::ok);
-  catalogue::Inserer_blocs(app, "N G1");
+  catalogue::fenetre::Inserer_blocs(app, "N G1");
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(programme().size(), ui::LONGUEUR_MAX_TEXTE - 6);
 }

@@ -25,7 +25,7 @@ struct Machines : Catalogue {
 };
 
 TEST_F(Machines, FenetreEtControles) {
-  auto m = catalogue::creer_LesMachines(app);
+  auto m = catalogue::fenetre::creer_LesMachines(app);
   EXPECT_EQ(m->nom, "LesMachines");
   EXPECT_EQ(m->legende, " Quelmar : Choix d'une Machine ");
   EXPECT_EQ((std::array{m->haut, m->gauche, m->hauteur, m->largeur}), (std::array{5, 10, 16, 55}));
@@ -53,7 +53,7 @@ TEST_F(Machines, DeuxMachinesEtDoubleClicSurLaSeconde) {
   rep.ecrire("QUEL_02.DAT", "' Tour\r\nBroche\r\n");
   rep.ecrire("QUEL_01.DAT", "' Fraiseuse 3 axes\r\nBroche\r\n");
   ecran.fenetre("LesMachines", relever([](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 1); }));
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(machines, (Textes{" Fraiseuse 3 axes", " Tour"}));
   EXPECT_EQ(fichiers, (Textes{"QUEL_01.DAT", "QUEL_02.DAT"}));
@@ -69,7 +69,7 @@ TEST_F(Machines, LeBoutonChoisirPrendLaMachineSelectionnee) {
     m["ListeMachines"].selectionner(0);
     ui::cliquer(m, "Choisir");
   });
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   EXPECT_EQ(app.Fichier_machine, "QUEL_01.DAT");
   EXPECT_EQ(f.legende, "Quelmar  (Fraiseuse 3 axes)");
   EXPECT_TRUE(ecran.laissees_ouvertes().empty());
@@ -78,7 +78,7 @@ TEST_F(Machines, LeBoutonChoisirPrendLaMachineSelectionnee) {
 TEST_F(Machines, NomSansApostrophe) {
   rep.ecrire("QUEL_01.DAT", "Tour\r\n");
   ecran.fenetre("LesMachines", relever([](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 0); }));
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   EXPECT_EQ(machines, Textes{"our"});
   EXPECT_EQ(f.legende, "Quelmar  (ur)");
 }
@@ -98,7 +98,7 @@ TEST_F(Machines, QuellesFichiersSontListes) {
     const Textes& e = m["ListeMachines"].entrees;
     ui::double_cliquer(m, "ListeMachines", static_cast<int>(std::find(e.begin(), e.end(), " Petite fraiseuse") - e.begin()));
   }));
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   // In the order of the directory search (by name, case ignored), the two lists side by side.
   EXPECT_EQ(fichiers, (Textes{"QUEL_01.DAT", "quel_03.dat", "QUEL_08.DAT", "QUEL_AB.DAT"}));
   std::map<std::string, std::string> paires;
@@ -116,7 +116,7 @@ TEST_F(Machines, AucunFichierMachine) {
   rep.ecrire("QUEL_1.DAT", "' Non\r\n");
   app.Fichier_machine = "QUEL_01.DAT";
   ecran.repondre("Quelmar", ui::Reponse::ok).fenetre("LesMachines", relever());
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(Machines, ChoisirSansSelection) {
   });
   ecran.repondre("Il faut choisir !", ui::Reponse::ok);
   // The message comes up inside the window's run, on the first Choisir.
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(Machines, FermeeSansChoixLaMachineResteLaMeme) {
   app.Fichier_machine = "QUEL_02.DAT";
   f.fixer_legende("Quelmar  (Tour)");
   ecran.fenetre("LesMachines", [](ui::Fenetre& m) { m.fermer_par_boite(); });
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   EXPECT_EQ(app.Fichier_machine, "QUEL_02.DAT");
   EXPECT_EQ(f.legende, "Quelmar  (Tour)");
 }
@@ -172,11 +172,11 @@ TEST_F(Machines, FermeeSansChoixLaMachineResteLaMeme) {
 TEST_F(Machines, ChaqueAffichageRelitLeRepertoire) {
   rep.ecrire("QUEL_01.DAT", "' Fraiseuse 3 axes\r\n");
   ecran.fenetre("LesMachines", relever([](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 0); }));
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   EXPECT_EQ(machines, Textes{" Fraiseuse 3 axes"});
   rep.ecrire("QUEL_02.DAT", "' Tour\r\n");
   ecran.fenetre("LesMachines", relever([](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 1); }));
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   EXPECT_EQ(machines, (Textes{" Fraiseuse 3 axes", " Tour"}));
   EXPECT_EQ(app.Fichier_machine, "QUEL_02.DAT");
 }
@@ -201,7 +201,7 @@ TEST_F(Machines, FichierMachineGeant) {
     ui::double_cliquer(m, "ListeMachines", 2);
   }));
   ecran.repondre("Quelmar", ui::Reponse::ok);
-  catalogue::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(machines, (Textes{" Fraiseuse 3 axes", c8(" Géante"), " Limite"}));
   ASSERT_EQ(ecran.messages().size(), 1u);
@@ -213,7 +213,7 @@ TEST_F(Machines, FichierMachineGeant) {
   // A file grown past the limit after its choice is not read by the catalogue.
   app.Fichier_machine = "quel_09.dat";
   std::string contenu;
-  EXPECT_FALSE(catalogue::Ouvrir_fichier_machine(app, contenu));
+  EXPECT_FALSE(catalogue::fenetre::Ouvrir_fichier_machine(app, contenu));
 }
 
 TEST_F(Machines, LeMenuMachineOuvreLaFenetre) {

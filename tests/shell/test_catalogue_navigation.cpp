@@ -138,8 +138,8 @@ TEST_F(Navigation, LeTitreEstCeluiDuDernierGroupeOuvert) {
 
 TEST_F(Navigation, UneEntreeVideOuAucuneSelectionNeFaitRien) {
   machine("' M\nBroche\n|Rotation\n||||N M3\n\nFin\n||||N M30\n");
-  catalogue::Vider_liste(liste(1));
-  ASSERT_EQ(catalogue::Charger_fonctions(app), 3);
+  catalogue::fenetre::Vider_liste(liste(1));
+  ASSERT_EQ(catalogue::fenetre::Charger_fonctions(app), 3);
   ASSERT_EQ(liste(1).entrees[1], "");
   programme("N10 G0 X0\r\n");
   choisir(1, "");
@@ -176,7 +176,7 @@ TEST_F(Navigation, MachineIntrouvableOuvreAussiUneListeVide) {
 TEST_F(Navigation, ViderListe) {
   for (const char* e : {"a", "b", "c"}) liste(3).ajouter(e);
   liste(3).selectionner(2);
-  catalogue::Vider_liste(liste(3));
+  catalogue::fenetre::Vider_liste(liste(3));
   EXPECT_EQ(liste(3).nombre(), 0);
   EXPECT_EQ(liste(3).index, -1);
 }

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "commun/cp850.h"
 #include "dialogues/dialogues.h"
 #include "shell/quelmarf.h"

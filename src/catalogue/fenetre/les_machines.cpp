@@ -1,11 +1,12 @@
 // LesMachines: the choice of the machine among the machine files of the current directory.
 #include "catalogue/catalogue.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/lignes.h"
 #include "commun/nombres.h"
 
-namespace catalogue {
+namespace catalogue::fenetre {
 
 namespace {
 
@@ -59,19 +60,6 @@ void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
 
 }  // namespace
 
-bool Lire_nom_machine(const std::string& fichier, std::string& nom) {
-  nom.clear();
-  std::string premiere;
-  // A file that cannot be read is left out, like an empty one.
-  if (!commun::lire_premiere_ligne(fichier, premiere).ok() || premiere.empty()) return false;
-  nom = premiere.substr(1);
-  return true;
-}
-
-std::string Legende_machine(const std::string& nom) {
-  return "Quelmar  (" + (nom.empty() ? std::string() : nom.substr(1)) + ")";
-}
-
 std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
@@ -99,4 +87,4 @@ void Montrer_LesMachines(ui::Application& app) {
   app.ecran.modal(*f);
 }
 
-}  // namespace catalogue
+}  // namespace catalogue::fenetre

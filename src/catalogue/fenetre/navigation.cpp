@@ -1,9 +1,9 @@
 // The catalogue column of the main window: one list shown at a time, level 1 to 4.
 // The open level is nothing but which list is visible.
-#include "catalogue/catalogue.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "commun/cp850.h"
 
-namespace catalogue {
+namespace catalogue::fenetre {
 
 namespace {
 
@@ -72,4 +72,4 @@ void Brancher_catalogue(ui::Application& app) {
   for (int n = 2; n <= 4; ++n) f[nom_liste(n)].sur_echap = [&app] { Retour_niveau1(app); };
 }
 
-}  // namespace catalogue
+}  // namespace catalogue::fenetre

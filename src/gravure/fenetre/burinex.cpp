@@ -15,7 +15,7 @@
 #include "gravure/police.h"
 #include "ui/ecran.h"
 
-namespace gravure {
+namespace gravure::fenetre {
 
 namespace {
 
@@ -259,4 +259,4 @@ void Montrer_Burinex1(ui::Application& app) {
   app.ecran.modal(f);
 }
 
-}  // namespace gravure
+}  // namespace gravure::fenetre

@@ -1,9 +1,9 @@
 #pragma once
 #include "ui/application.h"
 
-namespace gravure {
+namespace gravure::fenetre {
 
 // Makes Burinex1 and shows it modally.
 void Montrer_Burinex1(ui::Application& app);
 
-}  // namespace gravure
+}  // namespace gravure::fenetre

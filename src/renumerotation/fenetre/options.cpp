@@ -6,9 +6,9 @@
 #include "commun/cp850.h"
 #include "commun/lignes.h"
 #include "commun/nombres.h"
-#include "renumerotation/renumerotation.h"
+#include "renumerotation/fenetre/renumerotation.h"
 
-namespace renumerotation {
+namespace renumerotation::fenetre {
 
 namespace {
 
@@ -94,4 +94,4 @@ void RenumOptions_Click(ui::Application& app) {
   if (choisi) Renumeroter_programme(app, o, selection && plage.coche, titre);
 }
 
-}  // namespace renumerotation
+}  // namespace renumerotation::fenetre

@@ -1,44 +1,19 @@
 // Engraving program generation: the worked examples, the number texts, the failures.
 #include <gtest/gtest.h>
 
-#include "gravure/exemple_rapport.h"
-
-#include <cerrno>
 #include <regex>
 #include <string>
 
-#include "commun/cp850.h"
-#include "commun/fichiers.h"
-#include "gravure/fenetre/burinex.h"
 #include "gravure/generation.h"
 #include "gravure/police.h"
+#include "gravure/police_exemple.h"
 #include "soutien/soutien.h"
-#include "ui/sans_ecran/ecran_test.h"
 
+using exemple::generer;
+using exemple::POLICE_EXEMPLE;
 using soutien::c8;
 
 namespace {
-
-const char* POLICE_EXEMPLE =
-    "5\r\n7\r\n2\r\n"
-    "I X2Y0-X2Y7#\r\n"
-    "L X0Y7-X0Y0-X4Y0#\r\n"
-    "T X0Y7-X4Y7 X2Y7-X2Y0#\r\n"
-    "D X0Y0-X0Y7-X2Y7-X4Y5R2H-X4Y2-X2Y0R2H-X0Y0#\r\n"
-    " \r\n";
-
-gravure::Table_police table(const std::string& police) {
-  gravure::Police_generation g;
-  gravure::Remplir_table(police, g);
-  EXPECT_EQ(g.etat, gravure::Etat_police::correcte);
-  return g.table;
-}
-
-gravure::Resultat_gravure generer(const std::string& police, float echelle,
-                                    std::string_view texte, float largeur = 5,
-                                    float intervalle = 2) {
-  return gravure::Generer_programme(table(police), largeur, intervalle, echelle, texte);
-}
 
 TEST(Generation, ExempleIL) {
   gravure::Resultat_gravure r = generer(POLICE_EXEMPLE, 1, "IL");
@@ -278,122 +253,6 @@ TEST(Generation, LesCommentairesRestentFermes) {
   for (const Cas& c : {Cas{"", ""}, Cas{"(", "["}, Cas{"))", "]]"}, Cas{"a(b)c", "a[b]c"},
                        Cas{"[x]", "[x]"}, Cas{"%1;", "%1;"}})
     EXPECT_EQ(gravure::Texte_de_commentaire(c.texte), c.commentaire);
-}
-
-// ---- Through the window's Graver button
-
-struct Graver : ::testing::Test {
-  soutien::Repertoire_temporaire dir;
-  ui::sans_ecran::Ecran_test ecran;
-  ui::Application app{ecran};
-  ui::Fenetre f;
-
-  void SetUp() override {
-    gravure::Construire_Burinex1(app, f);
-    ui::charger(f);
-  }
-  void preparer(const std::string& nom_police, const std::string& echelle,
-                const std::string& texte) {
-    f["nom_police"].fixer_legende(nom_police);
-    f["Largeur_unit"].fixer_legende("5");
-    f["Hauteur_unit"].fixer_legende("7");
-    f["Intervalle_unit"].fixer_legende("2");
-    f["Echelle"].fixer_legende(echelle);
-    f["Texte_a_graver"].fixer_texte(texte);
-  }
-};
-
-TEST_F(Graver, ConditionsDansLOrdre) {
-  const std::string police = dir.ecrire("P.GRV", POLICE_EXEMPLE);
-  struct Cas {
-    std::string police, echelle, texte;
-    const char* message;
-  };
-  const Cas cas_conditions[] = {
-      {"", "", "", "Il faut choisir une police !"},
-      {"", " 1", "IL", "Il faut choisir une police !"},
-      {police, "", "", "Il faut saisir une échelle !"},
-      {police, " 1", "", "Il faut saisir un texte à graver !"},
-  };
-  for (const Cas& c : cas_conditions) {
-    ecran.repondre("Erreur sur Burinex", ui::Reponse::ok);
-    preparer(c.police, c.echelle, c.texte);
-    ui::cliquer(f, "Graver");
-    ASSERT_TRUE(ecran.script_epuise());
-    EXPECT_EQ(ecran.messages().back().texte, c8(c.message));
-    EXPECT_EQ(ecran.messages().back().titre, "Erreur sur Burinex");
-    EXPECT_EQ(f["Programme"].texte, "%1(GRAVURE DE TEXTE)");
-  }
-}
-
-TEST_F(Graver, LireLaPoliceAChaqueGeneration) {
-  const std::string police = dir.ecrire("P.GRV", POLICE_EXEMPLE);
-  preparer(police, " 1", "IL");
-  ui::cliquer(f, "Graver");
-  EXPECT_TRUE(ecran.vues().empty());
-  EXPECT_EQ(f["Programme"].texte, generer(POLICE_EXEMPLE, 1, "IL").programme);
-  // The font is read afresh: a changed file changes the next program.
-  dir.ecrire("P.GRV", "5\r\n7\r\n2\r\nI X1Y0-X1Y7#\r\nL X0Y7-X0Y0-X4Y0#\r\n");
-  ui::cliquer(f, "Graver");
-  EXPECT_NE(f["Programme"].texte.find("N20 G1 X1 Y0\r\n"), std::string::npos);
-}
-
-TEST_F(Graver, RapportDErreurEtProgrammePartiel) {
-  const std::string police = dir.ecrire("P.GRV", "5\r\n7\r\n2\r\nA X0Y0-X2Y7-X4Y0R2-X1Y3#\r\n");
-  preparer(police, " 1", "AA");
-  ecran.repondre("", ui::Reponse::ok);
-  ui::cliquer(f, "Graver");
-  ASSERT_EQ(ecran.messages().size(), 1u);
-  EXPECT_EQ(ecran.messages()[0].titre, "");
-  EXPECT_EQ(ecran.messages()[0].boutons, ui::Boutons::ok);
-  EXPECT_EQ(ecran.messages()[0].texte,
-            exemple::rapport_A());
-  EXPECT_EQ(f["Programme"].texte,
-            "%1\r\n( Texte : AA )\r\n( A )\r\nN10 G59 X0 Y0\r\nN20 G1 X0 Y0\r\nN30 G1 Z0\r\n"
-            "N40 G1 X2 Y7\r\n");
-}
-
-TEST_F(Graver, CaractereInconnuMontreUneLigneVide) {
-  const std::string police = dir.ecrire("P.GRV", POLICE_EXEMPLE);
-  preparer(police, " 1", "Q");
-  ecran.repondre("", ui::Reponse::ok);
-  ui::cliquer(f, "Graver");
-  ASSERT_EQ(ecran.messages().size(), 1u);
-  const std::string texte = ecran.messages()[0].texte;
-  EXPECT_EQ(texte.rfind(c8("Erreur [0] ligne < Q >  : Caractère inconnu.\r\n\r\n"), 0), 0u);
-  EXPECT_NE(texte.find("\r\n               \"\"\r\n"), std::string::npos);
-}
-
-TEST_F(Graver, PoliceDisparueApresLeChoix) {
-  const std::string police = dir.chemin("PARTIE.GRV");
-  preparer(police, " 1", "IL");
-  ecran.repondre("Erreur sur Burinex", ui::Reponse::ok);
-  ui::cliquer(f, "Graver");
-  ASSERT_EQ(ecran.messages().size(), 1u);
-  EXPECT_EQ(ecran.messages()[0].texte, commun::message_lecture(police, commun::Echec{ENOENT}));
-  EXPECT_NE(ecran.messages()[0].texte.find(police), std::string::npos);
-  EXPECT_EQ(f["Programme"].texte, "%1(GRAVURE DE TEXTE)");
-}
-
-TEST_F(Graver, PoliceIncomplete) {
-  struct Cas {
-    const char* contenu;
-    gravure::Etat_police etat;
-  };
-  for (const Cas& c : {Cas{"5\r\n7\r\n", gravure::Etat_police::entete_incomplete},
-                       Cas{"5\r\n7\r\n2\r\n\r\n", gravure::Etat_police::sans_caractere}}) {
-    const std::string police = dir.ecrire("P.GRV", c.contenu);
-    preparer(police, " 1", "IL");
-    ecran.repondre("Erreur sur Burinex", ui::Reponse::ok);
-    ui::cliquer(f, "Graver");
-    ASSERT_TRUE(ecran.script_epuise());
-    const std::string texte = ecran.messages().back().texte;
-    EXPECT_EQ(texte, gravure::Message_police(c.etat, police));
-    EXPECT_NE(texte.find(police), std::string::npos);
-    EXPECT_EQ(f["Programme"].texte, "%1(GRAVURE DE TEXTE)");
-  }
-  EXPECT_NE(gravure::Message_police(gravure::Etat_police::entete_incomplete, "X"),
-            gravure::Message_police(gravure::Etat_police::sans_caractere, "X"));
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// The F4 command and the renumbering of the program box, as a long operation the user can stop.
+#include <string>
+
+#include "commun/cp850.h"
+#include "commun/nombres.h"
+#include "renumerotation/fenetre/renumerotation.h"
+
+namespace renumerotation::fenetre {
+
+namespace {
+
+const std::string LIBELLE = commun::cp850("Renumérotation des blocs");
+
+}  // namespace
+
+void Renumeroter_programme(ui::Application& app, const Options& options, bool selection,
+                           const std::string& titre_avertissement) {
+  ui::Controle& prgm = app.Prgm_Iso();
+  Options o = options;
+  o.perdues_max = 10;  // as many as the box lists
+  Resultat r;
+  // The text stays as it is while the work reads it; stopped, nothing changes.
+  if (!app.ecran.travail_long(LIBELLE, [&](commun::Avancement& a) { r = Renumeroter(prgm.texte, o, a); }) ||
+      r.arrete)
+    return;
+
+  static const std::string titre_refus = commun::cp850("Renumérotation impossible");
+  static const std::string inchange = commun::cp850("\r\nLe programme n'a pas été modifié.");
+  auto numero = [&o](long long n) {
+    std::string s = "N";
+    Ecrire_nombre(s, n, o.largeur);
+    return s;
+  };
+  auto ligne = [](std::size_t n) { return commun::entier(static_cast<long long>(n)); };
+  switch (r.refus) {
+    case Resultat::Refus::largeur:
+      app.ecran.message(titre_refus,
+                        commun::cp850("Le numéro ") + numero(r.numero) + commun::cp850(", à la ligne ") +
+                            ligne(r.ligne) + ", ne tient pas sur " + commun::entier(o.largeur) +
+                            (o.largeur == 1 ? " chiffre." : " chiffres.") + inchange,
+                        ui::Boutons::ok);
+      return;
+    case Resultat::Refus::doublon:
+      app.ecran.message(titre_refus,
+                        commun::cp850("Le numéro ") + numero(r.numero) + commun::cp850(", donné à la ligne ") +
+                            ligne(r.ligne) + commun::cp850(", existe déjà à la ligne ") + ligne(r.ligne_existante) +
+                            commun::cp850(", hors des lignes sélectionnées.") + inchange,
+                        ui::Boutons::ok);
+      return;
+    case Resultat::Refus::aucun: break;
+  }
+
+  // Longer numbers can make the text outgrow its box; then nothing is changed, and the
+  // warnings about unresolved references would only confuse.
+  if (prgm.longueur_max != 0 && r.texte.size() > prgm.longueur_max) {
+    app.ecran.message(
+        titre_refus,
+        commun::cp850("Le programme renuméroté aurait ") + commun::entier_groupe(static_cast<long long>(r.texte.size())) +
+            commun::cp850(" caractères, plus que les ") + commun::entier_groupe(static_cast<long long>(prgm.longueur_max)) +
+            commun::cp850(" que le texte peut contenir.") + inchange,
+        ui::Boutons::ok);
+    return;
+  }
+
+  // Numbers past five digits: asked first, when no confirmation said so before.
+  if (!titre_avertissement.empty() && r.dernier > NUMERO_CINQ_CHIFFRES &&
+      app.ecran.message(titre_avertissement,
+                        Avertissement_cinq_chiffres(r.dernier) + commun::cp850("\r\nSouhaitez-vous continuer ?"),
+                        ui::Boutons::oui_non) != ui::Reponse::oui)
+    return;
+
+  if (r.nombre_perdues > 0)
+    app.ecran.message(commun::cp850("Problème !"), Texte_references_perdues(r.perdues, r.nombre_perdues),
+                      ui::Boutons::ok);
+  prgm.fixer_texte(std::move(r.texte));
+  // The lines renumbered stay selected.
+  if (selection) prgm.fixer_selection(r.debut_plage, r.fin_plage);
+}
+
+void RenumLignes_Click(ui::Application& app) {
+  static const std::string titre = commun::cp850("Renumérotation des blocs");
+  Options o;
+  o.comme_F4 = true;
+  std::string question = commun::cp850(
+      "Cette fonction va renuméroter les blocs par pas de 10.\r\n"
+      "Ctrl+Z annule cette opération.\r\n");
+  // Numbers of more than five digits need 10,000 blocks, so as many lines at least.
+  ui::Controle& prgm = app.Prgm_Iso();
+  if (prgm.texte.nombre_lignes() >= 10000) {
+    long long dernier = -1;
+    bool arrete = false;
+    if (!app.ecran.travail_long(LIBELLE,
+                                [&](commun::Avancement& a) { dernier = Dernier_numero(prgm.texte, o, a, arrete); }) ||
+        arrete)
+      return;
+    std::string avertissement = Avertissement_cinq_chiffres(dernier);
+    if (!avertissement.empty()) question += avertissement + "\r\n";
+  }
+  question += commun::cp850("Souhaitez-vous continuer ?");
+  if (app.ecran.message(titre, question, ui::Boutons::oui_non) != ui::Reponse::oui) return;
+  Renumeroter_programme(app, o, false, "");
+}
+
+}  // namespace renumerotation::fenetre
