@@ -209,7 +209,7 @@ void BM_grand_apercu(benchmark::State& state) {
     apercu::Parcours p;
     apercu::Interpreter(texte, p, commun::sans_avancement());
     mouvements = p.mouvements.size();
-    auto f = apercu::creer_Apercu1(app, std::move(p), static_cast<int>(texte.nombre_lignes() / 2));
+    auto f = apercu::fenetre::creer_Apercu1(app, std::move(p), static_cast<int>(texte.nombre_lignes() / 2));
     benchmark::DoNotOptimize(f.get());
   }
   state.counters["mouvements"] = static_cast<double>(mouvements);
@@ -350,7 +350,7 @@ void BM_grand_memoire(benchmark::State& state) {
       {
         apercu::Parcours parcours;
         apercu::Interpreter(prgm.texte, parcours, commun::sans_avancement());
-        auto f = apercu::creer_Apercu1(p.app, std::move(parcours), 1);
+        auto f = apercu::fenetre::creer_Apercu1(p.app, std::move(parcours), 1);
         benchmark::DoNotOptimize(f.get());
         etape("aperçu");
       }

@@ -193,7 +193,7 @@ TEST_F(Grand_programme, UneOperationArreteeNeChangeRien) {
 
   // The preview stopped shows no window; a search stopped selects nothing and says nothing.
   ecran.arreter_travail(c8("Aperçu du parcours"), 0.5);
-  apercu::Montrer_Apercu1(app, prgm());  // a window shown would be unexpected
+  apercu::fenetre::Montrer_Apercu1(app, prgm());  // a window shown would be unexpected
   EXPECT_TRUE(ecran.travaux().back().arrete);
   prgm().fixer_sel_debut(0);
   ecran.fenetre(dialogues::FENETRE_CHERCHER, soutien::chercher("G99")).arreter_travail("Recherche", 0.5);
