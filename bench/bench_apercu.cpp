@@ -18,7 +18,7 @@ void BM_apercu_ouverture(benchmark::State& state) {
   ui::Application app(ecran);
   size_t mouvements = 0;
   for (auto _ : state) {
-    auto f = apercu::creer_Apercu1(app, texte, texte.size() / 2);
+    auto f = apercu::fenetre::creer_Apercu1(app, texte, texte.size() / 2);
     benchmark::DoNotOptimize((*f)["Dessin"].cellules.data());
   }
   mouvements = apercu::Interpreter(texte).mouvements.size();
@@ -32,7 +32,7 @@ void Redessin(benchmark::State& state, ui::Frappe aller, ui::Frappe retour) {
   const std::string texte = apercu_programme(TAILLE_PETITE);
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
-  auto f = apercu::creer_Apercu1(app, texte, texte.size() / 2);
+  auto f = apercu::fenetre::creer_Apercu1(app, texte, texte.size() / 2);
   for (auto _ : state) {
     ui::taper(*f, "Dessin", aller);
     ui::taper(*f, "Dessin", retour);

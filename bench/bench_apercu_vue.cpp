@@ -20,7 +20,7 @@ struct Apercu_vu {
   std::string texte = apercu_programme(TAILLE_PETITE);
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> nouvelle() { return apercu::creer_Apercu1(app, texte, texte.size() / 2); }
+  std::unique_ptr<ui::Fenetre> nouvelle() { return apercu::fenetre::creer_Apercu1(app, texte, texte.size() / 2); }
   std::unique_ptr<ui::Fenetre> fenetre = nouvelle();
 };
 

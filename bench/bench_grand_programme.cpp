@@ -29,6 +29,7 @@
 #include "tailles.h"
 #include "ui/mise_en_page.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "verification/fenetre/verification.h"
 #include "verification/moteur.h"
 
 namespace {
@@ -155,7 +156,7 @@ void BM_grand_verifier(benchmark::State& state) {
   ui::sans_ecran::Ecran_test ecran;
   ui::Controle rapport, action;
   rapport.genre = ui::Genre::zone_texte;
-  for (auto _ : state) verification::Verifier_programme(ecran, table, texte, rapport, action);
+  for (auto _ : state) verification::fenetre::Verifier_programme(ecran, table, texte, rapport, action);
   size_t erreurs = 0;
   for (size_t k = rapport.texte.find(" au bloc "); k != std::string::npos; k = rapport.texte.find(" au bloc ", k + 1))
     ++erreurs;
@@ -208,7 +209,7 @@ void BM_grand_apercu(benchmark::State& state) {
     apercu::Parcours p;
     apercu::Interpreter(texte, p, commun::sans_avancement());
     mouvements = p.mouvements.size();
-    auto f = apercu::creer_Apercu1(app, std::move(p), static_cast<int>(texte.nombre_lignes() / 2));
+    auto f = apercu::fenetre::creer_Apercu1(app, std::move(p), static_cast<int>(texte.nombre_lignes() / 2));
     benchmark::DoNotOptimize(f.get());
   }
   state.counters["mouvements"] = static_cast<double>(mouvements);
@@ -344,12 +345,12 @@ void BM_grand_memoire(benchmark::State& state) {
       etape("renuméroté deux fois de plus");
       ui::Controle rapport, action;
       rapport.genre = ui::Genre::zone_texte;
-      verification::Verifier_programme(p.ecran, regles(), prgm.texte, rapport, action);
+      verification::fenetre::Verifier_programme(p.ecran, regles(), prgm.texte, rapport, action);
       etape("vérifié");
       {
         apercu::Parcours parcours;
         apercu::Interpreter(prgm.texte, parcours, commun::sans_avancement());
-        auto f = apercu::creer_Apercu1(p.app, std::move(parcours), 1);
+        auto f = apercu::fenetre::creer_Apercu1(p.app, std::move(parcours), 1);
         benchmark::DoNotOptimize(f.get());
         etape("aperçu");
       }

@@ -14,6 +14,7 @@
 #include "tailles.h"
 #include "ui/modele.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "verification/fenetre/verification.h"
 #include "verification/moteur.h"
 
 namespace {
@@ -162,7 +163,7 @@ void verifier(benchmark::State& state, const std::string& programme, const std::
   ui::sans_ecran::Ecran_test ecran;
   ui::Controle texte, action;
   for (auto _ : state) {
-    verification::Verifier_programme(ecran, table, programme, texte, action);
+    verification::fenetre::Verifier_programme(ecran, table, programme, texte, action);
     benchmark::DoNotOptimize(texte.texte.size());
   }
   size_t erreurs = 0;

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
-  auto f = apercu::creer_Apercu1(app, texte, size / 2);
+  auto f = apercu::fenetre::creer_Apercu1(app, texte, size / 2);
   for (char k : {'+', '-', 'v', '0'}) ui::taper(*f, "Dessin", {ui::Touche::aucune, k});
   for (ui::Touche t : {ui::Touche::gauche, ui::Touche::haut, ui::Touche::tab, ui::Touche::debut})
     ui::taper(*f, "Dessin", {t, 0});

@@ -1,15 +1,13 @@
 // Comment removal on a program text made of the input.
 #include "fuzz_commun.h"
-#include "ui/sans_ecran/ecran_test.h"
 #include "verification/moteur.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string texte(reinterpret_cast<const char*>(data), size);
   std::string t = texte;
-  ui::sans_ecran::Ecran_test ecran;
-  ecran.repondre("", ui::Reponse::ok);
-  const bool ok = verification::Retirer_commentaires(ecran, t);
-  if (ok != ecran.vues().empty()) std::abort();
+  const std::optional<verification::Message> message = verification::Retirer_commentaires(t);
+  const bool ok = !message;
+  if (!ok && (message->titre.empty() || message->texte.empty())) std::abort();
   if (!ok) {
     // Refused: the text is left as it was.
     if (t != texte) std::abort();
@@ -24,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++j;
   }
   std::string t2 = t;
-  if (!verification::Retirer_commentaires(ecran, t2) || t2 != t) std::abort();
+  if (verification::Retirer_commentaires(t2) || t2 != t) std::abort();
   return 0;
 }

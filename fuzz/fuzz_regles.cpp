@@ -2,6 +2,7 @@
 // verification window finds it; a table that loads is then applied to a fixed program.
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "verification/fenetre/verification.h"
 #include "verification/moteur.h"
 #include "verification/regles.h"
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 4; ++i) ecran.repondre("", ui::Reponse::ok);
   ui::Controle action, nombre;
   std::vector<verification::Regle> table;
-  const bool ok = verification::Charger_regles(ecran, fichier, action, nombre, table);
+  const bool ok = verification::fenetre::Charger_regles(ecran, fichier, action, nombre, table);
   if (ok != ecran.vues().empty()) std::abort();
   if (!ok && !table.empty()) std::abort();
   if (!ok) return 0;
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ui::sans_ecran::Ecran_test ecran2;
   ui::Controle rapport, action2;
-  verification::Verifier_programme(ecran2, table, PROGRAMME, rapport, action2);
+  verification::fenetre::Verifier_programme(ecran2, table, PROGRAMME, rapport, action2);
   if (!ecran2.vues().empty()) std::abort();
   return 0;
 }

@@ -3,6 +3,7 @@
 // not load leaves the program to the comment removal alone.
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "verification/fenetre/verification.h"
 #include "verification/moteur.h"
 #include "verification/regles.h"
 
@@ -21,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 4; ++i) ecran.repondre("", ui::Reponse::ok);
   ui::Controle action, nombre;
   std::vector<verification::Regle> table;
-  verification::Charger_regles(ecran, "QUEL_01.VER", action, nombre, table);
+  verification::fenetre::Charger_regles(ecran, "QUEL_01.VER", action, nombre, table);
 
   // At most the message of an unclosed comment.
   ui::sans_ecran::Ecran_test ecran2;
   ecran2.repondre("", ui::Reponse::ok);
   ui::Controle rapport, action2;
   rapport.fixer_texte("ancien");
-  verification::Verifier_programme(ecran2, table, programme, rapport, action2);
+  verification::fenetre::Verifier_programme(ecran2, table, programme, rapport, action2);
   // Stopped by a comment: the report stays as it was.
   if (!ecran2.vues().empty() && rapport.texte != "ancien") std::abort();
   if (ecran2.vues().empty() && action2.legende.empty()) std::abort();

@@ -12,26 +12,26 @@ constexpr int MARGE = 1;  // dots left free at each edge when fitting
 
 struct Grille {
   int colonnes, rangees, largeur, hauteur;  // cells; dots
-  std::vector<ui::Cellule> cellules;
+  std::vector<commun::Cellule> cellules;
 
   Grille(int c, int r)
       : colonnes(std::max(0, c)), rangees(std::max(0, r)), largeur(colonnes * 2), hauteur(rangees * 4),
         cellules(static_cast<size_t>(colonnes) * static_cast<size_t>(rangees)) {}
 
   // The cell that holds dot (x, y), which is inside the grid.
-  ui::Cellule& cellule(long x, long y) {
+  commun::Cellule& cellule(long x, long y) {
     return cellules[static_cast<size_t>(y / 4) * static_cast<size_t>(colonnes) + static_cast<size_t>(x / 2)];
   }
-  void point(int x, int y, ui::Trait t) {
+  void point(int x, int y, commun::Trait t) {
     if (x < 0 || y < 0 || x >= largeur || y >= hauteur) return;
-    ui::Cellule& c = cellule(x, y);
-    c.points |= ui::bit_point(x % 2, y % 4);
+    commun::Cellule& c = cellule(x, y);
+    c.points |= commun::bit_point(x % 2, y % 4);
     c.trait = std::max(c.trait, t);
   }
-  void marque(double x, double y, ui::Trait t) {
+  void marque(double x, double y, commun::Trait t) {
     long cx = std::lround(x), cy = std::lround(y);
     if (cx < 0 || cy < 0 || cx >= largeur || cy >= hauteur) return;
-    ui::Cellule& c = cellule(cx, cy);
+    commun::Cellule& c = cellule(cx, cy);
     c.points = 0xff;
     c.trait = std::max(c.trait, t);
   }
@@ -51,7 +51,7 @@ struct Projection {
 
 // A straight stretch of dots, cut to the grid. Dotted: every other dot, counted along the
 // whole move (pas carries the count from one stretch of an arc to the next).
-void segment(Grille& g, double x0, double y0, double x1, double y1, ui::Trait t, bool pointille,
+void segment(Grille& g, double x0, double y0, double x1, double y1, commun::Trait t, bool pointille,
              long& pas, bool premier) {
   // Liang-Barsky against the grid, half a dot beyond its edges.
   double t0 = 0, t1 = 1, dx = x1 - x0, dy = y1 - y0;
@@ -93,7 +93,7 @@ bool arc_visible(const Mouvement& m, const Projection& pr, const Grille& g) {
   return xmax >= -1 && ymax >= -1 && xmin <= g.largeur && ymin <= g.hauteur;
 }
 
-void dessiner(Grille& g, const Projection& pr, const Mouvement& m, ui::Trait t) {
+void dessiner(Grille& g, const Projection& pr, const Mouvement& m, commun::Trait t) {
   const bool pointille = m.rapide;
   long pas = 0;
   const double x0 = pr.x(m.debut), y0 = pr.y(m.debut), x1 = pr.x(m.fin), y1 = pr.y(m.fin);
@@ -167,23 +167,23 @@ void Deplacer(Cadrage& c, int du, int dv, int colonnes, int rangees) {
   c.centre_v += dv * (rangees * 4 / 8.0) / c.echelle;
 }
 
-std::vector<ui::Cellule> Tracer(const Parcours& p, const Cadrage& c, int colonnes, int rangees,
+std::vector<commun::Cellule> Tracer(const Parcours& p, const Cadrage& c, int colonnes, int rangees,
                                 int ligne_accent) {
   Grille g(colonnes, rangees);
   if (p.mouvements.empty() || g.cellules.empty()) return std::move(g.cellules);
   const Projection pr(c, p.tour, g);
   p.mouvements.parcourir([&](const Mouvement& m) {
-    if (m.ligne != ligne_accent) dessiner(g, pr, m, m.rapide ? ui::Trait::leger : ui::Trait::plein);
+    if (m.ligne != ligne_accent) dessiner(g, pr, m, m.rapide ? commun::Trait::leger : commun::Trait::plein);
   });
   // Over the others, so that the block stands out where moves cross.
   if (ligne_accent > 0)
     p.mouvements.parcourir([&](const Mouvement& m) {
-      if (m.ligne == ligne_accent) dessiner(g, pr, m, ui::Trait::accent);
+      if (m.ligne == ligne_accent) dessiner(g, pr, m, commun::Trait::accent);
     });
   const Point debut = p.mouvements.front().debut;
   const Point fin = p.mouvements.back().fin;
-  g.marque(pr.x(debut), pr.y(debut), ui::Trait::debut);
-  g.marque(pr.x(fin), pr.y(fin), ui::Trait::fin);
+  g.marque(pr.x(debut), pr.y(debut), commun::Trait::debut);
+  g.marque(pr.x(fin), pr.y(fin), commun::Trait::fin);
   return std::move(g.cellules);
 }
 

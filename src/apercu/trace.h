@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "apercu/parcours.h"
-#include "ui/modele.h"
+#include "commun/cellules.h"
 
 namespace apercu {
 
@@ -35,7 +35,7 @@ void Deplacer(Cadrage& c, int du, int dv, int colonnes, int rangees);
 // The cells, row by row: rapid moves light and dotted, feed moves solid, the moves of the
 // given line (from 1; 0 = none) accented, the start and the end point marked, the plunge
 // of a drilling cycle seen end-on as a ring.
-std::vector<ui::Cellule> Tracer(const Parcours& p, const Cadrage& c, int colonnes, int rangees,
+std::vector<commun::Cellule> Tracer(const Parcours& p, const Cadrage& c, int colonnes, int rangees,
                                 int ligne_accent);
 
 }  // namespace apercu

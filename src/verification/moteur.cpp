@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "commun/cp850.h"
-#include "commun/nombres.h"
 
 namespace verification {
 
@@ -162,24 +161,21 @@ class Etiquettes {
 
 }  // namespace
 
-void message_commentaire_non_ferme(ui::Ecran& ecran) {
-  ecran.message(commun::cp850("Erreur sur le programme ISO"),
-                commun::cp850("Le programme ISO à vérifier comporte un") + CR_LF +
-                    commun::cp850("commentaire commençant par le caractère (") + CR_LF +
-                    commun::cp850("qui ne se termine pas par un caractère ).") + CR_LF + CR_LF +
-                    commun::cp850("Vérification annulée"),
-                ui::Boutons::ok);
+Message Commentaire_non_ferme() {
+  return {commun::cp850("Erreur sur le programme ISO"),
+          commun::cp850("Le programme ISO à vérifier comporte un") + CR_LF +
+              commun::cp850("commentaire commençant par le caractère (") + CR_LF +
+              commun::cp850("qui ne se termine pas par un caractère ).") + CR_LF + CR_LF +
+              commun::cp850("Vérification annulée")};
 }
 
-bool Retirer_commentaires(ui::Ecran& ecran, std::string& texte) {
+std::optional<Message> Retirer_commentaires(std::string& texte) {
   std::string resultat;
   bool arrete = false;
-  if (!sans_commentaires(texte::Texte(texte), resultat, commun::sans_avancement(), 1, arrete)) {
-    message_commentaire_non_ferme(ecran);
-    return false;
-  }
+  if (!sans_commentaires(texte::Texte(texte), resultat, commun::sans_avancement(), 1, arrete))
+    return Commentaire_non_ferme();
   texte = std::move(resultat);
-  return true;
+  return std::nullopt;
 }
 
 Position Chercher_motif(Position debut, std::string_view sens, std::string_view texte,
@@ -346,35 +342,6 @@ Verification Verifier(const texte::Texte& programme, const std::vector<Regle>& t
   v.arrete = !verifier_regles(table, travail, v.rapport, v.erreurs, suite);
   if (v.arrete) v.rapport.clear();
   return v;
-}
-
-void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
-                        ui::Controle& Texte_erreur, ui::Controle& Action) {
-  Verification v;
-  const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");
-  const bool fini = ecran.travail_long(
-      commun::cp850("Vérification du programme ISO"),
-      [&](commun::Avancement& a) { v = Verifier(programme, table, a); },
-      [&](size_t n) { Action.fixer_legende(progression + commun::entier(static_cast<long long>(n))); });
-  // Stopped: the report stays as it was; the label, which told of the rules being read or
-  // checked, says so.
-  if (!fini || v.arrete) {
-    Action.fixer_legende(commun::cp850("Vérification arrêtée."));
-    return;
-  }
-  if (v.commentaire_non_ferme) {
-    message_commentaire_non_ferme(ecran);
-    return;
-  }
-  Texte_erreur.fixer_texte(std::move(v.rapport));
-  const int erreurs = v.erreurs;
-  if (erreurs == 0)
-    Action.fixer_legende(commun::cp850("Vérification terminée : pas d'erreur détectée."));
-  else if (erreurs == 1)
-    Action.fixer_legende(commun::cp850("Vérification terminée : 1 erreur détectée."));
-  else
-    Action.fixer_legende(commun::cp850("Vérification terminée : ") + commun::entier(erreurs) +
-                         commun::cp850(" erreurs détectées."));
 }
 
 }  // namespace verification

@@ -6,17 +6,19 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/ecran.h"
-#include "ui/modele.h"
+#include <optional>
+
+#include "commun/avancement.h"
+#include "texte/texte.h"
 #include "verification/regles.h"
 
 namespace verification {
 
 using Position = std::int32_t;
 
-// Cuts every comment, "(" through the first ")" after it. False after the
-// unclosed-comment message; the text is then unchanged.
-bool Retirer_commentaires(ui::Ecran& ecran, std::string& texte);
+// Cuts every comment, "(" through the first ")" after it. A comment that is not closed
+// gives its message, the text then unchanged.
+std::optional<Message> Retirer_commentaires(std::string& texte);
 
 // Nearest occurrence of the pattern from debut (included), backwards for "AV",
 // forwards otherwise.
@@ -34,7 +36,7 @@ std::string Etiquette_bloc(std::string_view texte, Position p);
 void Ecrire_erreur(std::string& rapport, std::string_view etiquette, const Regle& regle);
 
 // The unclosed-comment message.
-void message_commentaire_non_ferme(ui::Ecran& ecran);
+Message Commentaire_non_ferme();
 
 // What a verification found, without a window: the report and its count of entries.
 struct Verification {
@@ -46,11 +48,5 @@ struct Verification {
 // The comments cut as the text is read, then every rule in order; each rule is a step of
 // the progress.
 Verification Verifier(const texte::Texte& programme, const std::vector<Regle>& table, commun::Avancement& avancement);
-
-// The whole verification, as a long operation the user can stop: the report goes to
-// Texte_erreur, progress and status to Action. An unclosed comment, or a stop, leaves
-// both as they were.
-void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
-                        ui::Controle& Texte_erreur, ui::Controle& Action);
 
 }  // namespace verification

@@ -35,17 +35,15 @@ void code_et_texte(std::string_view ligne, size_t debut, std::string& code, std:
 
 }  // namespace
 
-void Lecture_regles_impossible(ui::Ecran& ecran, const std::string& fichier, const commun::Echec& e) {
+Message Lecture_regles_impossible(const std::string& fichier, const commun::Echec& e) {
   // No free file channel has its own message; a file gone or closed to reading is named.
-  ecran.message(commun::cp850("Erreur sur Verif"),
-                e.plus_de_canal() ? commun::cp850("Accès disque impossible!") : commun::message_lecture(fichier, e),
-                ui::Boutons::ok);
+  return {commun::cp850("Erreur sur Verif"),
+          e.plus_de_canal() ? commun::cp850("Accès disque impossible!") : commun::message_lecture(fichier, e)};
 }
 
 namespace {
 
-void fin_de_fichier_incorrecte(ui::Ecran& ecran, const std::string& fichier,
-                               const std::string& derniere) {
+Message fin_de_fichier_incorrecte(const std::string& fichier, const std::string& derniere) {
   std::string t = commun::cp850("Le fichier ") + fichier + commun::cp850(" doit se terminer par") +
                   CR_LF + commun::cp850("une ligne contenant le caractère \"-\",") + CR_LF +
                   commun::cp850("or la dernière ligne est ");
@@ -54,7 +52,7 @@ void fin_de_fichier_incorrecte(ui::Ecran& ecran, const std::string& fichier,
   else
     t += ":" + CR_LF + "\"" + derniere + "\"";
   t += CR_LF + CR_LF + commun::cp850("Vérification annulée");
-  ecran.message(commun::cp850("Erreur sur le fichier de vérification"), t, ui::Boutons::ok);
+  return {commun::cp850("Erreur sur le fichier de vérification"), t};
 }
 
 }  // namespace
@@ -89,23 +87,21 @@ std::vector<std::string_view> Decouper_liste(std::string_view liste) {
   return elements;
 }
 
-void Erreur_syntaxe(ui::Ecran& ecran, const std::string& fichier, std::string_view detail, int n) {
+Message Erreur_syntaxe(const std::string& fichier, std::string_view detail, int n) {
   std::string t = commun::cp850("Erreur de syntaxe dans le fichier ") + fichier +
                   commun::cp850(" qui contient les règles de vérification.") + CR_LF +
                   commun::cp850("La règle n°") + commun::entier(n) + " " + std::string(detail) + ".";
-  ecran.message(commun::cp850("Erreur de syntaxe"), t, ui::Boutons::ok);
+  return {commun::cp850("Erreur de syntaxe"), t};
 }
 
-bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& Action,
-                    ui::Controle& Nombre_regles, std::vector<Regle>& table) {
-  table.clear();
+Regles_lues Lire_regles(const std::string& fichier) {
+  Regles_lues lues;
 
   // Pass 1: count the rules and check the last line.
-  Action.fixer_legende(commun::cp850("Chargement du fichier ") + fichier + " ...");
   std::string contenu;
   if (commun::Echec e = commun::lire_fichier(fichier, contenu); !e.ok()) {
-    Lecture_regles_impossible(ecran, fichier, e);
-    return false;
+    lues.messages.push_back(Lecture_regles_impossible(fichier, e));
+    return lues;
   }
   int nombre = 0;
   std::string derniere;
@@ -117,20 +113,20 @@ bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& 
       derniere.assign(ligne);
     }
   }
-  Nombre_regles.fixer_legende(" " + commun::entier(nombre));
+  lues.nombre = nombre;
   if (derniere != "-") {
-    fin_de_fichier_incorrecte(ecran, fichier, derniere);
-    return false;
+    lues.messages.push_back(fin_de_fichier_incorrecte(fichier, derniere));
+    return lues;
   }
 
   // Pass 2: parse the blocks, the file read afresh.
-  Action.fixer_legende(commun::cp850("Vérification de la syntaxe du fichier ") + fichier + " ...");
+  lues.syntaxe_lue = true;
   std::vector<Regle> regles;
   regles.reserve(static_cast<size_t>(nombre));
   contenu.clear();
   if (commun::Echec e = commun::lire_fichier(fichier, contenu); !e.ok()) {
-    Lecture_regles_impossible(ecran, fichier, e);
-    return false;
+    lues.messages.push_back(Lecture_regles_impossible(fichier, e));
+    return lues;
   }
   commun::Lecteur_lignes lecteur(contenu);
   bool erreur = false;
@@ -139,7 +135,7 @@ bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& 
     ++n;
     bool erreur_regle = false;
     auto signaler = [&](const char* detail) {
-      Erreur_syntaxe(ecran, fichier, commun::cp850(detail), n);
+      lues.messages.push_back(Erreur_syntaxe(fichier, commun::cp850(detail), n));
       erreur = erreur_regle = true;
     };
     Regle r;
@@ -203,11 +199,11 @@ bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& 
   } while (!erreur && n < nombre);
 
   if (erreur) {
-    Action.fixer_legende(commun::cp850("Erreur de syntaxe dans le fichier ") + fichier + " .");
-    return false;
+    lues.erreur_syntaxe = true;
+    return lues;
   }
-  table = std::move(regles);
-  return true;
+  lues.table = std::move(regles);
+  return lues;
 }
 
 }  // namespace verification

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "commun/fichiers.h"
-#include "ui/ecran.h"
-#include "ui/modele.h"
 
 namespace verification {
 
@@ -31,17 +29,33 @@ std::string Nom_fichier_regles(const std::string& Fichier_machine, const std::st
 // empty item, a final "," adds none. Items are not trimmed.
 std::vector<std::string_view> Decouper_liste(std::string_view liste);
 
+// What the engine has to tell when it cannot go on: the title and the text of a message
+// box, which the window shows.
+struct Message {
+  std::string titre;
+  std::string texte;
+  bool operator==(const Message&) const = default;
+};
+
 // The rule file could not be read: "Accès disque impossible!" when no file channel is
 // free, else the message that names the file and the reason (title "Erreur sur Verif").
-void Lecture_regles_impossible(ui::Ecran& ecran, const std::string& fichier, const commun::Echec& e);
+Message Lecture_regles_impossible(const std::string& fichier, const commun::Echec& e);
 
 // The syntax message for rule n.
-void Erreur_syntaxe(ui::Ecran& ecran, const std::string& fichier, std::string_view detail, int n);
+Message Erreur_syntaxe(const std::string& fichier, std::string_view detail, int n);
 
-// Reads the rule file twice: count and last line, then the blocks. Progress texts go to
-// Action, the count to Nombre_regles. On failure the message box has been shown and
-// the table is left empty.
-bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& Action,
-                    ui::Controle& Nombre_regles, std::vector<Regle>& table);
+// What reading a rule file found.
+struct Regles_lues {
+  std::vector<Regle> table;       // empty unless the whole file is right
+  int nombre = -1;                // the rules counted by the first pass; -1 when it could not read
+  bool syntaxe_lue = false;       // count and last line right: the second pass read the blocks
+  bool erreur_syntaxe = false;    // a block was wrong
+  std::vector<Message> messages;  // in the order they are shown; none when all went well
+  bool ok() const { return messages.empty(); }
+};
+
+// Reads the rule file twice: the count and the last line, then the blocks. The first
+// failure ends the reading, but one rule may give several syntax messages.
+Regles_lues Lire_regles(const std::string& fichier);
 
 }  // namespace verification

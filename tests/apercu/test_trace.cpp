@@ -12,16 +12,16 @@ namespace {
 
 using apercu::Cadrage;
 using apercu::Vue;
-using ui::Trait;
+using commun::Trait;
 
 constexpr int COLONNES = 40, RANGEES = 12;
 
 // The dots of a drawing, with the kind of their cell.
 struct Points {
-  std::vector<ui::Cellule> cellules;
+  std::vector<commun::Cellule> cellules;
   bool a(int x, int y) const {
     if (x < 0 || y < 0 || x >= COLONNES * 2 || y >= RANGEES * 4) return false;
-    return cellules[static_cast<size_t>(y / 4 * COLONNES + x / 2)].points & ui::bit_point(x % 2, y % 4);
+    return cellules[static_cast<size_t>(y / 4 * COLONNES + x / 2)].points & commun::bit_point(x % 2, y % 4);
   }
   Trait trait(int x, int y) const { return cellules[static_cast<size_t>(y / 4 * COLONNES + x / 2)].trait; }
   // The box of the dots of the given kind.

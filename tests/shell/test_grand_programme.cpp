@@ -15,6 +15,7 @@
 #include "soutien/programme_fao.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "verification/fenetre/verification.h"
 #include "verification/moteur.h"
 
 using soutien::c8;
@@ -105,7 +106,7 @@ TEST_F(Grand_programme, OuvertEditeRenumeroteVerifieEtSauvegardeOctetPourOctet) 
   };
   ui::Controle rapport, action;
   rapport.genre = ui::Genre::zone_texte;
-  verification::Verifier_programme(ecran, regles, prgm().texte, rapport, action);
+  verification::fenetre::Verifier_programme(ecran, regles, prgm().texte, rapport, action);
   EXPECT_EQ(action.legende, c8("Vérification terminée : 1 erreur détectée."));
   const size_t g04 = prgm().texte.find("G04");
   const std::string bloc = prgm().texte.substr(prgm().texte.debut_ligne(prgm().texte.ligne_de(g04)), 20);
@@ -185,14 +186,14 @@ TEST_F(Grand_programme, UneOperationArreteeNeChangeRien) {
   rapport.fixer_texte("ancien rapport");
   action.legende = "avant";
   ecran.arreter_travail(c8("Vérification du programme ISO"), 0.5);
-  verification::Verifier_programme(ecran, {{"X", "", "AV", "M07", "", "", ""}}, prgm().texte, rapport, action);
+  verification::fenetre::Verifier_programme(ecran, {{"X", "", "AV", "M07", "", "", ""}}, prgm().texte, rapport, action);
   EXPECT_TRUE(ecran.travaux().back().arrete);
   EXPECT_EQ(rapport.texte, "ancien rapport");
   EXPECT_EQ(action.legende, c8("Vérification arrêtée."));
 
   // The preview stopped shows no window; a search stopped selects nothing and says nothing.
   ecran.arreter_travail(c8("Aperçu du parcours"), 0.5);
-  apercu::Montrer_Apercu1(app, prgm());  // a window shown would be unexpected
+  apercu::fenetre::Montrer_Apercu1(app, prgm());  // a window shown would be unexpected
   EXPECT_TRUE(ecran.travaux().back().arrete);
   prgm().fixer_sel_debut(0);
   ecran.fenetre(dialogues::FENETRE_CHERCHER, soutien::chercher("G99")).arreter_travail("Recherche", 0.5);

@@ -1,16 +1,14 @@
 // The verification engine: searches, decision, report entries, whole verifications.
 #include <gtest/gtest.h>
 
-#include "exemple.h"
-
 #include <cstdint>
-#include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "commun/cp850.h"
 #include "soutien/soutien.h"
-#include "ui/sans_ecran/ecran_test.h"
+#include "verification/exemple.h"
 #include "verification/moteur.h"
 #include "verification/regles.h"
 
@@ -22,7 +20,8 @@ using verification::Etiquette_bloc;
 using verification::Position_conforme;
 using verification::Regle;
 using verification::Retirer_commentaires;
-using verification::Verifier_programme;
+using verification::Verification;
+using verification::Verifier;
 
 namespace {
 
@@ -147,7 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Comments
 
 TEST(Retirer_commentaires, CommentairesFermes) {
-  ui::sans_ecran::Ecran_test ecran;
   struct {
     std::string avant, apres;
   } cas[] = {
@@ -161,10 +159,9 @@ TEST(Retirer_commentaires, CommentairesFermes) {
   };
   for (auto& c : cas) {
     std::string t = c.avant;
-    EXPECT_TRUE(Retirer_commentaires(ecran, t)) << c.avant;
+    EXPECT_FALSE(Retirer_commentaires(t).has_value()) << c.avant;
     EXPECT_EQ(t, c.apres) << c.avant;
   }
-  EXPECT_TRUE(ecran.vues().empty());
 }
 
 TEST(Retirer_commentaires, CommentaireNonFerme) {
@@ -175,14 +172,12 @@ TEST(Retirer_commentaires, CommentaireNonFerme) {
       "Vérification annulée");
   for (std::string t : {std::string("N10 G41 (oups\r\nN20"), std::string("N10 G41 ("),
                         std::string("(A) (B")}) {
-    ui::sans_ecran::Ecran_test ecran;
-    ecran.repondre(c8("Erreur sur le programme ISO"), ui::Reponse::ok);
     std::string avant = t;
-    EXPECT_FALSE(Retirer_commentaires(ecran, t));
+    const std::optional<verification::Message> m = Retirer_commentaires(t);
     EXPECT_EQ(t, avant);
-    ASSERT_EQ(ecran.messages().size(), 1u);
-    EXPECT_EQ(ecran.messages()[0].texte, message);
-    EXPECT_EQ(ecran.messages()[0].boutons, ui::Boutons::ok);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->titre, c8("Erreur sur le programme ISO"));
+    EXPECT_EQ(m->texte, message);
   }
 }
 
@@ -222,165 +217,35 @@ TEST(Ecrire_erreur, MotPourMot) {
 
 // ---- Whole verifications
 
-struct Sortie {
-  std::string rapport, action;
-  std::vector<std::string> actions;  // every caption Action took
-};
-
-Sortie verifier(const std::vector<Regle>& table, const std::string& programme) {
-  ui::sans_ecran::Ecran_test ecran;
-  ui::Controle texte, action;
-  texte.genre = ui::Genre::zone_texte;
-  texte.fixer_texte("ancien rapport");
-  Sortie s;
-  action.vue.proprietes = [&s](ui::Controle& c) { s.actions.push_back(c.legende); };
-  Verifier_programme(ecran, table, programme, texte, action);
-  EXPECT_TRUE(ecran.vues().empty());
-  s.rapport = texte.texte;
-  s.action = action.legende;
-  return s;
-}
-
-std::vector<std::string> etiquettes(const std::string& rapport) {
-  static const std::regex entree(c8(" située au bloc ([^\r]*?) une fonction "));
-  std::vector<std::string> v;
-  for (auto it = std::sregex_iterator(rapport.begin(), rapport.end(), entree);
-       it != std::sregex_iterator(); ++it)
-    v.push_back((*it)[1]);
-  return v;
-}
-
-std::string statut(int erreurs) {
-  if (erreurs == 0) return c8("Vérification terminée : pas d'erreur détectée.");
-  if (erreurs == 1) return c8("Vérification terminée : 1 erreur détectée.");
-  return c8("Vérification terminée : ") + std::to_string(erreurs) + c8(" erreurs détectées.");
-}
-
-struct Cas_moteur {
-  const char* nom;
-  std::vector<Regle> regles;
-  std::string programme;
-  std::vector<std::string> etiquettes;  // of the entries, in order
-};
-
-class Moteur : public ::testing::TestWithParam<Cas_moteur> {};
-
-TEST_P(Moteur, Violations) {
-  const Cas_moteur& c = GetParam();
-  Sortie s = verifier(c.regles, c.programme);
-  EXPECT_EQ(etiquettes(s.rapport), c.etiquettes) << commun::utf8(s.rapport);
-  EXPECT_EQ(s.action, statut(static_cast<int>(c.etiquettes.size())));
-  if (c.etiquettes.empty()) {
-    EXPECT_EQ(s.rapport, "");
-  }
-  // Once per rule, then the status.
-  ASSERT_EQ(s.actions.size(), c.regles.size() + 1);
-  for (size_t n = 0; n < c.regles.size(); ++n)
-    EXPECT_EQ(s.actions[n], c8("Vérification du programme ISO : Règle n°") + std::to_string(n + 1));
-}
-
 Regle r(const char* si, const char* sens, const char* trouver, const char* sens_limite = "",
         const char* limite = "") {
   return Regle{si, "", sens, trouver, "", sens_limite, limite};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, Moteur,
-    ::testing::Values(
-        Cas_moteur{"aucune_occurrence", {r("G41", "AV", "G0")}, "%\r\nN10 G0 X0\r\n", {}},
-        Cas_moteur{"sous_chaine_g4", {r("G4", "AV", "G0")}, "%\r\nN10 G40\r\nN20 G41\r\nN30 G42\r\n",
-                   {"N10", "N20", "N30"}},
-        Cas_moteur{"m3_dans_m30", {r("M3", "AP", "M5")}, "%\r\nN10 M3 S100\r\nN20 M5\r\nN30 M30\r\n",
-                   {"N30"}},
-        Cas_moteur{"position_1_non_examinee", {r("G41", "AV", "G0")}, "G41 X0\r\nN20 G41 X1\r\n",
-                   {"N20"}},
-        Cas_moteur{"position_2_examinee", {r("G41", "AV", "G0")}, " G41 X0", {""}},
-        Cas_moteur{"requis_egal_au_declencheur", {r("G41", "AV", "G41")}, "%\r\nN10 G41 X0\r\n", {}},
-        Cas_moteur{"requis_egal_mais_chiffre_apres", {r("G41", "AV", "G41")}, "%\r\nN10 G410 X0\r\n",
-                   {"N10"}},
-        Cas_moteur{"prefixe_du_declencheur", {r("G81", "AP", "G8#")}, "%\r\nN10 G81 Z-5\r\n", {}},
-        Cas_moteur{"prefixe_suivi_d_une_lettre", {r("M3", "AV", "G8#")}, "%\r\nN10 G8X\r\nN20 M3\r\n",
-                   {}},
-        Cas_moteur{"prefixe_absent", {r("M3", "AV", "G8#")}, "%\r\nN10 G9\r\nN20 M3\r\n", {"N20"}},
-        Cas_moteur{"prefixe_t", {r("M06", "AV", "T#")}, "%\r\nN10 M06\r\nN20 T2 M06\r\n", {"N10"}},
-        Cas_moteur{"fonction_en_fin_de_texte", {r("M06", "AP", "M30")}, "%\r\nN10 T1 M06\r\nN20 M30",
-                   {}},
-        Cas_moteur{"fonction_plus_longue_en_fin", {r("M06", "AP", "M30")},
-                   "%\r\nN10 T1 M06\r\nN20 M300", {"N10"}},
-        Cas_moteur{"diese_ordinaire_dans_le_declencheur", {r("G#", "AV", "T1")}, "%\r\nN10 G1 G#1\r\n",
-                   {"N10"}},
-        Cas_moteur{"diese_ordinaire_dans_la_limite", {r("G41", "AV", "G0", "AP", "G4#")},
-                   "%\r\nN10 G0\r\nN20 G40\r\nN30 G41\r\n", {}},
-        Cas_moteur{"limite_apres_g40_entre", {r("G41", "AV", "G0", "AP", "G40")},
-                   "%\r\nN10 G40\r\nN20 G0\r\nN30 G41\r\n", {}},
-        Cas_moteur{"limite_apres_g40_avant", {r("G41", "AV", "G0", "AP", "G40")},
-                   "%\r\nN10 G0\r\nN20 G40\r\nN30 G41\r\n", {"N30"}},
-        Cas_moteur{"limite_absente", {r("G41", "AV", "G0", "AP", "G40")},
-                   "%\r\nN10 G0\r\nN30 G41\r\nN40 G40\r\n", {}},
-        Cas_moteur{"apres_avant_m30_conforme", {r("M8", "AP", "M9", "AV", "M30")},
-                   "%\r\nN10 M8\r\nN20 M9\r\nN30 M30", {}},
-        Cas_moteur{"apres_avant_m30_viole", {r("M8", "AP", "M9", "AV", "M30")},
-                   "%\r\nN10 M8\r\nN20 M30\r\nN30 M9", {"N10"}},
-        Cas_moteur{"apres_avant_sans_m30", {r("M8", "AP", "M9", "AV", "M30")}, "%\r\nN10 M8\r\nN20 M9",
-                   {}},
-        Cas_moteur{"limite_au_declencheur_sens_differents", {r("G41", "AV", "G0", "AP", "G41")},
-                   "%\r\nN10 G0\r\nN20 G41 X\r\n", {"N20"}},
-        Cas_moteur{"limite_au_declencheur_memes_sens", {r("G41", "AV", "G0", "AV", "G41")},
-                   "%\r\nN10 G0\r\nN20 G41 X\r\n", {}},
-        Cas_moteur{"plusieurs_limites_une_suffit", {r("G41", "AV", "G0", "AP", "G40,G49")},
-                   "%\r\nN10 G49\r\nN20 G0\r\nN30 G40\r\nN40 G41\r\n", {}},
-        Cas_moteur{"plusieurs_requis_un_suffit", {r("G41", "AV", "G0,G1")},
-                   "%\r\nN10 G1 X\r\nN20 G41 X\r\n", {}},
-        Cas_moteur{"requis_dans_le_mauvais_sens", {r("G41", "AP", "G0")}, "%\r\nN10 G0\r\nN20 G41 X",
-                   {"N20"}},
-        Cas_moteur{"deux_occurrences_dans_un_bloc", {r("G41", "AV", "T#")}, "%\r\nN10 G41 G41 X\r\n",
-                   {"N10", "N10"}},
-        Cas_moteur{"occurrences_chevauchantes", {r("AA", "AV", "T#")}, "%\r\nN1 AAA X\r\n",
-                   {"N1", "N1"}},
-        Cas_moteur{"bloc_sans_n", {r("G41", "AV", "T#")}, "%\r\nN10 X0\r\nG41 X1\r\n", {"N10"}},
-        // The labels of one rule's occurrences in turn: from character 1 while no N stands
-        // before, then from each N met, up to the next blank even past a later N.
-        Cas_moteur{"etiquettes_successives", {r("G41", "AV", "T#")},
-                   "%G41 X1\r\nG41 X2\r\nN5G41 Y\r\nG41 Y N7 G41\r\nN8G41",
-                   {"%G41", "%G41", "N5G41", "N5G41", "N7", ""}},
-        Cas_moteur{"etiquettes_sans_blanc_entre_deux_n", {r("G41", "AV", "T#")}, "%\r\nN1G41N2G41 X",
-                   {"N1G41N2G41", "N2G41"}},
-        Cas_moteur{"commentaires_retires", {r("G41", "AV", "T#")},
-                   "%\r\nN10 (G41)(G41) X\r\nN20 (A (G41) G41)\r\nN30 X) G41\r\n", {"N20", "N30"}},
-        Cas_moteur{"regles_dans_l_ordre", {r("M06", "AV", "T#"), r("G41", "AV", "G0")},
-                   "%\r\nN10 G41 X\r\nN20 M06\r\n", {"N20", "N10"}}),
-    [](const auto& info) { return std::string(info.param.nom); });
+// Stops at the first question, and counts the steps told.
+struct Arret_immediat : commun::Avancement {
+  std::vector<size_t> etapes;
+  bool continuer(size_t, size_t) override { return false; }
+  void etape(size_t n) override { etapes.push_back(n); }
+};
 
-TEST(Verifier_programme, CommentaireNonFermeLaisseToutEnPlace) {
-  ui::sans_ecran::Ecran_test ecran;
-  ecran.repondre(c8("Erreur sur le programme ISO"), ui::Reponse::ok);
-  ui::Controle texte, action;
-  texte.fixer_texte("ancien rapport");
-  action.legende = "dernier texte du chargement";
-  int changements = 0;
-  action.vue.proprietes = [&](ui::Controle&) { ++changements; };
-  Verifier_programme(ecran, {r("G41", "AV", "G0")}, "%\r\nN10 G41 (sans fin\r\n", texte, action);
-  EXPECT_EQ(texte.texte, "ancien rapport");
-  EXPECT_EQ(action.legende, "dernier texte du chargement");
-  EXPECT_EQ(changements, 0);
-  EXPECT_EQ(ecran.messages().size(), 1u);
-}
+struct Suivi : commun::Avancement {
+  std::vector<size_t> etapes;
+  bool continuer(size_t fait, size_t total) override {
+    EXPECT_LE(fait, total);
+    return true;
+  }
+  void etape(size_t n) override { etapes.push_back(n); }
+};
 
-TEST(Verifier_programme, StatutPourTroisErreurs) {
-  Sortie s = verifier({r("G41", "AV", "T#")}, "%\r\nN1 G41\r\nN2 G41\r\nN3 G41\r\n");
-  EXPECT_EQ(s.action, c8("Vérification terminée : 3 erreurs détectées."));
-}
-
-TEST(Verifier_programme, ExempleDeLaDocumentation) {
+TEST(Verifier, ExempleDeLaDocumentation) {
   soutien::Repertoire_temporaire rep;
   rep.ecrire("QUEL_01.VER", exemple::regles());
-  ui::sans_ecran::Ecran_test ecran;
-  ui::Controle action, nombre, texte;
-  std::vector<Regle> table;
-  ASSERT_TRUE(verification::Charger_regles(ecran, "QUEL_01.VER", action, nombre, table));
-  const std::string& programme = exemple::programme();
-  Verifier_programme(ecran, table, programme, texte, action);
-  EXPECT_EQ(texte.texte,
+  const verification::Regles_lues lues = verification::Lire_regles("QUEL_01.VER");
+  ASSERT_TRUE(lues.ok());
+  Suivi suivi;
+  const Verification v = Verifier(exemple::programme(), lues.table, suivi);
+  EXPECT_EQ(v.rapport,
             c8(" Erreur trouvée dans le programme ISO :\r\n"
                "\r\n"
                " Il doit y avoir avant la fonction G41 (correction à gauche) située au bloc N50 une "
@@ -389,8 +254,28 @@ TEST(Verifier_programme, ExempleDeLaDocumentation) {
                " Erreur trouvée dans le programme ISO :\r\n"
                "\r\n"
                " Il doit y avoir avant la fonction M06 située au bloc N20 une fonction T"));
-  EXPECT_EQ(action.legende, c8("Vérification terminée : 2 erreurs détectées."));
-  EXPECT_TRUE(ecran.vues().empty());
+  EXPECT_EQ(v.erreurs, 2);
+  EXPECT_FALSE(v.commentaire_non_ferme);
+  EXPECT_FALSE(v.arrete);
+  EXPECT_EQ(suivi.etapes, (std::vector<size_t>{1, 2})) << "one step a rule";
+}
+
+TEST(Verifier, CommentaireNonFermeNeVerifieRien) {
+  Suivi suivi;
+  const Verification v = Verifier("%\r\nN10 G41 (sans fin\r\n", {r("G41", "AV", "G0")}, suivi);
+  EXPECT_TRUE(v.commentaire_non_ferme);
+  EXPECT_FALSE(v.arrete);
+  EXPECT_EQ(v.rapport, "");
+  EXPECT_EQ(v.erreurs, 0);
+  EXPECT_TRUE(suivi.etapes.empty());
+}
+
+TEST(Verifier, ArreteNeRapporteRien) {
+  Arret_immediat arret;
+  const Verification v = Verifier("%\r\nN10 G41\r\n", {r("G41", "AV", "G0")}, arret);
+  EXPECT_TRUE(v.arrete);
+  EXPECT_FALSE(v.commentaire_non_ferme);
+  EXPECT_EQ(v.rapport, "");
 }
 
 }  // namespace
@@ -487,7 +372,7 @@ std::string rapport(const std::vector<Regle>& table, const std::string& programm
 
 }  // namespace literal
 
-TEST(Verifier_programme, CommeLaLectureLitteraleSurDesProgrammesAuHasard) {
+TEST(Verifier, CommeLaLectureLitteraleSurDesProgrammesAuHasard) {
   std::uint32_t graine = 7;
   auto tirer = [&graine](size_t n) {
     graine = graine * 1103515245u + 12345u;
@@ -515,7 +400,9 @@ TEST(Verifier_programme, CommeLaLectureLitteraleSurDesProgrammesAuHasard) {
       table.push_back(r);
     }
     SCOPED_TRACE(commun::utf8(programme));
-    Sortie s = verifier(table, programme);
-    EXPECT_EQ(s.rapport, literal::rapport(table, programme));
+    const Verification v = Verifier(programme, table, commun::sans_avancement());
+    EXPECT_FALSE(v.commentaire_non_ferme);
+    EXPECT_FALSE(v.arrete);
+    EXPECT_EQ(v.rapport, literal::rapport(table, programme));
   }
 }

@@ -8,7 +8,7 @@
 #include "apercu/parcours.h"
 #include "ui/application.h"
 
-namespace apercu {
+namespace apercu::fenetre {
 
 // The window for a program text; the moves of the block holding the caret are accented.
 std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application& app, std::string_view programme,
@@ -19,11 +19,4 @@ std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application& app, Parcours parcou
 // Makes Apercu1 for the text and caret of a text box, and shows it modally.
 void Montrer_Apercu1(ui::Application& app, const ui::Controle& source);
 
-// The summary's lines (code page 850).
-std::string Texte_etendue(const Parcours& p);
-std::string Texte_longueurs(const Parcours& p);
-std::string Texte_blocs(const Parcours& p);
-// A length in mm with at most the given decimals, no trailing zeros ("50", "12.5", "-0.25").
-std::string Nombre(double v, int decimales);
-
-}  // namespace apercu
+}  // namespace apercu::fenetre

@@ -235,7 +235,7 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   };
   quitter.sur_clic = [&app, &f] { Question_sortie(app, f); };
   // F7: the toolpath of the engraving, before it is saved or pasted.
-  f.raccourcis.push_back({ui::Touche::f7, [&app, &f] { apercu::Montrer_Apercu1(app, f["Programme"]); }});
+  f.raccourcis.push_back({ui::Touche::f7, [&app, &f] { apercu::fenetre::Montrer_Apercu1(app, f["Programme"]); }});
   // The toolkit's close command (close box, Ctrl+F4, Escape) asks the quit question only
   // when the program would be lost.
   f.sur_fermeture = [&app, &f, travail] {

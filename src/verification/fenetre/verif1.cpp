@@ -2,11 +2,10 @@
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/lignes.h"
-#include "verification/moteur.h"
 #include "verification/regles.h"
 #include "verification/fenetre/verification.h"
 
-namespace verification {
+namespace verification::fenetre {
 
 namespace {
 
@@ -72,7 +71,7 @@ void Montrer_regles_Click(ui::Application& app, ui::Fenetre& f) {
   }
   std::string contenu;
   if (commun::Echec e = commun::lire_fichier(nom, contenu); !e.ok()) {
-    Lecture_regles_impossible(app.ecran, nom, e);
+    Montrer_message(app.ecran, Lecture_regles_impossible(nom, e));
     return;
   }
   f["Action"].fixer_legende(commun::cp850("Affichage des règles contenues dans le fichier ") + nom);
@@ -138,4 +137,4 @@ void Montrer_Verif1(ui::Application& app) {
   app.ecran.modal(*f);
 }
 
-}  // namespace verification
+}  // namespace verification::fenetre

@@ -70,7 +70,7 @@ Impression compte_rendu(const std::string& corps) {
 TEST(Verif1, Disposition) {
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
-  auto f = verification::creer_Verif1(app);
+  auto f = verification::fenetre::creer_Verif1(app);
   EXPECT_EQ(f->nom, "Verif1");
   EXPECT_EQ(f->legende, c8("Vérification du programme"));
   EXPECT_EQ((std::array{f->haut, f->gauche, f->hauteur, f->largeur, f->fond, f->encre}),
@@ -137,7 +137,7 @@ TEST(Verif1, SansFichierDeRegles) {
                  })
         .repondre("Erreur", Reponse::ok)
         .repondre("Erreur", Reponse::ok);
-    verification::Montrer_Verif1(b.app);
+    verification::fenetre::Montrer_Verif1(b.app);
     auto m = b.ecran.messages();
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].texte, c8("Pas de fichier de vérification disponible pour cette machine !"));
@@ -181,7 +181,7 @@ TEST(Verif1, ReglesLancerImprimerSortir) {
         ui::cliquer(f, "Imprimer");
         ui::cliquer(f, "Sortir");
       });
-  verification::Montrer_Verif1(b.app);
+  verification::fenetre::Montrer_Verif1(b.app);
   ASSERT_EQ(b.ecran.vues().size(), 2u);
   EXPECT_EQ(b.ecran.vues()[0].texte, AVERTISSEMENT);
   EXPECT_EQ(b.ecran.vues()[1].genre, ui::sans_ecran::Boite_vue::Genre::fenetre);
@@ -207,7 +207,7 @@ TEST(Verif1, ImprimerParLOperationDImpression) {
                })
       .repondre("Quelmar Imprimer", Reponse::ok)
       .repondre("Quelmar Imprimer", Reponse::non);
-  verification::Montrer_Verif1(b.app);
+  verification::fenetre::Montrer_Verif1(b.app);
   auto m = b.ecran.messages();
   ASSERT_EQ(m.size(), 3u);
   EXPECT_EQ(m[1].texte, c8("Il n'y a rien à imprimer !"));
@@ -234,8 +234,8 @@ TEST(Verif1, AvertissementAChaqueOuverture) {
         EXPECT_EQ(f["Fichier"].legende, "QUEL_01.VER");
         ui::cliquer(f, "Sortir");
       });
-  verification::Montrer_Verif1(b.app);
-  verification::Montrer_Verif1(b.app);
+  verification::fenetre::Montrer_Verif1(b.app);
+  verification::fenetre::Montrer_Verif1(b.app);
   EXPECT_EQ(b.titres(), (std::vector<std::string>{c8("Avertissement !"), c8("Avertissement !")}));
   EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
 }
@@ -258,7 +258,7 @@ TEST(Verif1, ErreurDeSyntaxeGardeLeContenu) {
                  ui::cliquer(f, "Sortir");
                })
       .repondre(c8("Erreur de syntaxe"), Reponse::ok);
-  verification::Montrer_Verif1(b.app);
+  verification::fenetre::Montrer_Verif1(b.app);
   EXPECT_EQ(b.impressions, std::vector<Impression>{compte_rendu(REGLES)});
   EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
 }
@@ -279,7 +279,7 @@ TEST(Verif1, FichierDisparuOuCreeApresLOuverture) {
                  })
         .repondre("Erreur sur Verif", Reponse::ok)
         .repondre("Erreur sur Verif", Reponse::ok);
-    verification::Montrer_Verif1(b.app);
+    verification::fenetre::Montrer_Verif1(b.app);
     // The file is named with the reason; "Accès disque impossible!" is for no free channel.
     auto m = b.ecran.messages();
     ASSERT_EQ(m.size(), 3u);
@@ -298,7 +298,7 @@ TEST(Verif1, FichierDisparuOuCreeApresLOuverture) {
                    ui::cliquer(f, "Sortir");
                  })
         .repondre("Erreur", Reponse::ok);
-    verification::Montrer_Verif1(b.app);
+    verification::fenetre::Montrer_Verif1(b.app);
     EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
   }
 }
@@ -318,7 +318,7 @@ TEST(Verif1, CommentaireNonFermeDansLeProgramme) {
                  ui::cliquer(f, "Sortir");
                })
       .repondre(c8("Erreur sur le programme ISO"), Reponse::ok);
-  verification::Montrer_Verif1(b.app);
+  verification::fenetre::Montrer_Verif1(b.app);
   EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
 }
 
@@ -346,7 +346,7 @@ TEST(Verif1, LongRapportEtFichierVideMontresEntiers) {
     EXPECT_EQ(f["Texte_erreur"].texte, "");
     ui::cliquer(f, "Sortir");
   });
-  verification::Montrer_Verif1(b.app);
+  verification::fenetre::Montrer_Verif1(b.app);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "commun/fichiers.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "verification/fenetre/verification.h"
 #include "verification/moteur.h"
 #include "verification/regles.h"
 
@@ -28,7 +29,7 @@ std::vector<Regle> charger_exemple(soutien::Repertoire_temporaire& rep, const st
   ui::sans_ecran::Ecran_test ecran;
   ui::Controle action, nombre;
   std::vector<Regle> table;
-  EXPECT_TRUE(verification::Charger_regles(ecran, nom, action, nombre, table));
+  EXPECT_TRUE(verification::fenetre::Charger_regles(ecran, nom, action, nombre, table));
   EXPECT_TRUE(ecran.vues().empty());
   EXPECT_EQ(nombre.legende, " " + std::to_string(table.size()));
   return table;
@@ -41,7 +42,7 @@ struct Resultat {
 Resultat verifier(const std::vector<Regle>& table, const std::string& programme) {
   ui::sans_ecran::Ecran_test ecran;
   ui::Controle texte, action;
-  verification::Verifier_programme(ecran, table, programme, texte, action);
+  verification::fenetre::Verifier_programme(ecran, table, programme, texte, action);
   EXPECT_TRUE(ecran.vues().empty());
   return {texte.texte, action.legende};
 }

@@ -1,0 +1,59 @@
+// The rule file loaded and the program verified into the controls of a window.
+#include "commun/cp850.h"
+#include "commun/nombres.h"
+#include "verification/fenetre/verification.h"
+#include "verification/moteur.h"
+
+namespace verification::fenetre {
+
+void Montrer_message(ui::Ecran& ecran, const Message& message) {
+  ecran.message(message.titre, message.texte, ui::Boutons::ok);
+}
+
+bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& Action,
+                    ui::Controle& Nombre_regles, std::vector<Regle>& table) {
+  table.clear();
+  Action.fixer_legende(commun::cp850("Chargement du fichier ") + fichier + " ...");
+  Regles_lues lues = Lire_regles(fichier);
+  // The labels as they stood when each pass ended: the messages come after both.
+  if (lues.nombre >= 0) Nombre_regles.fixer_legende(" " + commun::entier(lues.nombre));
+  if (lues.syntaxe_lue)
+    Action.fixer_legende(commun::cp850("Vérification de la syntaxe du fichier ") + fichier + " ...");
+  for (const Message& m : lues.messages) Montrer_message(ecran, m);
+  if (lues.erreur_syntaxe)
+    Action.fixer_legende(commun::cp850("Erreur de syntaxe dans le fichier ") + fichier + " .");
+  if (!lues.ok()) return false;
+  table = std::move(lues.table);
+  return true;
+}
+
+void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
+                        ui::Controle& Texte_erreur, ui::Controle& Action) {
+  Verification v;
+  const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");
+  const bool fini = ecran.travail_long(
+      commun::cp850("Vérification du programme ISO"),
+      [&](commun::Avancement& a) { v = Verifier(programme, table, a); },
+      [&](size_t n) { Action.fixer_legende(progression + commun::entier(static_cast<long long>(n))); });
+  // Stopped: the report stays as it was; the label, which told of the rules being read or
+  // checked, says so.
+  if (!fini || v.arrete) {
+    Action.fixer_legende(commun::cp850("Vérification arrêtée."));
+    return;
+  }
+  if (v.commentaire_non_ferme) {
+    Montrer_message(ecran, Commentaire_non_ferme());
+    return;
+  }
+  Texte_erreur.fixer_texte(std::move(v.rapport));
+  const int erreurs = v.erreurs;
+  if (erreurs == 0)
+    Action.fixer_legende(commun::cp850("Vérification terminée : pas d'erreur détectée."));
+  else if (erreurs == 1)
+    Action.fixer_legende(commun::cp850("Vérification terminée : 1 erreur détectée."));
+  else
+    Action.fixer_legende(commun::cp850("Vérification terminée : ") + commun::entier(erreurs) +
+                         commun::cp850(" erreurs détectées."));
+}
+
+}  // namespace verification::fenetre
