@@ -11,6 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "ui/application.h"
 #include "ui/modele.h"
+#include "soutien/principale.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ struct Banc {
     prgm = &fenetre.ajouter(ui::Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
     prgm->longueur_max = ui::LONGUEUR_MAX_TEXTE;
     prgm->sur_changement = [this] { app.Prgm_Sauve = 0; };
-    app.quelmarf = &fenetre;
+    soutien::brancher_principale(app, fenetre);
     prgm->fixer_texte(texte);
   }
 };

@@ -12,6 +12,7 @@
 #include "catalogue/catalogue.h"
 #include "ui/application.h"
 #include "ui/modele.h"
+#include "soutien/principale.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void BM_Clic_catalogue_10_Mo(benchmark::State& state) {
   app.Fichier_machine = "QUEL_01.DAT";
   ui::Fenetre f;
   for (int n = 1; n <= 4; ++n) f.ajouter(ui::Genre::liste, "Liste_Fct" + std::to_string(n), 5, 0, 15, 42, 7, 0);
-  app.quelmarf = &f;
+  soutien::brancher_principale(app, f);
   // The last group of the file: the whole file is read and scanned.
   size_t fin = texte.rfind("Cycles ");
   const std::string titre = texte.substr(fin, texte.find('\r', fin) - fin);

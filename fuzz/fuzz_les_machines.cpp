@@ -10,6 +10,7 @@
 #include "commun/cp850.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "soutien/principale.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (attendu.empty()) ecran.repondre("Quelmar", ui::Reponse::ok);
   ui::Application app(ecran);
   auto principale = essai_fuzz::fenetre_principale();
-  app.quelmarf = principale.get();
+  soutien::brancher_principale(app, *principale);
 
   auto m = catalogue::creer_LesMachines(app);
   if (!ui::charger(*m)) std::abort();

@@ -7,6 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "soutien/principale.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
   auto f = essai_fuzz::fenetre_principale();
-  app.quelmarf = f.get();
+  soutien::brancher_principale(app, *f);
   app.Fichier_machine = NOM;
 
   int n = catalogue::Charger_fonctions(app);

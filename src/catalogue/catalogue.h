@@ -25,7 +25,7 @@ int Charger_sous_fonctions(ui::Application& app, int niveau, const std::string& 
 std::string Lire_code_fonction(ui::Application& app, const std::string& titre);
 
 // ---- navigation
-// Sets the click events of Liste_Fct1 to Liste_Fct4 and Annule on app.quelmarf.
+// Sets the click events of Liste_Fct1 to Liste_Fct4 and Annule of the main window.
 void Brancher_catalogue(ui::Application& app);
 // Level 1 shown: Liste_Fct1 alone at its full height, the list title, Annule hidden.
 // Etat_niveau1 is the same without moving the focus (the main window's load).

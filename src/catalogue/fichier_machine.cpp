@@ -32,7 +32,7 @@ bool Ouvrir_fichier_machine(ui::Application& app, std::string& contenu) {
 int Charger_fonctions(ui::Application& app) {
   std::string contenu;
   if (!Ouvrir_fichier_machine(app, contenu)) return -1;
-  ui::Controle& liste = (*app.quelmarf)["Liste_Fct1"];
+  ui::Controle& liste = app.principale->Liste_Fct1;
   int n = 0;
   commun::Lecteur_lignes lecteur(contenu);
   while (!lecteur.fin()) {
@@ -48,7 +48,7 @@ int Charger_fonctions(ui::Application& app) {
 int Charger_sous_fonctions(ui::Application& app, int niveau, const std::string& titre) {
   std::string contenu;
   if (!Ouvrir_fichier_machine(app, contenu)) return -1;
-  ui::Controle& liste = (*app.quelmarf)["Liste_Fct" + std::to_string(niveau)];
+  ui::Controle& liste = app.principale->Liste_Fct(niveau);
   Vider_liste(liste);
 
   const size_t k = static_cast<size_t>(niveau - 1);

@@ -14,7 +14,7 @@ void Remplacer(ui::Application& app, const std::function<void(Action_remplacer)>
   // Over the catalogue column, so that the occurrence found shows in the program beside it;
   // at the right when the program takes the whole width (editor mode), where blocks seldom reach.
   const int largeur = 42;
-  const int gauche = app.Prgm_Iso().gauche < largeur ? std::max(app.quelmarf->largeur - largeur, 0) : 0;
+  const int gauche = app.Prgm_Iso().gauche < largeur ? std::max(app.principale->fenetre.largeur - largeur, 0) : 0;
   f.definir(FENETRE_REMPLACER, "Remplacer", 4, gauche, 16, largeur, 7, 0);
   f.ajouter(Genre::etiquette, "Etiquette_cherche", 0, 1, 1, 15, 7, 0).legende = cp850("Rechercher :");
   ui::Controle& cherche = f.ajouter(Genre::ligne_texte, "Cherche", 0, 17, 1, 22, 15, 0);

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* MOTIF = "*.CN";
 constexpr const char* TITRE_ERREUR = "Erreur sur Quelmar";
 
-ui::Controle& Titre_3(ui::Application& app) { return (*app.quelmarf)["Titre_3"]; }
+ui::Controle& Titre_3(ui::Application& app) { return app.principale->Titre_3; }
 
 // The save-first question is due only for a changed, non-empty program.
 bool question_due(ui::Application& app) { return !app.Prgm_Iso().texte.empty() && app.Prgm_Sauve == 0; }
@@ -184,13 +184,13 @@ void Quitter_Click(ui::Application& app) {
   // save failed stays open.
   if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", true)) return;
   dialogues::About(app, false);
-  app.quelmarf->decharger();
+  app.principale->fenetre.decharger();
 }
 
 void Fermer_Quelmarf(ui::Application& app) {
   // Only a program that is on disk is let go: a cancelled dialog returns to the editor.
   if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", true, true)) return;
-  app.quelmarf->decharger();
+  app.principale->fenetre.decharger();
 }
 
 void Installer_impression(ui::Application& app) {
@@ -200,7 +200,7 @@ void Installer_impression(ui::Application& app) {
 }
 
 void Imprimer_Click(ui::Application& app) {
-  impression::Imprimer_document(app.ecran, (*app.quelmarf)["Titre_3"].legende, app.Prgm_Iso().texte.chaine(),
+  impression::Imprimer_document(app.ecran, Titre_3(app).legende, app.Prgm_Iso().texte.chaine(),
                                 "Imprimer ce programme ?");
 }
 

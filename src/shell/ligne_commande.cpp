@@ -151,7 +151,7 @@ bool Prendre_machine_donnee(ui::Application& app, const std::string& donne) {
   std::string machine;
   if (!catalogue::Lire_nom_machine(fichier, machine)) return false;
   app.Fichier_machine = fichier;
-  if (app.quelmarf) app.quelmarf->fixer_legende(catalogue::Legende_machine(machine));
+  if (app.principale) app.principale->fenetre.fixer_legende(catalogue::Legende_machine(machine));
   return true;
 }
 
@@ -170,7 +170,7 @@ void Ouvrir_programme_donne(ui::Application& app, const std::string& chemin) {
     return;
   }
   // A new program: the name stays as typed, and the first Save creates the file.
-  (*app.quelmarf)["Titre_3"].fixer_legende(complet);
+  app.principale->Titre_3.fixer_legende(complet);
 }
 
 }  // namespace shell

@@ -21,23 +21,24 @@ using ui::Touche;
 namespace {
 
 void Editeur_Click(ui::Application& app) {
-  ui::Fenetre& f = *app.quelmarf;
+  ui::Quelmarf_controles& q = *app.principale;
+  ui::Fenetre& f = q.fenetre;
   ui::Element_menu& editeur = f.menu("Fonctions").element("Editeur");
   editeur.coche = !editeur.coche;
   f.notifier();
-  ui::Controle& prgm = f["Prgm_Iso"];
-  ui::Controle& annule = f["Annule"];
+  ui::Controle& prgm = q.Prgm_Iso;
+  ui::Controle& annule = q.Annule;
   if (editeur.coche) {
-    for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1", "Liste_Fct2", "Liste_Fct3", "Liste_Fct4"})
-      f[n].montrer(false);
+    for (ui::Controle* c : {&q.Titre_1, &q.Titre_3, &q.Liste_Fct1, &q.Liste_Fct2, &q.Liste_Fct3, &q.Liste_Fct4})
+      c->montrer(false);
     // Annule would stand over the program, and Tab or its access key would reach it: it
     // waits hidden for the end of the editor mode.
     app.Annule_avant_editeur = annule.visible;
     annule.montrer(false);
     prgm.placer(prgm.haut, 0, prgm.hauteur, 78);
   } else {
-    for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1"}) f[n].montrer(true);
-    for (const char* n : {"Liste_Fct2", "Liste_Fct3", "Liste_Fct4"}) f[n].montrer(false);
+    for (ui::Controle* c : {&q.Titre_1, &q.Titre_3, &q.Liste_Fct1}) c->montrer(true);
+    for (ui::Controle* c : {&q.Liste_Fct2, &q.Liste_Fct3, &q.Liste_Fct4}) c->montrer(false);
     if (app.Annule_avant_editeur) annule.montrer(true);
     app.Annule_avant_editeur = false;
     prgm.placer(prgm.haut, 42, prgm.hauteur, 40);
@@ -45,9 +46,9 @@ void Editeur_Click(ui::Application& app) {
 }
 
 void Fichier_ouverture(ui::Application& app) {
-  ui::Fenetre& f = *app.quelmarf;
+  ui::Fenetre& f = app.principale->fenetre;
   ui::Menu& m = f.menu("Fichier");
-  bool texte = !f["Prgm_Iso"].texte.empty();
+  bool texte = !app.Prgm_Iso().texte.empty();
   m.element("Sauvegarder").actif = texte;
   m.element("SauvegarderSous").actif = texte;
   if (app.Prgm_Sauve == 1) m.element("Sauvegarder").actif = false;
@@ -55,14 +56,15 @@ void Fichier_ouverture(ui::Application& app) {
 }
 
 void Edition_ouverture(ui::Application& app) {
-  ui::Fenetre& f = *app.quelmarf;
+  ui::Fenetre& f = app.principale->fenetre;
   ui::Menu& m = f.menu("Edition");
-  bool selection = f["Prgm_Iso"].sel_longueur() > 0;
+  ui::Controle& prgm = app.Prgm_Iso();
+  bool selection = prgm.sel_longueur() > 0;
   m.element("Couper").actif = selection;
   m.element("Copier").actif = selection;
   m.element("Coller").actif = !app.presse_papiers.empty();
-  m.element("Annuler").actif = f["Prgm_Iso"].historique.peut_annuler();
-  m.element("Retablir").actif = f["Prgm_Iso"].historique.peut_retablir();
+  m.element("Annuler").actif = prgm.historique.peut_annuler();
+  m.element("Retablir").actif = prgm.historique.peut_retablir();
   f.notifier();
 }
 
@@ -74,21 +76,21 @@ void Erreur_chargement(ui::Application& app) {
 }
 
 void Couleurs_Click(ui::Application& app) {
-  ui::Fenetre& f = *app.quelmarf;
+  ui::Fenetre& f = app.principale->fenetre;
   ui::Element_menu& couleurs = f.menu("Fonctions").element("Couleurs");
   couleurs.coche = !couleurs.coche;
   f.notifier();
-  ui::Controle& prgm = f["Prgm_Iso"];
+  ui::Controle& prgm = app.Prgm_Iso();
   prgm.colorer = couleurs.coche;
   prgm.notifier();
 }
 
 // The main-window load.
 void Quelmarf_Load(ui::Application& app) {
-  ui::Fenetre& f = *app.quelmarf;
+  ui::Fenetre& f = app.principale->fenetre;
   app.Prgm_Sauve = 1;
   f.maximisee = true;
-  f["Titre_Liste"].fixer_legende(cp850("Choix d'une fonction"));
+  app.principale->Titre_Liste.fixer_legende(cp850("Choix d'une fonction"));
   int n = catalogue::Charger_fonctions(app);
   if (n < 1) {
     Erreur_chargement(app);
@@ -97,7 +99,7 @@ void Quelmarf_Load(ui::Application& app) {
   }
   // Level 1, as Retour_niveau1 leaves it, but the focus stays on the program.
   catalogue::Etat_niveau1(app);
-  f["Titre_3"].fixer_legende("");
+  app.principale->Titre_3.fixer_legende("");
 }
 
 ui::Element_menu element(const char* nom, const char* legende, Touche t, std::function<void()> action) {
@@ -122,7 +124,6 @@ ui::Element_menu separation(const char* nom) {
 std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
-  app.quelmarf = &f;
   f.definir("Quelmarf", NOM_PRODUIT, 2, 0, 25, 80, 7, 15);
 
   // Controls in tab order.
@@ -135,17 +136,23 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   ui::Controle& titre1 = f.ajouter(Genre::ligne_texte, "Titre_1", 0, 0, 1, 42, 2, 4);
   titre1.actif = false;
   titre1.arret_tab = false;
-  f.ajouter(Genre::etiquette, "Titre_2", 1, 0, 1, 42, 4, 15).legende = NOM_PRODUIT;
-  f.ajouter(Genre::liste, "Liste_Fct1", 5, 0, 4, 42, 2, 15);
-  f.ajouter(Genre::liste, "Liste_Fct2", 9, 0, 4, 42, 2, 15).visible = false;
-  f.ajouter(Genre::etiquette, "Titre_Liste", 4, 0, 1, 42, 2, 14).legende = cp850("Choix d'une fonction");
+  ui::Controle& titre2 = f.ajouter(Genre::etiquette, "Titre_2", 1, 0, 1, 42, 4, 15);
+  titre2.legende = NOM_PRODUIT;
+  ui::Controle& liste1 = f.ajouter(Genre::liste, "Liste_Fct1", 5, 0, 4, 42, 2, 15);
+  ui::Controle& liste2 = f.ajouter(Genre::liste, "Liste_Fct2", 9, 0, 4, 42, 2, 15);
+  liste2.visible = false;
+  ui::Controle& titre_liste = f.ajouter(Genre::etiquette, "Titre_Liste", 4, 0, 1, 42, 2, 14);
+  titre_liste.legende = cp850("Choix d'une fonction");
   ui::Controle& annule = f.ajouter(Genre::bouton, "Annule", 19, 1, 3, 13, 7, 0);
   annule.legende = "&Annuler";
   annule.visible = false;
   // The full name is shortened from the left when drawn: the file name stays in sight.
-  f.ajouter(Genre::etiquette, "Titre_3", 2, 0, 1, 42, 2, 15).raccourcir_a_gauche = true;
-  f.ajouter(Genre::liste, "Liste_Fct3", 13, 0, 4, 42, 2, 15).visible = false;
-  f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15).visible = false;
+  ui::Controle& titre3 = f.ajouter(Genre::etiquette, "Titre_3", 2, 0, 1, 42, 2, 15);
+  titre3.raccourcir_a_gauche = true;
+  ui::Controle& liste3 = f.ajouter(Genre::liste, "Liste_Fct3", 13, 0, 4, 42, 2, 15);
+  liste3.visible = false;
+  ui::Controle& liste4 = f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15);
+  liste4.visible = false;
   // Where the caret is, in the row left free below the program box.
   // Right-aligned under the box, reaching to the left of it: a program of millions of
   // characters and hundreds of thousands of lines needs some forty columns.
@@ -157,6 +164,8 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
     if (s != position.legende) position.fixer_legende(s);
   };
   f.focus = "Prgm_Iso";
+  app.principale = std::make_unique<ui::Quelmarf_controles>(ui::Quelmarf_controles{
+      f, prgm, titre1, titre2, titre3, titre_liste, liste1, liste2, liste3, liste4, annule, position});
 
   ui::Menu fichier{"Fichier", "&Fichier", {}, [&app] { Fichier_ouverture(app); }};
   fichier.elements = {
@@ -218,7 +227,7 @@ int Demarrer(ui::Application& app, const Options_demarrage& options) {
   // A machine given on the command line stands for the machine window's choice.
   if (!options.machine.empty() && !Prendre_machine_donnee(app, options.machine)) {
     Erreur_chargement(app);
-    app.quelmarf = nullptr;
+    app.principale.reset();
     return 1;
   }
   // The program given is opened as Open would open it, once the main window stands.
@@ -226,7 +235,7 @@ int Demarrer(ui::Application& app, const Options_demarrage& options) {
     f->sur_affichage = [&app, &options] { Ouvrir_programme_donne(app, options.programme); };
   bool demarre = ui::charger(*f);
   if (demarre) app.ecran.executer(*f);
-  app.quelmarf = nullptr;
+  app.principale.reset();
   return demarre ? 0 : 1;
 }
 

@@ -57,12 +57,12 @@ std::vector<Lieu> lieux_d_urgence(const std::string& courant) {
 
 std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur) {
   erreur.clear();
-  if (!app.quelmarf || app.Prgm_Sauve != 0) return "";
+  if (!app.principale || app.Prgm_Sauve != 0) return "";
   const std::string texte = app.Prgm_Iso().texte.chaine();
   if (texte.empty()) return "";
   // Always a new file: never through a link someone planted, never over an older rescue;
   // the next free name (NOM.SAV, NOM.SAV1, ...) when one is taken.
-  for (const Lieu& lieu : lieux_d_urgence((*app.quelmarf)["Titre_3"].legende)) {
+  for (const Lieu& lieu : lieux_d_urgence(app.principale->Titre_3.legende)) {
     commun::Echec e;
     for (int n = 0; n < 1000; ++n) {
       std::string nom = n == 0 ? lieu.nom : lieu.nom + std::to_string(n);

@@ -49,7 +49,7 @@ void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
   }
   fichiers.selectionner(machines.index);
   app.Fichier_machine = fichiers.texte_courant();
-  if (app.quelmarf) app.quelmarf->fixer_legende(Legende_machine(machines.texte_courant()));
+  if (app.principale) app.principale->fenetre.fixer_legende(Legende_machine(machines.texte_courant()));
   if (!app.Fichier_machine.empty()) {
     f.decharger();
     return;

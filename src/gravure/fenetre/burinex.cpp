@@ -145,7 +145,7 @@ void Question_sortie(ui::Application& app, ui::Fenetre& f) {
 }
 
 bool coller(ui::Application& app, ui::Fenetre& f) {
-  if (!app.quelmarf) return false;
+  if (!app.principale) return false;
   ui::Controle& Prgm_Iso = app.Prgm_Iso();
   // The engraving ends its lines as the main program does.
   const std::string_view fin = Prgm_Iso.texte.fin_de_ligne_du_texte();

@@ -18,11 +18,10 @@ void erreur(ui::Application& app, const std::string& texte) {
   app.ecran.message("Erreur", texte, ui::Boutons::ok);
 }
 
-// The program of the main window, read by its control's name, as it stands.
+// The program of the main window, as it stands.
 const texte::Texte& texte_programme(ui::Application& app) {
   static const texte::Texte vide;
-  ui::Controle* c = app.quelmarf ? app.quelmarf->chercher("PRGM_ISO") : nullptr;
-  return c ? c->texte : vide;
+  return app.principale ? app.Prgm_Iso().texte : vide;
 }
 
 void Form_Load(ui::Application& app, ui::Fenetre& f) {

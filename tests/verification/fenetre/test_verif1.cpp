@@ -12,6 +12,7 @@
 #include "ui/sans_ecran/ecran_test.h"
 #include "verification/fenetre/verification.h"
 #include "verification/exemple.h"
+#include "soutien/principale.h"
 
 using soutien::c8;
 using ui::Fenetre;
@@ -50,7 +51,7 @@ struct Banc {
   Banc() {
     quelmarf.nom = "Quelmarf";
     quelmarf.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 0, 20, 80, 1, 15).fixer_texte(PROGRAMME);
-    app.quelmarf = &quelmarf;
+    soutien::brancher_principale(app, quelmarf);
     app.Fichier_machine = "QUEL_01.DAT";
     app.imprimer = [this](const std::string& e, const std::string& c, const std::string& q) {
       impressions.push_back({e, c, q});
