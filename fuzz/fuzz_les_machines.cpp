@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto principale = essai_fuzz::fenetre_principale();
   soutien::brancher_principale(app, *principale);
 
-  auto m = catalogue::creer_LesMachines(app);
+  std::string Fichier_machine;
+  auto m = catalogue::creer_LesMachines(app, Fichier_machine);
   if (!ui::charger(*m)) std::abort();
   const ui::Controle& machines = (*m)["ListeMachines"];
   const ui::Controle& fichiers = (*m)["ListeFichiers"];
@@ -82,12 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Each entry chosen in turn, the window shown afresh each time.
   for (int j = 0; j < static_cast<int>(attendu.size()); ++j) {
-    auto f = catalogue::creer_LesMachines(app);
+    auto f = catalogue::creer_LesMachines(app, Fichier_machine);
     if (!ui::charger(*f)) std::abort();
     ui::Controle& l = (*f)["ListeMachines"];
     const std::string fichier = (*f)["ListeFichiers"].entrees[j], machine = l.entrees[j];
     ui::double_cliquer(*f, "ListeMachines", j);
-    if (app.Fichier_machine != fichier) std::abort();
+    if (Fichier_machine != fichier) std::abort();
     if (principale->legende != "Quelmar  (" + (machine.empty() ? std::string() : machine.substr(1)) + ")")
       std::abort();
     if (!f->dechargee) std::abort();

@@ -17,21 +17,21 @@ std::string_view depuis(std::string_view s, size_t n) { return n - 1 < s.size() 
 
 }  // namespace
 
-bool Ouvrir_fichier_machine(ui::Application& app, std::string& contenu) {
+bool Ouvrir_fichier_machine(ui::Application& app, std::string& Fichier_machine, std::string& contenu) {
   contenu.clear();
-  std::string nom(commun::sans_blancs(app.Fichier_machine));
+  std::string nom(commun::sans_blancs(Fichier_machine));
   if (nom.empty()) {
-    Montrer_LesMachines(app);
-    nom = std::string(commun::sans_blancs(app.Fichier_machine));
+    Montrer_LesMachines(app, Fichier_machine);
+    nom = std::string(commun::sans_blancs(Fichier_machine));
   }
   if (nom.empty() || !commun::existe(nom) || commun::est_repertoire(nom)) return false;
   // A file grown past any catalogue since it was chosen is not read.
   return commun::lire_fichier(nom, contenu, TAILLE_MAX_MACHINE).ok();
 }
 
-int Charger_fonctions(ui::Application& app) {
+int Charger_fonctions(ui::Application& app, std::string& Fichier_machine) {
   std::string contenu;
-  if (!Ouvrir_fichier_machine(app, contenu)) return -1;
+  if (!Ouvrir_fichier_machine(app, Fichier_machine, contenu)) return -1;
   ui::Controle& liste = app.principale->Liste_Fct1;
   int n = 0;
   commun::Lecteur_lignes lecteur(contenu);
@@ -45,9 +45,9 @@ int Charger_fonctions(ui::Application& app) {
   return n;
 }
 
-int Charger_sous_fonctions(ui::Application& app, int niveau, const std::string& titre) {
+int Charger_sous_fonctions(ui::Application& app, std::string& Fichier_machine, int niveau, const std::string& titre) {
   std::string contenu;
-  if (!Ouvrir_fichier_machine(app, contenu)) return -1;
+  if (!Ouvrir_fichier_machine(app, Fichier_machine, contenu)) return -1;
   ui::Controle& liste = app.principale->Liste_Fct(niveau);
   Vider_liste(liste);
 
@@ -82,9 +82,9 @@ int Charger_sous_fonctions(ui::Application& app, int niveau, const std::string& 
   return n;
 }
 
-std::string Lire_code_fonction(ui::Application& app, const std::string& titre) {
+std::string Lire_code_fonction(ui::Application& app, std::string& Fichier_machine, const std::string& titre) {
   std::string contenu;
-  if (!Ouvrir_fichier_machine(app, contenu)) return "";
+  if (!Ouvrir_fichier_machine(app, Fichier_machine, contenu)) return "";
   commun::Lecteur_lignes lecteur(contenu);
 
   // The first line that holds the title anywhere wins, whatever its kind.

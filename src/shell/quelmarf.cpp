@@ -20,7 +20,7 @@ using ui::Touche;
 
 namespace {
 
-void Editeur_Click(ui::Application& app) {
+void Editeur_Click(ui::Application& app, Etat& etat) {
   ui::Quelmarf_controles& q = *app.principale;
   ui::Fenetre& f = q.fenetre;
   ui::Element_menu& editeur = f.menu("Fonctions").element("Editeur");
@@ -33,25 +33,25 @@ void Editeur_Click(ui::Application& app) {
       c->montrer(false);
     // Annule would stand over the program, and Tab or its access key would reach it: it
     // waits hidden for the end of the editor mode.
-    app.Annule_avant_editeur = annule.visible;
+    etat.Annule_avant_editeur = annule.visible;
     annule.montrer(false);
     prgm.placer(prgm.haut, 0, prgm.hauteur, 78);
   } else {
     for (ui::Controle* c : {&q.Titre_1, &q.Titre_3, &q.Liste_Fct1}) c->montrer(true);
     for (ui::Controle* c : {&q.Liste_Fct2, &q.Liste_Fct3, &q.Liste_Fct4}) c->montrer(false);
-    if (app.Annule_avant_editeur) annule.montrer(true);
-    app.Annule_avant_editeur = false;
+    if (etat.Annule_avant_editeur) annule.montrer(true);
+    etat.Annule_avant_editeur = false;
     prgm.placer(prgm.haut, 42, prgm.hauteur, 40);
   }
 }
 
-void Fichier_ouverture(ui::Application& app) {
+void Fichier_ouverture(ui::Application& app, const Etat& etat) {
   ui::Fenetre& f = app.principale->fenetre;
   ui::Menu& m = f.menu("Fichier");
   bool texte = !app.Prgm_Iso().texte.empty();
   m.element("Sauvegarder").actif = texte;
   m.element("SauvegarderSous").actif = texte;
-  if (app.Prgm_Sauve == 1) m.element("Sauvegarder").actif = false;
+  if (etat.Prgm_Sauve == 1) m.element("Sauvegarder").actif = false;
   f.notifier();
 }
 
@@ -86,12 +86,12 @@ void Couleurs_Click(ui::Application& app) {
 }
 
 // The main-window load.
-void Quelmarf_Load(ui::Application& app) {
+void Quelmarf_Load(ui::Application& app, Etat& etat) {
   ui::Fenetre& f = app.principale->fenetre;
-  app.Prgm_Sauve = 1;
+  etat.Prgm_Sauve = 1;
   f.maximisee = true;
   app.principale->Titre_Liste.fixer_legende(cp850("Choix d'une fonction"));
-  int n = catalogue::Charger_fonctions(app);
+  int n = catalogue::Charger_fonctions(app, etat.Fichier_machine);
   if (n < 1) {
     Erreur_chargement(app);
     f.decharger();
@@ -121,7 +121,7 @@ ui::Element_menu separation(const char* nom) {
 
 }  // namespace
 
-std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
+std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
   f.definir("Quelmarf", NOM_PRODUIT, 2, 0, 25, 80, 7, 15);
@@ -130,7 +130,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   ui::Controle& prgm = f.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
   prgm.barre_horizontale = prgm.barre_verticale = true;
   prgm.longueur_max = ui::LONGUEUR_MAX_TEXTE;
-  prgm.sur_changement = [&app] { app.Prgm_Sauve = 0; };
+  prgm.sur_changement = [&etat] { etat.Prgm_Sauve = 0; };
   prgm.historique.actif = true;
   prgm.colorer = true;
   ui::Controle& titre1 = f.ajouter(Genre::ligne_texte, "Titre_1", 0, 0, 1, 42, 2, 4);
@@ -167,16 +167,16 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   app.principale = std::make_unique<ui::Quelmarf_controles>(ui::Quelmarf_controles{
       f, prgm, titre1, titre2, titre3, titre_liste, liste1, liste2, liste3, liste4, annule, position});
 
-  ui::Menu fichier{"Fichier", "&Fichier", {}, [&app] { Fichier_ouverture(app); }};
+  ui::Menu fichier{"Fichier", "&Fichier", {}, [&app, &etat] { Fichier_ouverture(app, etat); }};
   fichier.elements = {
-      element("Nouveau", "&Nouveau", Touche::aucune, [&app] { Nouveau_Click(app); }),
-      element("Ouvrir", "&Ouvrir", Touche::ctrl_o, [&app] { Ouvrir_Click(app); }),
-      element("Sauvegarder", "&Sauvegarder", Touche::ctrl_s, [&app] { Sauvegarder_Click(app); }),
-      element("SauvegarderSous", "Sauvegarder sous", Touche::aucune, [&app] { Sauvegarder_sous(app); }),
+      element("Nouveau", "&Nouveau", Touche::aucune, [&app, &etat] { Nouveau_Click(app, etat); }),
+      element("Ouvrir", "&Ouvrir", Touche::ctrl_o, [&app, &etat] { Ouvrir_Click(app, etat); }),
+      element("Sauvegarder", "&Sauvegarder", Touche::ctrl_s, [&app, &etat] { Sauvegarder_Click(app, etat); }),
+      element("SauvegarderSous", "Sauvegarder sous", Touche::aucune, [&app, &etat] { Sauvegarder_sous(app, etat); }),
       separation("Separation5"),
       element("Imprimer", "&Imprimer", Touche::ctrl_p, [&app] { Imprimer_Click(app); }),
       separation("Separation1"),
-      element("Quitter", "&Quitter", Touche::ctrl_q, [&app] { Quitter_Click(app); }),
+      element("Quitter", "&Quitter", Touche::ctrl_q, [&app, &etat] { Quitter_Click(app, etat); }),
   };
   ui::Menu edition{"Edition", "&Edition", {}, [&app] { Edition_ouverture(app); }};
   edition.elements = {
@@ -187,20 +187,22 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
       element("Copier", "C&opier", Touche::ctrl_c, [&app] { Copier_Click(app); }),
       element("Coller", "Co&ller", Touche::ctrl_v, [&app] { Coller_Click(app); }),
       separation("Separation3"),
-      element("chercher", "c&Hercher", Touche::f3, [&app] { chercher_Click(app); }),
-      element("ChercherSuite", "Chercher la &suite", Touche::maj_f3, [&app] { Chercher_suite_Click(app); }),
-      element("Remplacer", "Rem&placer...", Touche::ctrl_h, [&app] { Remplacer_Click(app); }),
+      element("chercher", "c&Hercher", Touche::f3, [&app, &etat] { chercher_Click(app, etat); }),
+      element("ChercherSuite", "Chercher la &suite", Touche::maj_f3, [&app, &etat] { Chercher_suite_Click(app, etat); }),
+      element("Remplacer", "Rem&placer...", Touche::ctrl_h, [&app, &etat] { Remplacer_Click(app, etat); }),
   };
   // Where a terminal cannot send Shift+F3.
   edition.element("ChercherSuite").raccourci_bis = Touche::ctrl_g;
   ui::Menu fonctions{"Fonctions", "&Fonctions", {}, {}};
   fonctions.elements = {
-      element("Machine", "Changer de &Machine", Touche::f12, [&app] { catalogue::Montrer_LesMachines(app); }),
-      element("Editeur", "&Editeur", Touche::f5, [&app] { Editeur_Click(app); }),
+      element("Machine", "Changer de &Machine", Touche::f12,
+              [&app, &etat] { catalogue::Montrer_LesMachines(app, etat.Fichier_machine); }),
+      element("Editeur", "&Editeur", Touche::f5, [&app, &etat] { Editeur_Click(app, etat); }),
       element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::RenumLignes_Click(app); }),
       element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::RenumOptions_Click(app); }),
-      element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::Montrer_Verif1(app); }),
+      element("Verif", "&Vérifier le programme", Touche::f6,
+              [&app, &etat] { verification::Montrer_Verif1(app, etat.Fichier_machine, app.Prgm_Iso().texte); }),
       element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),
       element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::Montrer_Burinex1(app); }),
@@ -210,29 +212,28 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   fonctions.element("Couleurs").coche = true;
   f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
 
-  f.sur_chargement = [&app] { Quelmarf_Load(app); };
+  f.sur_chargement = [&app, &etat] { Quelmarf_Load(app, etat); };
   // The toolkit's close: the program ends, once unsaved work is saved or let go.
-  f.sur_fermeture = [&app] { Fermer_Quelmarf(app); };
-  catalogue::Brancher_catalogue(app);
+  f.sur_fermeture = [&app, &etat] { Fermer_Quelmarf(app, etat); };
+  catalogue::Brancher_catalogue(app, etat.Fichier_machine);
   return fenetre;
 }
 
-int Demarrer(ui::Application& app, const Options_demarrage& options) {
+int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options) {
   if (!dialogues::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
-  Installer_impression(app);
-  Installer_urgence(app);
+  Installer_urgence(app, etat);
   dialogues::About(app, true);
-  std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app);
+  std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app, etat);
   // A machine given on the command line stands for the machine window's choice.
-  if (!options.machine.empty() && !Prendre_machine_donnee(app, options.machine)) {
+  if (!options.machine.empty() && !Prendre_machine_donnee(app, etat, options.machine)) {
     Erreur_chargement(app);
     app.principale.reset();
     return 1;
   }
   // The program given is opened as Open would open it, once the main window stands.
   if (!options.programme.empty())
-    f->sur_affichage = [&app, &options] { Ouvrir_programme_donne(app, options.programme); };
+    f->sur_affichage = [&app, &etat, &options] { Ouvrir_programme_donne(app, etat, options.programme); };
   bool demarre = ui::charger(*f);
   if (demarre) app.ecran.executer(*f);
   app.principale.reset();

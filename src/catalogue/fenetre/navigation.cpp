@@ -41,30 +41,31 @@ void Retour_niveau1(ui::Application& app) {
   app.principale->fenetre.donner_focus(app.principale->Liste_Fct1.nom);
 }
 
-void Inserer_fonction(ui::Application& app, const std::string& titre) {
-  std::string texte = Developper_modele(app, Lire_code_fonction(app, titre));
+void Inserer_fonction(ui::Application& app, std::string& Fichier_machine, const std::string& titre) {
+  std::string texte = Developper_modele(app, Lire_code_fonction(app, Fichier_machine, titre));
   Inserer_blocs(app, std::move(texte));
 }
 
-void Choisir_entree(ui::Application& app, int niveau) {
+void Choisir_entree(ui::Application& app, std::string& Fichier_machine, int niveau) {
   ui::Quelmarf_controles& q = *app.principale;
   std::string t = q.Liste_Fct(niveau).texte_courant();
   if (t.empty()) return;
   if (niveau < 4) {
     Vider_liste(q.Liste_Fct(niveau + 1));
     // -1 (file or title missing) opens the next level all the same, empty.
-    if (Charger_sous_fonctions(app, niveau + 1, t) != 0) {
+    if (Charger_sous_fonctions(app, Fichier_machine, niveau + 1, t) != 0) {
       Montrer_niveau(app, niveau + 1, t);
       return;
     }
   }
-  Inserer_fonction(app, t);
+  Inserer_fonction(app, Fichier_machine, t);
   if (niveau > 1) Retour_niveau1(app);
 }
 
-void Brancher_catalogue(ui::Application& app) {
+void Brancher_catalogue(ui::Application& app, std::string& Fichier_machine) {
   ui::Quelmarf_controles& q = *app.principale;
-  for (int n = 1; n <= 4; ++n) q.Liste_Fct(n).sur_clic = [&app, n] { Choisir_entree(app, n); };
+  for (int n = 1; n <= 4; ++n)
+    q.Liste_Fct(n).sur_clic = [&app, &Fichier_machine, n] { Choisir_entree(app, Fichier_machine, n); };
   q.Annule.sur_clic = [&app] { Retour_niveau1(app); };
   // Escape in a lower list is Annule, as the keyboard user expects of a list opened from another.
   for (int n = 2; n <= 4; ++n) q.Liste_Fct(n).sur_echap = [&app] { Retour_niveau1(app); };
