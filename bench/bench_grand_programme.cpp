@@ -55,7 +55,8 @@ std::string etiquette(const std::string& t) {
 struct Principale {
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app, etat);
   ui::Controle& prgm() { return (*f)["Prgm_Iso"]; }
 };
 
@@ -84,7 +85,7 @@ void BM_grand_ouvrir(benchmark::State& state) {
   Fichier fichier;
   Principale p;
   for (auto _ : state) {
-    if (!shell::Ouvrir_fichier(p.app, fichier.nom)) state.SkipWithError("ouverture");
+    if (!shell::Ouvrir_fichier(p.app, p.etat, fichier.nom)) state.SkipWithError("ouverture");
     benchmark::DoNotOptimize(p.prgm().texte.nombre_lignes());
   }
   state.SetLabel(etiquette(programme()));
@@ -94,11 +95,11 @@ BENCHMARK(BM_grand_ouvrir)->Unit(benchmark::kMillisecond);
 void BM_grand_sauvegarder(benchmark::State& state) {
   Fichier fichier;
   Principale p;
-  shell::Ouvrir_fichier(p.app, fichier.nom);
+  shell::Ouvrir_fichier(p.app, p.etat, fichier.nom);
   for (auto _ : state) {
-    p.app.Prgm_Sauve = 0;
-    shell::Sauvegarder_Click(p.app);
-    if (p.app.Prgm_Sauve != 1) state.SkipWithError("sauvegarde");
+    p.etat.Prgm_Sauve = 0;
+    shell::Sauvegarder_Click(p.app, p.etat);
+    if (p.etat.Prgm_Sauve != 1) state.SkipWithError("sauvegarde");
   }
   state.SetLabel(etiquette(programme()) + ", fsync compris");
 }
@@ -320,7 +321,7 @@ void BM_grand_memoire(benchmark::State& state) {
           fprintf(stderr, "%s : pic %.1f Mo, en usage %.1f Mo\n", nom, (memoire::pic() - depart) / 1e6,
                   (memoire::en_usage() - depart) / 1e6);
       };
-      shell::Ouvrir_fichier(p.app, fichier.nom);
+      shell::Ouvrir_fichier(p.app, p.etat, fichier.nom);
       etape("ouvert");
       ui::Controle& prgm = p.prgm();
       // A block typed at the start of a line a third of the way down.
@@ -354,7 +355,7 @@ void BM_grand_memoire(benchmark::State& state) {
         benchmark::DoNotOptimize(f.get());
         etape("aperçu");
       }
-      shell::Sauvegarder_Click(p.app);
+      shell::Sauvegarder_Click(p.app, p.etat);
       etape("sauvegardé");
       fin = memoire::en_usage() - depart;
     }

@@ -11,6 +11,7 @@
 #include "catalogue/fenetre/catalogue.h"
 #include "ui/application.h"
 #include "ui/modele.h"
+#include "soutien/principale.h"
 
 namespace {
 
@@ -54,12 +55,13 @@ struct Banc {
   ui::Application app{ecran};
   ui::Fenetre fenetre;
   ui::Controle* prgm;
+  short Prgm_Sauve = 1;
 
   explicit Banc(const std::string& texte) {
     prgm = &fenetre.ajouter(ui::Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
     prgm->longueur_max = ui::LONGUEUR_MAX_TEXTE;
-    prgm->sur_changement = [this] { app.Prgm_Sauve = 0; };
-    app.quelmarf = &fenetre;
+    prgm->sur_changement = [this] { Prgm_Sauve = 0; };
+    soutien::brancher_principale(app, fenetre);
     prgm->fixer_texte(texte);
   }
 };

@@ -12,6 +12,7 @@
 #include "catalogue/fenetre/catalogue.h"
 #include "ui/application.h"
 #include "ui/modele.h"
+#include "soutien/principale.h"
 
 namespace {
 
@@ -75,8 +76,9 @@ void BM_Liste_des_machines(benchmark::State& state) {
   }
   Ecran_muet ecran;
   ui::Application app{ecran};
+  std::string Fichier_machine;
   for (auto _ : state) {
-    auto f = catalogue::fenetre::creer_LesMachines(app);
+    auto f = catalogue::fenetre::creer_LesMachines(app, Fichier_machine);
     ecran.modal(*f);
     benchmark::DoNotOptimize((*f)["ListeMachines"].entrees.data());
   }
@@ -90,14 +92,14 @@ void BM_Clic_catalogue_10_Mo(benchmark::State& state) {
   a.ecrire("QUEL_01.DAT", texte);
   Ecran_muet ecran;
   ui::Application app{ecran};
-  app.Fichier_machine = "QUEL_01.DAT";
+  std::string Fichier_machine = "QUEL_01.DAT";
   ui::Fenetre f;
   for (int n = 1; n <= 4; ++n) f.ajouter(ui::Genre::liste, "Liste_Fct" + std::to_string(n), 5, 0, 15, 42, 7, 0);
-  app.quelmarf = &f;
+  soutien::brancher_principale(app, f);
   // The last group of the file: the whole file is read and scanned.
   size_t fin = texte.rfind("Cycles ");
   const std::string titre = texte.substr(fin, texte.find('\r', fin) - fin);
-  for (auto _ : state) benchmark::DoNotOptimize(catalogue::fenetre::Charger_sous_fonctions(app, 2, titre));
+  for (auto _ : state) benchmark::DoNotOptimize(catalogue::fenetre::Charger_sous_fonctions(app, Fichier_machine, 2, titre));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * texte.size()));
 }
 BENCHMARK(BM_Clic_catalogue_10_Mo)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "commun/lignes.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "soutien/principale.h"
 
 namespace {
 constexpr size_t INSERTIONS_MAX = 16;
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Only the message that the program would grow too long, once per insertion at most.
   for (size_t i = 1; i < p.size(); ++i) ecran.repondre("Quelmar", ui::Reponse::ok);
   ui::Application app(ecran);
-  app.quelmarf = f.get();
+  soutien::brancher_principale(app, *f);
 
   (void)catalogue::Prochain_numero(prgm.texte);
   for (size_t i = 1; i < p.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "commun/cp850.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "soutien/principale.h"
 
 namespace {
 
@@ -59,9 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (attendu.empty()) ecran.repondre("Quelmar", ui::Reponse::ok);
   ui::Application app(ecran);
   auto principale = essai_fuzz::fenetre_principale();
-  app.quelmarf = principale.get();
+  soutien::brancher_principale(app, *principale);
 
-  auto m = catalogue::fenetre::creer_LesMachines(app);
+  std::string Fichier_machine;
+  auto m = catalogue::fenetre::creer_LesMachines(app, Fichier_machine);
   if (!ui::charger(*m)) std::abort();
   const ui::Controle& machines = (*m)["ListeMachines"];
   const ui::Controle& fichiers = (*m)["ListeFichiers"];
@@ -81,12 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Each entry chosen in turn, the window shown afresh each time.
   for (int j = 0; j < static_cast<int>(attendu.size()); ++j) {
-    auto f = catalogue::fenetre::creer_LesMachines(app);
+    auto f = catalogue::fenetre::creer_LesMachines(app, Fichier_machine);
     if (!ui::charger(*f)) std::abort();
     ui::Controle& l = (*f)["ListeMachines"];
     const std::string fichier = (*f)["ListeFichiers"].entrees[j], machine = l.entrees[j];
     ui::double_cliquer(*f, "ListeMachines", j);
-    if (app.Fichier_machine != fichier) std::abort();
+    if (Fichier_machine != fichier) std::abort();
     if (principale->legende != "Quelmar  (" + (machine.empty() ? std::string() : machine.substr(1)) + ")")
       std::abort();
     if (!f->dechargee) std::abort();

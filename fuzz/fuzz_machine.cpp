@@ -7,6 +7,7 @@
 #include "catalogue/fenetre/catalogue.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "soutien/principale.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
   auto f = essai_fuzz::fenetre_principale();
-  app.quelmarf = f.get();
-  app.Fichier_machine = NOM;
+  soutien::brancher_principale(app, *f);
+  std::string Fichier_machine = NOM;
 
-  int n = catalogue::fenetre::Charger_fonctions(app);
+  int n = catalogue::fenetre::Charger_fonctions(app, Fichier_machine);
   if (n < 0) std::abort();  // the file is there: it must be read
   if (n != (*f)["Liste_Fct1"].nombre()) std::abort();
 
@@ -45,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (!a_voir.empty() && appels < APPELS_MAX) {
     auto [niveau, titre] = std::move(a_voir.front());
     a_voir.pop_front();
-    std::string code = catalogue::fenetre::Lire_code_fonction(app, titre);
+    std::string code = catalogue::fenetre::Lire_code_fonction(app, Fichier_machine, titre);
     (void)code;
     ++appels;
     if (niveau == 4) continue;
     ++appels;
     ui::Controle& liste = (*f)["Liste_Fct" + std::to_string(niveau + 1)];
-    int m = catalogue::fenetre::Charger_sous_fonctions(app, niveau + 1, titre);
+    int m = catalogue::fenetre::Charger_sous_fonctions(app, Fichier_machine, niveau + 1, titre);
     if (m >= 0 && m != liste.nombre()) std::abort();
     for (const std::string& t : liste.entrees) a_voir.emplace_back(niveau + 1, t);
   }

@@ -5,6 +5,7 @@
 #include "catalogue/fenetre/catalogue.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "soutien/principale.h"
 
 namespace {
 const std::string TITRE_SAISIE = "Entrez une valeur pour Quelmar";
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < p.size(); ++i) saisies.saisir(TITRE_SAISIE, p[i]);
   saisies.saisir(TITRE_SAISIE, "");
   ui::Application app(saisies);
-  app.quelmarf = f.get();
+  soutien::brancher_principale(app, *f);
   // A box asked for after the cancel is unscripted: the twin throws and the run fails.
   std::string texte = catalogue::fenetre::Developper_modele(app, p[0]);
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui::sans_ecran::Ecran_test messages;
   messages.repondre("Quelmar", ui::Reponse::ok).repondre("Quelmar", ui::Reponse::ok);
   ui::Application app2(messages);
-  app2.quelmarf = f.get();
+  soutien::brancher_principale(app2, *f);
   catalogue::fenetre::Inserer_blocs(app2, texte);
   catalogue::fenetre::Inserer_blocs(app2, texte);
   if ((*f)["Prgm_Iso"].texte.size() > ui::LONGUEUR_MAX_TEXTE) std::abort();

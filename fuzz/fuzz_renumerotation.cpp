@@ -8,6 +8,7 @@
 #include "renumerotation/fenetre/renumerotation.h"
 #include "renumerotation/renumerotation.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "soutien/principale.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> p = essai_fuzz::parties(data, size);
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One box for the references not found, or the refusal of a text grown too long.
     ecran.repondre("", ui::Reponse::ok);
     ui::Application app(ecran);
-    app.quelmarf = f.get();
+    soutien::brancher_principale(app, *f);
     renumerotation::fenetre::RenumLignes_Click(app);
     const std::string& apres = (*f)["Prgm_Iso"].texte;
     if (apres != t1 && apres != texte) std::abort();

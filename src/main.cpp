@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     ui::terminal::Ecran_terminal ecran;
     if (!ecran.ouvrir()) return 2;
     ui::Application app(ecran);
-    statut = shell::Demarrer(app, ligne.options);
+    shell::Etat etat;
+    statut = shell::Demarrer(app, etat, ligne.options);
   }
   // The terminal is given back by now: a first start where no machine is says where the
   // bundled ones are.

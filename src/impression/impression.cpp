@@ -247,6 +247,10 @@ std::string premiere_ligne(std::string_view dit) {
 
 void Imprimer_document(ui::Ecran& ecran, const std::string& entete, const std::string& corps,
                        const std::string& confirmation) {
+  if (Imprimer_a_la_place) {
+    Imprimer_a_la_place(entete, corps, confirmation);
+    return;
+  }
   if (corps.empty()) {
     ecran.message(TITRE, cp850("Il n'y a rien à imprimer !"), Boutons::ok);
     return;

@@ -28,7 +28,7 @@ const size_t ARRETEE = std::string::npos - 1;
 
 // A search through the program as a long operation: the position found, npos for none,
 // ARRETEE when the user stopped it.
-size_t chercher(ui::Application& app, const ui::Application::Recherche& r, size_t depuis) {
+size_t chercher(ui::Application& app, const Etat::Recherche& r, size_t depuis) {
   const texte::Texte& t = app.Prgm_Iso().texte;
   size_t p = std::string::npos;
   if (!app.ecran.travail_long(cp850("Recherche"), [&](commun::Avancement& a) {
@@ -40,7 +40,7 @@ size_t chercher(ui::Application& app, const ui::Application::Recherche& r, size_
 
 // The next occurrence from depuis; at the end of the program, the user may go on from its
 // start. npos when there is none or the user stops.
-size_t suivante(ui::Application& app, const ui::Application::Recherche& r, size_t depuis, const char* titre) {
+size_t suivante(ui::Application& app, const Etat::Recherche& r, size_t depuis, const char* titre) {
   size_t p = chercher(app, r, depuis);
   if (p == ARRETEE) return std::string::npos;
   if (p != std::string::npos) return p;
@@ -63,7 +63,7 @@ void selectionner(ui::Controle& prgm, size_t p, size_t longueur) {
 
 // Whether the selection is an occurrence of what r looks for: the text around it is looked
 // at, one character on each side.
-bool selection_trouvee(const ui::Controle& prgm, const ui::Application::Recherche& r) {
+bool selection_trouvee(const ui::Controle& prgm, const Etat::Recherche& r) {
   if (prgm.sel_longueur() != r.texte.size() || r.texte.empty()) return false;
   size_t p = prgm.sel_debut(), a = p > 0 ? p - 1 : 0;
   std::string tampon;
@@ -71,7 +71,7 @@ bool selection_trouvee(const ui::Controle& prgm, const ui::Application::Recherch
   return Trouver(v, r.texte, p - a, r.casse, r.mot_entier) == p - a;
 }
 
-void tout_remplacer(ui::Application& app, const ui::Application::Recherche& r, const std::string& par) {
+void tout_remplacer(ui::Application& app, const Etat::Recherche& r, const std::string& par) {
   ui::Controle& prgm = app.Prgm_Iso();
   const texte::Texte& t = prgm.texte;
   size_t premier = std::string::npos, fin = 0, n = 0;
@@ -103,15 +103,15 @@ void tout_remplacer(ui::Application& app, const ui::Application::Recherche& r, c
                     ui::Boutons::ok);
 }
 
-void agir_remplacer(ui::Application& app, dialogues::Action_remplacer a) {
+void agir_remplacer(ui::Application& app, Etat& etat, dialogues::Action_remplacer a) {
   ui::Controle& prgm = app.Prgm_Iso();
-  const ui::Application::Champs_remplacer& champs = app.remplacer;
-  ui::Application::Recherche r{champs.cherche, champs.casse, champs.mot_entier};
+  const dialogues::Champs_remplacer& champs = etat.remplacer;
+  Etat::Recherche r{champs.cherche, champs.casse, champs.mot_entier};
   if (r.texte.empty()) {
     app.ecran.sonnerie();
     return;
   }
-  app.derniere_recherche = r;
+  etat.derniere_recherche = r;
   if (a == dialogues::Action_remplacer::tout) {
     tout_remplacer(app, r, champs.remplace);
     return;
@@ -207,16 +207,16 @@ void Coller_Click(ui::Application& app) {
   if (!prgm.saisir(app.presse_papiers)) trop_long(app, "Quelmar Coller", "Le texte n'a pas été collé.");
 }
 
-void chercher_Click(ui::Application& app) {
+void chercher_Click(ui::Application& app, Etat& etat) {
   dialogues::Recherche r = dialogues::FindText(app, "", 0, 7);
   if (r.annule) return;
-  app.derniere_recherche = {r.texte, true, false};
+  etat.derniere_recherche = {r.texte, true, false};
   ui::Controle& prgm = app.Prgm_Iso();
   // From the cursor, or from the first selected character: a match still selected is
   // found again. No wrap to the beginning.
   size_t debut = prgm.sel_debut();
   size_t p = std::string::npos;
-  if (debut < prgm.texte.size()) p = chercher(app, app.derniere_recherche, debut);
+  if (debut < prgm.texte.size()) p = chercher(app, etat.derniere_recherche, debut);
   if (p == ARRETEE) return;
   if (p == std::string::npos) {
     non_trouve(app, r.texte);
@@ -226,11 +226,11 @@ void chercher_Click(ui::Application& app) {
   prgm.fixer_sel_longueur(r.texte.size());
 }
 
-void Chercher_suite_Click(ui::Application& app) {
-  const ui::Application::Recherche r = app.derniere_recherche;
+void Chercher_suite_Click(ui::Application& app, Etat& etat) {
+  const Etat::Recherche r = etat.derniere_recherche;
   // Nothing searched yet: the search itself.
   if (r.texte.empty()) {
-    chercher_Click(app);
+    chercher_Click(app, etat);
     return;
   }
   ui::Controle& prgm = app.Prgm_Iso();
@@ -240,8 +240,9 @@ void Chercher_suite_Click(ui::Application& app) {
   if (p != std::string::npos) selectionner(prgm, p, r.texte.size());
 }
 
-void Remplacer_Click(ui::Application& app) {
-  dialogues::Remplacer(app, [&app](dialogues::Action_remplacer a) { agir_remplacer(app, a); });
+void Remplacer_Click(ui::Application& app, Etat& etat) {
+  dialogues::Remplacer(app, etat.remplacer,
+                       [&app, &etat](dialogues::Action_remplacer a) { agir_remplacer(app, etat, a); });
 }
 
 std::string Position_curseur(const ui::Controle& c) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/etat.h"
 #include "ui/application.h"
 
 namespace shell {
@@ -14,9 +15,9 @@ void Retablir_Click(ui::Application& app);
 void Couper_Click(ui::Application& app);
 void Copier_Click(ui::Application& app);
 void Coller_Click(ui::Application& app);
-void chercher_Click(ui::Application& app);
-void Chercher_suite_Click(ui::Application& app);
-void Remplacer_Click(ui::Application& app);
+void chercher_Click(ui::Application& app, Etat& etat);
+void Chercher_suite_Click(ui::Application& app, Etat& etat);
+void Remplacer_Click(ui::Application& app, Etat& etat);
 
 // First occurrence of motif in texte at or after depuis; npos when none. Without casse,
 // letters match their other case (the code page 850 table); with mot_entier, the occurrence

@@ -21,10 +21,12 @@ namespace {
 constexpr const char* MOTIF = "*.CN";
 constexpr const char* TITRE_ERREUR = "Erreur sur Quelmar";
 
-ui::Controle& Titre_3(ui::Application& app) { return (*app.quelmarf)["Titre_3"]; }
+ui::Controle& Titre_3(ui::Application& app) { return app.principale->Titre_3; }
 
 // The save-first question is due only for a changed, non-empty program.
-bool question_due(ui::Application& app) { return !app.Prgm_Iso().texte.empty() && app.Prgm_Sauve == 0; }
+bool question_due(ui::Application& app, const Etat& etat) {
+  return !app.Prgm_Iso().texte.empty() && etat.Prgm_Sauve == 0;
+}
 
 // Whether a file can still be opened at all: no free channel is its own message.
 bool canal_libre() {
@@ -46,7 +48,7 @@ enum class Issue { ecrite, abandonnee, echouee };
 // Writes the program to the file, atomically, block after block: a long save shows its
 // progress and can be stopped. A failure says why and changes nothing; so does a stop,
 // which the callers take as a save that did not happen.
-Issue ecrire_programme(ui::Application& app, const std::string& nom) {
+Issue ecrire_programme(ui::Application& app, Etat& etat, const std::string& nom) {
   const texte::Texte& t = app.Prgm_Iso().texte;
   commun::Echec e;
   bool fini = app.ecran.travail_long(cp850("Sauvegarde du programme"), [&](commun::Avancement& a) {
@@ -59,12 +61,12 @@ Issue ecrire_programme(ui::Application& app, const std::string& nom) {
     return Issue::echouee;
   }
   Titre_3(app).fixer_legende(nom);
-  app.Prgm_Sauve = 1;
+  etat.Prgm_Sauve = 1;
   return Issue::ecrite;
 }
 
 // Save as; replace_sans_question for the quit-time save.
-Issue sauvegarder_sous(ui::Application& app, bool remplacer_sans_question) {
+Issue sauvegarder_sous(ui::Application& app, Etat& etat, bool remplacer_sans_question) {
   dialogues::Choix_fichier choix = dialogues::FileSave(app, "", "", MOTIF, "Enregistrer", 0, 7);
   if (choix.annule) return Issue::abandonnee;
   if (!canal_libre()) {
@@ -81,40 +83,40 @@ Issue sauvegarder_sous(ui::Application& app, bool remplacer_sans_question) {
                         cp850("Le fichier que vous avez spécifié existe déjà. Voulez vous le remplacer ?"),
                         Boutons::oui_non) != Reponse::oui)
     return Issue::abandonnee;
-  return ecrire_programme(app, nom);
+  return ecrire_programme(app, etat, nom);
 }
 
 // The save-first question, when it is due, and the save it may ask for: whether the command
 // that asked goes on. It does not after Escape, nor after a save that failed, nor, with
 // ecrite_exigee, after a save the user cancelled; Non lets the program go.
-bool sauvegarder_d_abord(ui::Application& app, const char* titre, bool remplacer_sans_question,
+bool sauvegarder_d_abord(ui::Application& app, Etat& etat, const char* titre, bool remplacer_sans_question,
                          bool ecrite_exigee = false) {
-  if (!question_due(app)) return true;
+  if (!question_due(app, etat)) return true;
   Reponse r = app.ecran.message(titre, cp850("Désirez-vous sauvegarder le programme CN actuel?"), Boutons::oui_non);
   if (r == Reponse::abandon) return false;
   if (r != Reponse::oui) return true;
-  Issue i = sauvegarder_sous(app, remplacer_sans_question);
+  Issue i = sauvegarder_sous(app, etat, remplacer_sans_question);
   return i == Issue::ecrite || (i == Issue::abandonnee && !ecrite_exigee);
 }
 
 }  // namespace
 
-bool Sauvegarder_sous(ui::Application& app) { return sauvegarder_sous(app, false) == Issue::ecrite; }
+bool Sauvegarder_sous(ui::Application& app, Etat& etat) { return sauvegarder_sous(app, etat, false) == Issue::ecrite; }
 
-void Sauvegarder_Click(ui::Application& app) {
+void Sauvegarder_Click(ui::Application& app, Etat& etat) {
   const std::string nom = Titre_3(app).legende;
   if (nom.empty()) {
-    Sauvegarder_sous(app);
+    Sauvegarder_sous(app, etat);
     return;
   }
   if (!canal_libre()) {
     sauvegarde_impossible(app);
     return;
   }
-  ecrire_programme(app, nom);
+  ecrire_programme(app, etat, nom);
 }
 
-void Nouveau_Click(ui::Application& app) {
+void Nouveau_Click(ui::Application& app, Etat& etat) {
   // A new program starts with nothing to undo.
   if (app.Prgm_Iso().texte.empty()) {
     app.Prgm_Iso().historique.vider();
@@ -122,21 +124,21 @@ void Nouveau_Click(ui::Application& app) {
   }
   // A cancelled dialog or a refused replacement is the user's choice; a failed write
   // keeps the program.
-  if (!sauvegarder_d_abord(app, "Quelmar Nouveau", false)) return;
+  if (!sauvegarder_d_abord(app, etat, "Quelmar Nouveau", false)) return;
   Titre_3(app).fixer_legende("");
   app.Prgm_Iso().fixer_texte("");
   app.Prgm_Iso().historique.vider();
 }
 
-void Ouvrir_Click(ui::Application& app) {
+void Ouvrir_Click(ui::Application& app, Etat& etat) {
   // A program that could not be saved is not replaced.
-  if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", false)) return;
+  if (!sauvegarder_d_abord(app, etat, "Quelmar Ouvrir", false)) return;
   dialogues::Choix_fichier choix = dialogues::FileOpen(app, "", "", MOTIF, "Ouvrir", 0, 7);
   if (choix.annule) return;
-  Ouvrir_fichier(app, commun::nom_complet(choix.repertoire, choix.nom));
+  Ouvrir_fichier(app, etat, commun::nom_complet(choix.repertoire, choix.nom));
 }
 
-bool Ouvrir_fichier(ui::Application& app, const std::string& nom) {
+bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom) {
   // Read straight into the blocks of the new text; a long read shows its progress, and a
   // stopped one changes nothing.
   texte::Texte contenu;
@@ -163,7 +165,7 @@ bool Ouvrir_fichier(ui::Application& app, const std::string& nom) {
   app.Prgm_Iso().historique.vider();
   app.Prgm_Iso().fixer_texte(std::move(contenu));
   app.Prgm_Iso().historique.vider();
-  app.Prgm_Sauve = 1;
+  etat.Prgm_Sauve = 1;
   // A save of this file cut short (the program killed while writing) left its temporary
   // file, newer than what was just read: it may hold the last work.
   std::string temporaire = commun::temporaire_recent(nom);
@@ -176,31 +178,25 @@ bool Ouvrir_fichier(ui::Application& app, const std::string& nom) {
   return true;
 }
 
-void Quitter_Click(ui::Application& app) {
+void Quitter_Click(ui::Application& app, Etat& etat) {
   if (app.ecran.message("Sortie de Quelmar", cp850("Etes-vous sûr de vouloir quitter Quelmar ?"),
                         Boutons::oui_non) != Reponse::oui)
     return;
   // The quit-time save replaces a file of the same name without asking. A program whose
   // save failed stays open.
-  if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", true)) return;
+  if (!sauvegarder_d_abord(app, etat, "Quelmar Ouvrir", true)) return;
   dialogues::About(app, false);
-  app.quelmarf->decharger();
+  app.principale->fenetre.decharger();
 }
 
-void Fermer_Quelmarf(ui::Application& app) {
+void Fermer_Quelmarf(ui::Application& app, Etat& etat) {
   // Only a program that is on disk is let go: a cancelled dialog returns to the editor.
-  if (!sauvegarder_d_abord(app, "Quelmar Ouvrir", true, true)) return;
-  app.quelmarf->decharger();
-}
-
-void Installer_impression(ui::Application& app) {
-  app.imprimer = [&app](const std::string& entete, const std::string& corps, const std::string& confirmation) {
-    impression::Imprimer_document(app.ecran, entete, corps, confirmation);
-  };
+  if (!sauvegarder_d_abord(app, etat, "Quelmar Ouvrir", true, true)) return;
+  app.principale->fenetre.decharger();
 }
 
 void Imprimer_Click(ui::Application& app) {
-  impression::Imprimer_document(app.ecran, (*app.quelmarf)["Titre_3"].legende, app.Prgm_Iso().texte.chaine(),
+  impression::Imprimer_document(app.ecran, Titre_3(app).legende, app.Prgm_Iso().texte.chaine(),
                                 "Imprimer ce programme ?");
 }
 

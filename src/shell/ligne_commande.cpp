@@ -139,7 +139,7 @@ std::string Chemin_executable() {
   return std::string(chemin, static_cast<size_t>(n));
 }
 
-bool Prendre_machine_donnee(ui::Application& app, const std::string& donne) {
+bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string& donne) {
   const std::string chemin = commun::nom_affiche(donne);
   std::string dir, nom;
   commun::separer_chemin(chemin, dir, nom);
@@ -150,27 +150,27 @@ bool Prendre_machine_donnee(ui::Application& app, const std::string& donne) {
   }
   std::string machine;
   if (!catalogue::Lire_nom_machine(fichier, machine)) return false;
-  app.Fichier_machine = fichier;
-  if (app.quelmarf) app.quelmarf->fixer_legende(catalogue::Legende_machine(machine));
+  etat.Fichier_machine = fichier;
+  if (app.principale) app.principale->fenetre.fixer_legende(catalogue::Legende_machine(machine));
   return true;
 }
 
-void Ouvrir_programme_donne(ui::Application& app, const std::string& chemin) {
+void Ouvrir_programme_donne(ui::Application& app, Etat& etat, const std::string& chemin) {
   const std::string complet = absolu_affiche(chemin);
   std::string dir, nom;
   commun::separer_chemin(complet, dir, nom);
   std::string trouve = nom.empty() ? "" : commun::trouver_sans_casse(dir, nom);
   if (!trouve.empty()) {
-    Ouvrir_fichier(app, commun::nom_complet(dir, trouve));
+    Ouvrir_fichier(app, etat, commun::nom_complet(dir, trouve));
     return;
   }
   // Something that is no plain file (a directory...) gets Open's own message.
   if (commun::existe(complet)) {
-    Ouvrir_fichier(app, complet);
+    Ouvrir_fichier(app, etat, complet);
     return;
   }
   // A new program: the name stays as typed, and the first Save creates the file.
-  (*app.quelmarf)["Titre_3"].fixer_legende(complet);
+  app.principale->Titre_3.fixer_legende(complet);
 }
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/etat.h"
 #include "ui/application.h"
 
 namespace shell {
@@ -40,11 +41,11 @@ std::string Chemin_executable();
 // as the machine window finds it, then taken as the window's choice takes it (Fichier_machine
 // and the main caption). False when the file cannot be read or is no machine file (empty,
 // or its first line empty): the start-up then fails.
-bool Prendre_machine_donnee(ui::Application& app, const std::string& chemin);
+bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string& chemin);
 
 // The program given on the command line, opened as Open opens a file (the same checks
 // and messages), found ignoring case in its directory. A name that does not exist starts
 // an empty program under that full name, so that Save creates the file.
-void Ouvrir_programme_donne(ui::Application& app, const std::string& chemin);
+void Ouvrir_programme_donne(ui::Application& app, Etat& etat, const std::string& chemin);
 
 }  // namespace shell

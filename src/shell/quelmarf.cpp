@@ -20,49 +20,51 @@ using ui::Touche;
 
 namespace {
 
-void Editeur_Click(ui::Application& app) {
-  ui::Fenetre& f = *app.quelmarf;
+void Editeur_Click(ui::Application& app, Etat& etat) {
+  ui::Quelmarf_controles& q = *app.principale;
+  ui::Fenetre& f = q.fenetre;
   ui::Element_menu& editeur = f.menu("Fonctions").element("Editeur");
   editeur.coche = !editeur.coche;
   f.notifier();
-  ui::Controle& prgm = f["Prgm_Iso"];
-  ui::Controle& annule = f["Annule"];
+  ui::Controle& prgm = q.Prgm_Iso;
+  ui::Controle& annule = q.Annule;
   if (editeur.coche) {
-    for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1", "Liste_Fct2", "Liste_Fct3", "Liste_Fct4"})
-      f[n].montrer(false);
+    for (ui::Controle* c : {&q.Titre_1, &q.Titre_3, &q.Liste_Fct1, &q.Liste_Fct2, &q.Liste_Fct3, &q.Liste_Fct4})
+      c->montrer(false);
     // Annule would stand over the program, and Tab or its access key would reach it: it
     // waits hidden for the end of the editor mode.
-    app.Annule_avant_editeur = annule.visible;
+    etat.Annule_avant_editeur = annule.visible;
     annule.montrer(false);
     prgm.placer(prgm.haut, 0, prgm.hauteur, 78);
   } else {
-    for (const char* n : {"Titre_1", "Titre_3", "Liste_Fct1"}) f[n].montrer(true);
-    for (const char* n : {"Liste_Fct2", "Liste_Fct3", "Liste_Fct4"}) f[n].montrer(false);
-    if (app.Annule_avant_editeur) annule.montrer(true);
-    app.Annule_avant_editeur = false;
+    for (ui::Controle* c : {&q.Titre_1, &q.Titre_3, &q.Liste_Fct1}) c->montrer(true);
+    for (ui::Controle* c : {&q.Liste_Fct2, &q.Liste_Fct3, &q.Liste_Fct4}) c->montrer(false);
+    if (etat.Annule_avant_editeur) annule.montrer(true);
+    etat.Annule_avant_editeur = false;
     prgm.placer(prgm.haut, 42, prgm.hauteur, 40);
   }
 }
 
-void Fichier_ouverture(ui::Application& app) {
-  ui::Fenetre& f = *app.quelmarf;
+void Fichier_ouverture(ui::Application& app, const Etat& etat) {
+  ui::Fenetre& f = app.principale->fenetre;
   ui::Menu& m = f.menu("Fichier");
-  bool texte = !f["Prgm_Iso"].texte.empty();
+  bool texte = !app.Prgm_Iso().texte.empty();
   m.element("Sauvegarder").actif = texte;
   m.element("SauvegarderSous").actif = texte;
-  if (app.Prgm_Sauve == 1) m.element("Sauvegarder").actif = false;
+  if (etat.Prgm_Sauve == 1) m.element("Sauvegarder").actif = false;
   f.notifier();
 }
 
 void Edition_ouverture(ui::Application& app) {
-  ui::Fenetre& f = *app.quelmarf;
+  ui::Fenetre& f = app.principale->fenetre;
   ui::Menu& m = f.menu("Edition");
-  bool selection = f["Prgm_Iso"].sel_longueur() > 0;
+  ui::Controle& prgm = app.Prgm_Iso();
+  bool selection = prgm.sel_longueur() > 0;
   m.element("Couper").actif = selection;
   m.element("Copier").actif = selection;
   m.element("Coller").actif = !app.presse_papiers.empty();
-  m.element("Annuler").actif = f["Prgm_Iso"].historique.peut_annuler();
-  m.element("Retablir").actif = f["Prgm_Iso"].historique.peut_retablir();
+  m.element("Annuler").actif = prgm.historique.peut_annuler();
+  m.element("Retablir").actif = prgm.historique.peut_retablir();
   f.notifier();
 }
 
@@ -74,22 +76,22 @@ void Erreur_chargement(ui::Application& app) {
 }
 
 void Couleurs_Click(ui::Application& app) {
-  ui::Fenetre& f = *app.quelmarf;
+  ui::Fenetre& f = app.principale->fenetre;
   ui::Element_menu& couleurs = f.menu("Fonctions").element("Couleurs");
   couleurs.coche = !couleurs.coche;
   f.notifier();
-  ui::Controle& prgm = f["Prgm_Iso"];
+  ui::Controle& prgm = app.Prgm_Iso();
   prgm.colorer = couleurs.coche;
   prgm.notifier();
 }
 
 // The main-window load.
-void Quelmarf_Load(ui::Application& app) {
-  ui::Fenetre& f = *app.quelmarf;
-  app.Prgm_Sauve = 1;
+void Quelmarf_Load(ui::Application& app, Etat& etat) {
+  ui::Fenetre& f = app.principale->fenetre;
+  etat.Prgm_Sauve = 1;
   f.maximisee = true;
-  f["Titre_Liste"].fixer_legende(cp850("Choix d'une fonction"));
-  int n = catalogue::fenetre::Charger_fonctions(app);
+  app.principale->Titre_Liste.fixer_legende(cp850("Choix d'une fonction"));
+  int n = catalogue::fenetre::Charger_fonctions(app, etat.Fichier_machine);
   if (n < 1) {
     Erreur_chargement(app);
     f.decharger();
@@ -97,7 +99,7 @@ void Quelmarf_Load(ui::Application& app) {
   }
   // Level 1, as Retour_niveau1 leaves it, but the focus stays on the program.
   catalogue::fenetre::Etat_niveau1(app);
-  f["Titre_3"].fixer_legende("");
+  app.principale->Titre_3.fixer_legende("");
 }
 
 ui::Element_menu element(const char* nom, const char* legende, Touche t, std::function<void()> action) {
@@ -119,33 +121,38 @@ ui::Element_menu separation(const char* nom) {
 
 }  // namespace
 
-std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
+std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
-  app.quelmarf = &f;
   f.definir("Quelmarf", NOM_PRODUIT, 2, 0, 25, 80, 7, 15);
 
   // Controls in tab order.
   ui::Controle& prgm = f.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
   prgm.barre_horizontale = prgm.barre_verticale = true;
   prgm.longueur_max = ui::LONGUEUR_MAX_TEXTE;
-  prgm.sur_changement = [&app] { app.Prgm_Sauve = 0; };
+  prgm.sur_changement = [&etat] { etat.Prgm_Sauve = 0; };
   prgm.historique.actif = true;
   prgm.colorer = true;
   ui::Controle& titre1 = f.ajouter(Genre::ligne_texte, "Titre_1", 0, 0, 1, 42, 2, 4);
   titre1.actif = false;
   titre1.arret_tab = false;
-  f.ajouter(Genre::etiquette, "Titre_2", 1, 0, 1, 42, 4, 15).legende = NOM_PRODUIT;
-  f.ajouter(Genre::liste, "Liste_Fct1", 5, 0, 4, 42, 2, 15);
-  f.ajouter(Genre::liste, "Liste_Fct2", 9, 0, 4, 42, 2, 15).visible = false;
-  f.ajouter(Genre::etiquette, "Titre_Liste", 4, 0, 1, 42, 2, 14).legende = cp850("Choix d'une fonction");
+  ui::Controle& titre2 = f.ajouter(Genre::etiquette, "Titre_2", 1, 0, 1, 42, 4, 15);
+  titre2.legende = NOM_PRODUIT;
+  ui::Controle& liste1 = f.ajouter(Genre::liste, "Liste_Fct1", 5, 0, 4, 42, 2, 15);
+  ui::Controle& liste2 = f.ajouter(Genre::liste, "Liste_Fct2", 9, 0, 4, 42, 2, 15);
+  liste2.visible = false;
+  ui::Controle& titre_liste = f.ajouter(Genre::etiquette, "Titre_Liste", 4, 0, 1, 42, 2, 14);
+  titre_liste.legende = cp850("Choix d'une fonction");
   ui::Controle& annule = f.ajouter(Genre::bouton, "Annule", 19, 1, 3, 13, 7, 0);
   annule.legende = "&Annuler";
   annule.visible = false;
   // The full name is shortened from the left when drawn: the file name stays in sight.
-  f.ajouter(Genre::etiquette, "Titre_3", 2, 0, 1, 42, 2, 15).raccourcir_a_gauche = true;
-  f.ajouter(Genre::liste, "Liste_Fct3", 13, 0, 4, 42, 2, 15).visible = false;
-  f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15).visible = false;
+  ui::Controle& titre3 = f.ajouter(Genre::etiquette, "Titre_3", 2, 0, 1, 42, 2, 15);
+  titre3.raccourcir_a_gauche = true;
+  ui::Controle& liste3 = f.ajouter(Genre::liste, "Liste_Fct3", 13, 0, 4, 42, 2, 15);
+  liste3.visible = false;
+  ui::Controle& liste4 = f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15);
+  liste4.visible = false;
   // Where the caret is, in the row left free below the program box.
   // Right-aligned under the box, reaching to the left of it: a program of millions of
   // characters and hundreds of thousands of lines needs some forty columns.
@@ -157,17 +164,19 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
     if (s != position.legende) position.fixer_legende(s);
   };
   f.focus = "Prgm_Iso";
+  app.principale = std::make_unique<ui::Quelmarf_controles>(ui::Quelmarf_controles{
+      f, prgm, titre1, titre2, titre3, titre_liste, liste1, liste2, liste3, liste4, annule, position});
 
-  ui::Menu fichier{"Fichier", "&Fichier", {}, [&app] { Fichier_ouverture(app); }};
+  ui::Menu fichier{"Fichier", "&Fichier", {}, [&app, &etat] { Fichier_ouverture(app, etat); }};
   fichier.elements = {
-      element("Nouveau", "&Nouveau", Touche::aucune, [&app] { Nouveau_Click(app); }),
-      element("Ouvrir", "&Ouvrir", Touche::ctrl_o, [&app] { Ouvrir_Click(app); }),
-      element("Sauvegarder", "&Sauvegarder", Touche::ctrl_s, [&app] { Sauvegarder_Click(app); }),
-      element("SauvegarderSous", "Sauvegarder sous", Touche::aucune, [&app] { Sauvegarder_sous(app); }),
+      element("Nouveau", "&Nouveau", Touche::aucune, [&app, &etat] { Nouveau_Click(app, etat); }),
+      element("Ouvrir", "&Ouvrir", Touche::ctrl_o, [&app, &etat] { Ouvrir_Click(app, etat); }),
+      element("Sauvegarder", "&Sauvegarder", Touche::ctrl_s, [&app, &etat] { Sauvegarder_Click(app, etat); }),
+      element("SauvegarderSous", "Sauvegarder sous", Touche::aucune, [&app, &etat] { Sauvegarder_sous(app, etat); }),
       separation("Separation5"),
       element("Imprimer", "&Imprimer", Touche::ctrl_p, [&app] { Imprimer_Click(app); }),
       separation("Separation1"),
-      element("Quitter", "&Quitter", Touche::ctrl_q, [&app] { Quitter_Click(app); }),
+      element("Quitter", "&Quitter", Touche::ctrl_q, [&app, &etat] { Quitter_Click(app, etat); }),
   };
   ui::Menu edition{"Edition", "&Edition", {}, [&app] { Edition_ouverture(app); }};
   edition.elements = {
@@ -178,20 +187,22 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
       element("Copier", "C&opier", Touche::ctrl_c, [&app] { Copier_Click(app); }),
       element("Coller", "Co&ller", Touche::ctrl_v, [&app] { Coller_Click(app); }),
       separation("Separation3"),
-      element("chercher", "c&Hercher", Touche::f3, [&app] { chercher_Click(app); }),
-      element("ChercherSuite", "Chercher la &suite", Touche::maj_f3, [&app] { Chercher_suite_Click(app); }),
-      element("Remplacer", "Rem&placer...", Touche::ctrl_h, [&app] { Remplacer_Click(app); }),
+      element("chercher", "c&Hercher", Touche::f3, [&app, &etat] { chercher_Click(app, etat); }),
+      element("ChercherSuite", "Chercher la &suite", Touche::maj_f3, [&app, &etat] { Chercher_suite_Click(app, etat); }),
+      element("Remplacer", "Rem&placer...", Touche::ctrl_h, [&app, &etat] { Remplacer_Click(app, etat); }),
   };
   // Where a terminal cannot send Shift+F3.
   edition.element("ChercherSuite").raccourci_bis = Touche::ctrl_g;
   ui::Menu fonctions{"Fonctions", "&Fonctions", {}, {}};
   fonctions.elements = {
-      element("Machine", "Changer de &Machine", Touche::f12, [&app] { catalogue::fenetre::Montrer_LesMachines(app); }),
-      element("Editeur", "&Editeur", Touche::f5, [&app] { Editeur_Click(app); }),
+      element("Machine", "Changer de &Machine", Touche::f12,
+              [&app, &etat] { catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine); }),
+      element("Editeur", "&Editeur", Touche::f5, [&app, &etat] { Editeur_Click(app, etat); }),
       element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::fenetre::RenumLignes_Click(app); }),
       element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::fenetre::RenumOptions_Click(app); }),
-      element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::fenetre::Montrer_Verif1(app); }),
+      element("Verif", "&Vérifier le programme", Touche::f6,
+              [&app, &etat] { verification::fenetre::Montrer_Verif1(app, etat.Fichier_machine, app.Prgm_Iso().texte); }),
       element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::fenetre::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),
       element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::fenetre::Montrer_Burinex1(app); }),
@@ -201,32 +212,31 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   fonctions.element("Couleurs").coche = true;
   f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
 
-  f.sur_chargement = [&app] { Quelmarf_Load(app); };
+  f.sur_chargement = [&app, &etat] { Quelmarf_Load(app, etat); };
   // The toolkit's close: the program ends, once unsaved work is saved or let go.
-  f.sur_fermeture = [&app] { Fermer_Quelmarf(app); };
-  catalogue::fenetre::Brancher_catalogue(app);
+  f.sur_fermeture = [&app, &etat] { Fermer_Quelmarf(app, etat); };
+  catalogue::fenetre::Brancher_catalogue(app, etat.Fichier_machine);
   return fenetre;
 }
 
-int Demarrer(ui::Application& app, const Options_demarrage& options) {
+int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options) {
   if (!dialogues::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
-  Installer_impression(app);
-  Installer_urgence(app);
+  Installer_urgence(app, etat);
   dialogues::About(app, true);
-  std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app);
+  std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app, etat);
   // A machine given on the command line stands for the machine window's choice.
-  if (!options.machine.empty() && !Prendre_machine_donnee(app, options.machine)) {
+  if (!options.machine.empty() && !Prendre_machine_donnee(app, etat, options.machine)) {
     Erreur_chargement(app);
-    app.quelmarf = nullptr;
+    app.principale.reset();
     return 1;
   }
   // The program given is opened as Open would open it, once the main window stands.
   if (!options.programme.empty())
-    f->sur_affichage = [&app, &options] { Ouvrir_programme_donne(app, options.programme); };
+    f->sur_affichage = [&app, &etat, &options] { Ouvrir_programme_donne(app, etat, options.programme); };
   bool demarre = ui::charger(*f);
   if (demarre) app.ecran.executer(*f);
-  app.quelmarf = nullptr;
+  app.principale.reset();
   return demarre ? 0 : 1;
 }
 

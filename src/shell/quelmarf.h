@@ -2,6 +2,7 @@
 // The main window Quelmarf and the start-up.
 #include <memory>
 
+#include "shell/etat.h"
 #include "shell/ligne_commande.h"
 #include "ui/application.h"
 
@@ -9,13 +10,14 @@ namespace shell {
 
 inline constexpr const char* NOM_PRODUIT = "Quelmar V1.08F";
 
-// Makes the main window with its controls and menus, its events wired.
-std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app);
+// Makes the main window with its controls and menus, its events wired; app reaches its
+// controls from then on. Its commands keep their state in etat.
+std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat);
 
 // Start-up order: dialogs, colour settings, About with its picture, main window, events.
 // The options may name the machine (no machine window then) and a program opened once the
 // main window is loaded. Returns the exit status: 0 after Quit or the window's close,
 // 1 after a failed start.
-int Demarrer(ui::Application& app, const Options_demarrage& options = {});
+int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options = {});
 
 }  // namespace shell

@@ -55,14 +55,14 @@ std::vector<Lieu> lieux_d_urgence(const std::string& courant) {
 
 }  // namespace
 
-std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur) {
+std::string Sauvegarde_urgence(ui::Application& app, const Etat& etat, std::string& erreur) {
   erreur.clear();
-  if (!app.quelmarf || app.Prgm_Sauve != 0) return "";
+  if (!app.principale || etat.Prgm_Sauve != 0) return "";
   const std::string texte = app.Prgm_Iso().texte.chaine();
   if (texte.empty()) return "";
   // Always a new file: never through a link someone planted, never over an older rescue;
   // the next free name (NOM.SAV, NOM.SAV1, ...) when one is taken.
-  for (const Lieu& lieu : lieux_d_urgence((*app.quelmarf)["Titre_3"].legende)) {
+  for (const Lieu& lieu : lieux_d_urgence(app.principale->Titre_3.legende)) {
     commun::Echec e;
     for (int n = 0; n < 1000; ++n) {
       std::string nom = n == 0 ? lieu.nom : lieu.nom + std::to_string(n);
@@ -80,7 +80,7 @@ std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur) {
   return "";
 }
 
-void Installer_urgence(ui::Application& app) {
+void Installer_urgence(ui::Application& app, const Etat& etat) {
   struct sigaction sa{};
   sa.sa_handler = noter_signal;
   sigemptyset(&sa.sa_mask);
@@ -94,11 +94,11 @@ void Installer_urgence(ui::Application& app) {
   sigemptyset(&signaux);
   for (int s : signaux_fin) sigaddset(&signaux, s);
   sigprocmask(SIG_UNBLOCK, &signaux, nullptr);
-  app.ecran.veille = [&app] {
+  app.ecran.veille = [&app, &etat] {
     int s = signal_recu;
     if (s == 0) return;
     std::string erreur;
-    std::string nom = Sauvegarde_urgence(app, erreur);
+    std::string nom = Sauvegarde_urgence(app, etat, erreur);
     std::string ligne;
     if (!nom.empty())
       ligne = "Quelmar : programme non sauvegardé écrit dans " + commun::nom_en_utf8(nom);

@@ -3,12 +3,13 @@
 // program is written to an emergency file beside its own, then the program ends.
 #include <string>
 
+#include "shell/etat.h"
 #include "ui/application.h"
 
 namespace shell {
 
 // The signal handlers only set a flag; app.ecran.veille acts on it from the event loop.
-void Installer_urgence(ui::Application& app);
+void Installer_urgence(ui::Application& app, const Etat& etat);
 
 // Writes the program when it has unsaved changes to a new file: beside the current file
 // (its name + ".SAV", with the program's permissions), else QUELMAR.SAV in the current
@@ -16,7 +17,7 @@ void Installer_urgence(ui::Application& app);
 // next one (.SAV1, .SAV2...); no existing file, link or original is ever written.
 // Returns the name written, or "" when there was nothing to save or nowhere to write it;
 // then erreur holds the reasons.
-std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur);
+std::string Sauvegarde_urgence(ui::Application& app, const Etat& etat, std::string& erreur);
 
 // The signal received since Installer_urgence, 0 for none.
 int Signal_recu();

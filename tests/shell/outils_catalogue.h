@@ -31,23 +31,24 @@ struct Catalogue : ::testing::Test {
   soutien::Repertoire_temporaire rep;
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> fenetre = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> fenetre = shell::creer_Quelmarf(app, etat);
   ui::Fenetre& f = *fenetre;
 
   // Writes a machine file (UTF-8 lines) and makes it the current machine.
   void machine(std::string_view utf8, const std::string& nom = "QUEL_01.DAT") {
     rep.ecrire(nom, dos(utf8));
-    app.Fichier_machine = nom;
+    etat.Fichier_machine = nom;
   }
   // The main window's load: Liste_Fct1 filled from the current machine, level 1.
   void charger() { ASSERT_TRUE(ui::charger(f)) << ecran.reste(); }
   // The program text set as if typed or opened, then marked unchanged.
   void programme(std::string_view texte) {
     f["Prgm_Iso"].fixer_texte(texte);
-    app.Prgm_Sauve = 1;
+    etat.Prgm_Sauve = 1;
   }
   std::string programme() const { return f["Prgm_Iso"].texte; }
-  ui::Controle& liste(int n) { return f["Liste_Fct" + std::to_string(n)]; }
+  ui::Controle& liste(int n) { return app.principale->Liste_Fct(n); }
   // The level shown: the one visible list; 0 when none or several are visible.
   int niveau() {
     int n = 0;

@@ -20,14 +20,15 @@ namespace {
 struct Annuler : ::testing::Test {
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app, etat);
 
   ui::Controle& prgm() { return (*f)["Prgm_Iso"]; }
   // A program as just opened: nothing to undo, unchanged.
   void ouvert(const std::string& t) {
     prgm().fixer_texte(t);
     prgm().historique.vider();
-    app.Prgm_Sauve = 1;
+    etat.Prgm_Sauve = 1;
   }
   void annuler() { ASSERT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_z)); }
   void retablir() { ASSERT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_y)); }
@@ -66,10 +67,10 @@ TEST_F(Annuler, ChaqueChangementEstUnPas) {
     ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
     const std::string apres = prgm().texte;
     ASSERT_NE(apres, k.depart);
-    app.Prgm_Sauve = 1;
+    etat.Prgm_Sauve = 1;
     annuler();
     EXPECT_EQ(prgm().texte, k.depart);
-    EXPECT_EQ(app.Prgm_Sauve, 0);  // an undo is a change
+    EXPECT_EQ(etat.Prgm_Sauve, 0);  // an undo is a change
     EXPECT_FALSE(prgm().historique.peut_annuler());
     retablir();
     EXPECT_EQ(prgm().texte, apres);
@@ -93,10 +94,10 @@ TEST_F(Annuler, LesElementsSuiventLHistoriqueEtLesTouchesLHistoriqueDuMoment) {
   retablir();
   EXPECT_EQ(prgm().texte, "N10\r\nN20");
   // Nothing left to redo: the key rings and changes nothing.
-  app.Prgm_Sauve = 1;
+  etat.Prgm_Sauve = 1;
   retablir();
   EXPECT_EQ(prgm().texte, "N10\r\nN20");
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
   EXPECT_EQ(ecran.sonneries(), 1);
 }
 
@@ -104,16 +105,16 @@ TEST_F(Annuler, NouveauEtOuvrirCommencentUnHistoriqueVide) {
   soutien::Repertoire_temporaire dir;
   dir.ecrire("PIECE.CN", "N10 G0\r\n");
   prgm().remplacer_selection("N5 M3");
-  app.Prgm_Sauve = 1;  // no save-first question
+  etat.Prgm_Sauve = 1;  // no save-first question
   ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"));
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(prgm().texte, "N10 G0\r\n");
   EXPECT_FALSE(prgm().historique.peut_annuler());
 
   prgm().remplacer_selection("N5 M3");
-  app.Prgm_Sauve = 1;
-  shell::Nouveau_Click(app);
+  etat.Prgm_Sauve = 1;
+  shell::Nouveau_Click(app, etat);
   EXPECT_EQ(prgm().texte, "");
   EXPECT_FALSE(prgm().historique.peut_annuler());
   // Undo after New gives nothing back.
@@ -168,7 +169,7 @@ TEST_F(Annuler, CouleursSeCocheEtSeDecoche) {
   EXPECT_TRUE(prgm().colorer);
   // Colouring is drawing only: the text and the change flag stay.
   EXPECT_EQ(prgm().texte, "N10 G0 X5\r\n");
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ int rangees(const ui::Controle& d) {
 struct Apercu : ::testing::Test {
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> quelmarf = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> quelmarf = shell::creer_Quelmarf(app, etat);
 
   void TearDown() override {
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
@@ -71,7 +72,7 @@ TEST_F(Apercu, F7OuvreLaFenetreSurLeProgramme) {
   EXPECT_TRUE(vue);
   // The program is not touched.
   EXPECT_EQ(prgm.texte, CARRE);
-  EXPECT_EQ(app.Prgm_Sauve, 0);  // from the fixer_texte above, not from the preview
+  EXPECT_EQ(etat.Prgm_Sauve, 0);  // from the fixer_texte above, not from the preview
   // The menu item does the same.
   ecran.fenetre("Apercu1", [](ui::Fenetre& f) { f.decharger(); });
   ui::choisir_menu(*quelmarf, "Apercu");

@@ -48,7 +48,8 @@ struct Burinex : ::testing::Test {
   soutien::Repertoire_temporaire dir;
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> quelmarf = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> quelmarf = shell::creer_Quelmarf(app, etat);
   ui::Fenetre f;
 
   void SetUp() override {
@@ -388,7 +389,7 @@ TEST_F(Burinex, GraverPuisSauverOctetPourOctet) {
   EXPECT_EQ(legende("nom_fichier"), commun::nom_complet(dir.repertoire, "GRAVURE.CN"));
   // The main program is not touched, and the saved file is not its file.
   EXPECT_EQ(principal(), "");
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
 
   // An empty program gives an empty file.
   f["Programme"].fixer_texte("");
@@ -477,7 +478,7 @@ TEST_F(Burinex, CollerAvantToutePolice) {
   ecran.repondre(TITRE_SORTIE, Reponse::oui);
   ui::cliquer(f, "coller");
   EXPECT_EQ(principal(), "%1\r\nN10 G0 X0\r\n%1(GRAVURE DE TEXTE)\r\n");
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat.Prgm_Sauve, 0);
   ASSERT_EQ(ecran.messages().size(), 1u);
   EXPECT_EQ(ecran.messages()[0].texte, c8("Etes-vous sûr de vouloir quitter Burinex ?"));
   EXPECT_EQ(ecran.messages()[0].boutons, ui::Boutons::oui_non);
@@ -531,11 +532,11 @@ TEST_F(Burinex, CollerRefuseAuDelaDeLaLimite) {
   // One character more: refused, and nothing changes.
   principal() = std::string(ui::LONGUEUR_MAX_TEXTE - programme.size() - 1, 'A');
   const std::string avant = principal();
-  app.Prgm_Sauve = 1;
+  etat.Prgm_Sauve = 1;
   ecran.repondre(TITRE_ERREUR, Reponse::ok);
   ui::cliquer(f, "coller");
   EXPECT_EQ(principal(), avant);
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
   EXPECT_FALSE(f.dechargee);
   EXPECT_EQ(f["Programme"].texte, programme);
   EXPECT_EQ(ecran.messages().back().titre, TITRE_ERREUR);
@@ -686,7 +687,8 @@ TEST(Burinex1, OuvertParF2EtRemisAZeroAChaqueOuverture) {
   soutien::Repertoire_temporaire dir;
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> quelmarf = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> quelmarf = shell::creer_Quelmarf(app, etat);
   dir.ecrire("P.GRV", POLICE_57);
   std::string programme;
   ecran.fenetre("Burinex1", [&](ui::Fenetre& f) {

@@ -39,7 +39,8 @@ struct Exemple : ::testing::TestWithParam<const char*> {
   soutien::Repertoire_temporaire rep;
   Ecran_bornes ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> fenetre = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> fenetre = shell::creer_Quelmarf(app, etat);
   ui::Fenetre& f = *fenetre;
   std::string contenu;
   int profondeur = 0;
@@ -48,7 +49,7 @@ struct Exemple : ::testing::TestWithParam<const char*> {
   void SetUp() override {
     std::filesystem::copy_file(std::string(QUELMAR_EXEMPLES) + "/" + GetParam(), rep.chemin(GetParam()));
     ASSERT_TRUE(commun::lire_fichier(GetParam(), contenu).ok());
-    app.Fichier_machine = GetParam();
+    etat.Fichier_machine = GetParam();
   }
 
   // The first line of the file that holds titre: a function must be found on its own line,
@@ -62,7 +63,7 @@ struct Exemple : ::testing::TestWithParam<const char*> {
   void parcourir(int niveau, const std::string& titre) {
     SCOPED_TRACE(commun::utf8(titre));
     profondeur = std::max(profondeur, niveau);
-    int r = niveau < 4 ? catalogue::fenetre::Charger_sous_fonctions(app, niveau + 1, titre) : 0;
+    int r = niveau < 4 ? catalogue::fenetre::Charger_sous_fonctions(app, etat.Fichier_machine, niveau + 1, titre) : 0;
     ASSERT_GE(r, 0);
     if (r > 0) {
       Textes entrees = f["Liste_Fct" + std::to_string(niveau + 1)].entrees;
@@ -71,7 +72,7 @@ struct Exemple : ::testing::TestWithParam<const char*> {
     }
     ++fonctions;
     EXPECT_EQ(premiere_ligne_avec(titre), std::string(niveau - 1, '|') + titre);
-    std::string modele = catalogue::fenetre::Lire_code_fonction(app, titre);
+    std::string modele = catalogue::fenetre::Lire_code_fonction(app, etat.Fichier_machine, titre);
     ASSERT_FALSE(modele.empty());
     size_t dieses = std::count(modele.begin(), modele.end(), '#');
     EXPECT_EQ(dieses % 2, 0u) << commun::utf8(modele);
@@ -103,7 +104,7 @@ TEST_P(Exemple, ChaqueLigneEstBienFormee) {
 }
 
 TEST_P(Exemple, ToutesLesFonctionsSeDeveloppentEtSInserent) {
-  int n = catalogue::fenetre::Charger_fonctions(app);
+  int n = catalogue::fenetre::Charger_fonctions(app, etat.Fichier_machine);
   ASSERT_GT(n, 0);
   Textes titres = f["Liste_Fct1"].entrees;
   for (const auto& t : titres) {
@@ -133,13 +134,14 @@ TEST(Exemples, LesMachinesLesListe) {
     std::filesystem::copy_file(std::string(QUELMAR_EXEMPLES) + "/" + nom, rep.chemin(nom));
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  auto quelmarf = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  auto quelmarf = shell::creer_Quelmarf(app, etat);
   Textes machines;
   ecran.fenetre("LesMachines", [&](ui::Fenetre& m) {
     machines = m["ListeMachines"].entrees;
     ui::double_cliquer(m, "ListeMachines", 1);
   });
-  catalogue::fenetre::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
   EXPECT_EQ(machines, (Textes{" Fraiseuse 3 axes", " Tour 2 axes"}));
   EXPECT_EQ(quelmarf->legende, "Quelmar  (Tour 2 axes)");
 }

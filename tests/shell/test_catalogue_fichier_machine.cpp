@@ -14,7 +14,7 @@ struct Lecteurs : Catalogue {};
 
 TEST_F(Lecteurs, TitresDeNiveau1DeLExemple) {
   machine(EXEMPLE);
-  EXPECT_EQ(Charger_fonctions(app), 4);
+  EXPECT_EQ(Charger_fonctions(app, etat.Fichier_machine), 4);
   EXPECT_EQ(liste(1).entrees, c8s({"Déplacements", "Cycles", "Broche", "Fin de programme"}));
 }
 
@@ -42,7 +42,7 @@ TEST_F(Lecteurs, SousEntreesDeLExemple) {
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.titre) + " niveau " + std::to_string(c.niveau));
     liste(c.niveau).ajouter("ancienne");
-    EXPECT_EQ(Charger_sous_fonctions(app, c.niveau, c8(c.titre)), c.resultat);
+    EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, c.niveau, c8(c.titre)), c.resultat);
     Textes attendu;
     for (const char* e : c.entrees) attendu.push_back(c8(e));
     // The list is emptied first, unless the file itself cannot be read.
@@ -67,7 +67,7 @@ TEST_F(Lecteurs, CodesDeLExemple) {
       // Not found: what the last line read gives.
       {"Absent", "N M30"},
   };
-  for (const auto& [titre, code] : cas) EXPECT_EQ(Lire_code_fonction(app, c8(titre)), c8(code)) << titre;
+  for (const auto& [titre, code] : cas) EXPECT_EQ(Lire_code_fonction(app, etat.Fichier_machine, c8(titre)), c8(code)) << titre;
 }
 
 TEST_F(Lecteurs, UnCommentaireDansUnCorpsFaitDuGroupeUneFonction) {
@@ -82,10 +82,10 @@ TEST_F(Lecteurs, UnCommentaireDansUnCorpsFaitDuGroupeUneFonction) {
       "' plus de sous-entrées après ceci\n"
       "|Arrêt\n"
       "||||N M5\n");
-  EXPECT_EQ(Charger_fonctions(app), 2);
-  EXPECT_EQ(Charger_sous_fonctions(app, 2, "Cycles"), 0);
-  EXPECT_EQ(Lire_code_fonction(app, "Cycles"), "N G81 Z#Profondeur[-100,0]#");
-  EXPECT_EQ(Charger_sous_fonctions(app, 2, "Broche"), 1);
+  EXPECT_EQ(Charger_fonctions(app, etat.Fichier_machine), 2);
+  EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 2, "Cycles"), 0);
+  EXPECT_EQ(Lire_code_fonction(app, etat.Fichier_machine, "Cycles"), "N G81 Z#Profondeur[-100,0]#");
+  EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 2, "Broche"), 1);
   EXPECT_EQ(liste(2).entrees, Textes{"Rotation"});
 }
 
@@ -98,16 +98,16 @@ TEST_F(Lecteurs, LignesVidesTitresAvecBlancsEtDerniereLigne) {
       "||||N M3 S100\n"
       "\n"
       "Fin\n");
-  EXPECT_EQ(Charger_fonctions(app), 3);
+  EXPECT_EQ(Charger_fonctions(app, etat.Fichier_machine), 3);
   EXPECT_EQ(liste(1).entrees, (Textes{"Broche", "", "Fin"}));
   // Shown without its trailing blanks, and it still opens.
-  EXPECT_EQ(Charger_sous_fonctions(app, 2, "Broche"), 1);
+  EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 2, "Broche"), 1);
   // A level-2 title keeps its trailing blanks, and is looked up with them.
   EXPECT_EQ(liste(2).entrees, Textes{"Rotation  "});
-  EXPECT_EQ(Charger_sous_fonctions(app, 3, "Rotation  "), 1);
-  EXPECT_EQ(Charger_sous_fonctions(app, 3, "Rotation"), -1);
+  EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 3, "Rotation  "), 1);
+  EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 3, "Rotation"), -1);
   // The title on the last line: nothing can follow it.
-  EXPECT_EQ(Charger_sous_fonctions(app, 2, "Fin"), -1);
+  EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 2, "Fin"), -1);
 }
 
 TEST_F(Lecteurs, LignesDeCodeIndentees) {
@@ -118,16 +118,16 @@ TEST_F(Lecteurs, LignesDeCodeIndentees) {
       "    ||||N M8\n"
       "\t||||N M9\n");
   // Only Lire_code_fonction drops the blanks; the list reader takes them as level-1 lines.
-  EXPECT_EQ(Charger_fonctions(app), 4);
+  EXPECT_EQ(Charger_fonctions(app, etat.Fichier_machine), 4);
   EXPECT_EQ(liste(1).entrees[1], "  ||||N M3 S#Vitesse[100,8000]#");
   // A tab is no blank: that line is no code line, and it ends the code.
-  EXPECT_EQ(Lire_code_fonction(app, "Broche"), "N M3 S#Vitesse[100,8000]#\r\nN M8");
-  EXPECT_EQ(Charger_sous_fonctions(app, 2, "Broche"), 0);
+  EXPECT_EQ(Lire_code_fonction(app, etat.Fichier_machine, "Broche"), "N M3 S#Vitesse[100,8000]#\r\nN M8");
+  EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 2, "Broche"), 0);
 }
 
 TEST_F(Lecteurs, FichierToutEnCommentaires) {
   machine("' Rien\n' que des commentaires\n'\n");
-  EXPECT_EQ(Charger_fonctions(app), 0);
+  EXPECT_EQ(Charger_fonctions(app, etat.Fichier_machine), 0);
   EXPECT_TRUE(liste(1).entrees.empty());
 }
 
@@ -136,54 +136,54 @@ TEST_F(Lecteurs, FinsDeLigneLFOuCRSeules) {
     std::string texte;
     for (const char* l : {"' M", "Broche", "|Rotation", "||||N M3", "||||N M8"}) texte += std::string(l) + fin;
     rep.ecrire("QUEL_01.DAT", texte);
-    app.Fichier_machine = "QUEL_01.DAT";
+    etat.Fichier_machine = "QUEL_01.DAT";
     catalogue::fenetre::Vider_liste(liste(1));
-    EXPECT_EQ(Charger_fonctions(app), 1);
-    EXPECT_EQ(Charger_sous_fonctions(app, 2, "Broche"), 1);
-    EXPECT_EQ(Lire_code_fonction(app, "Rotation"), "N M3\r\nN M8");
+    EXPECT_EQ(Charger_fonctions(app, etat.Fichier_machine), 1);
+    EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 2, "Broche"), 1);
+    EXPECT_EQ(Lire_code_fonction(app, etat.Fichier_machine, "Rotation"), "N M3\r\nN M8");
   }
 }
 
 TEST_F(Lecteurs, FichierIntrouvableOuIllisible) {
-  app.Fichier_machine = "QUEL_09.DAT";
+  etat.Fichier_machine = "QUEL_09.DAT";
   liste(2).ajouter("garde");
-  EXPECT_EQ(Charger_fonctions(app), -1);
-  EXPECT_EQ(Charger_sous_fonctions(app, 2, "Broche"), -1);
+  EXPECT_EQ(Charger_fonctions(app, etat.Fichier_machine), -1);
+  EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 2, "Broche"), -1);
   EXPECT_EQ(liste(2).entrees, Textes{"garde"});  // not emptied: the file never opened
-  EXPECT_EQ(Lire_code_fonction(app, "Broche"), "");
+  EXPECT_EQ(Lire_code_fonction(app, etat.Fichier_machine, "Broche"), "");
   // A directory of that name is no machine file either.
   std::filesystem::create_directory(rep.chemin("QUEL_09.DAT"));
-  EXPECT_EQ(Charger_fonctions(app), -1);
+  EXPECT_EQ(Charger_fonctions(app, etat.Fichier_machine), -1);
   EXPECT_TRUE(ecran.vues().empty());
 }
 
 TEST_F(Lecteurs, NomAvecBlancsEtFichierLuAChaqueAppel) {
   machine(EXEMPLE);
-  app.Fichier_machine = "  QUEL_01.DAT ";
-  EXPECT_EQ(Charger_sous_fonctions(app, 2, c8("Déplacements")), 2);
+  etat.Fichier_machine = "  QUEL_01.DAT ";
+  EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 2, c8("Déplacements")), 2);
   // Nothing is kept between two calls: a changed file is read as it now stands.
   rep.ecrire("QUEL_01.DAT", dos("' M\nDéplacements\n|Rapide\n||||N G0 X#X[0,1]#\n"));
-  EXPECT_EQ(Charger_sous_fonctions(app, 2, c8("Déplacements")), 1);
-  EXPECT_EQ(Lire_code_fonction(app, "Rapide"), "N G0 X#X[0,1]#");
-  EXPECT_EQ(app.Fichier_machine, "  QUEL_01.DAT ");
+  EXPECT_EQ(Charger_sous_fonctions(app, etat.Fichier_machine, 2, c8("Déplacements")), 1);
+  EXPECT_EQ(Lire_code_fonction(app, etat.Fichier_machine, "Rapide"), "N G0 X#X[0,1]#");
+  EXPECT_EQ(etat.Fichier_machine, "  QUEL_01.DAT ");
 }
 
 TEST_F(Lecteurs, SansMachineChoisieLeChoixEstDemandeDAbord) {
   rep.ecrire("QUEL_01.DAT", dos(EXEMPLE));
-  app.Fichier_machine = "   ";
+  etat.Fichier_machine = "   ";
   ecran.fenetre("LesMachines", [](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 0); });
-  EXPECT_EQ(Charger_fonctions(app), 4);
+  EXPECT_EQ(Charger_fonctions(app, etat.Fichier_machine), 4);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
-  EXPECT_EQ(app.Fichier_machine, "QUEL_01.DAT");
+  EXPECT_EQ(etat.Fichier_machine, "QUEL_01.DAT");
   EXPECT_EQ(f.legende, "Quelmar  (Fraiseuse 3 axes)");
 }
 
 TEST_F(Lecteurs, LeChoixFermeSansMachineDonneLEchec) {
   rep.ecrire("QUEL_01.DAT", dos(EXEMPLE));
   ecran.fenetre("LesMachines", [](ui::Fenetre& m) { m.fermer_par_boite(); });
-  EXPECT_EQ(Charger_fonctions(app), -1);
+  EXPECT_EQ(Charger_fonctions(app, etat.Fichier_machine), -1);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
-  EXPECT_EQ(app.Fichier_machine, "");
+  EXPECT_EQ(etat.Fichier_machine, "");
 }
 
 }  // namespace

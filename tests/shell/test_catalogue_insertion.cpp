@@ -53,16 +53,16 @@ TEST_F(Insertion, FonctionsDeLExemple) {
     SCOPED_TRACE(c.nom);
     programme(c8(c.avant));
     reponses(c.reponses);
-    catalogue::fenetre::Inserer_fonction(app, c8(c.titre));
+    catalogue::fenetre::Inserer_fonction(app, etat.Fichier_machine, c8(c.titre));
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
     EXPECT_EQ(programme(), c8(c.apres));
-    EXPECT_EQ(app.Prgm_Sauve, 0);
+    EXPECT_EQ(etat.Prgm_Sauve, 0);
   }
 }
 
 TEST_F(Insertion, InvitesDeLInterpolationLineaire) {
   reponses({"/", "5", "/", "200"});
-  catalogue::fenetre::Inserer_fonction(app, c8("Interpolation linéaire"));
+  catalogue::fenetre::Inserer_fonction(app, etat.Fichier_machine, c8("Interpolation linéaire"));
   EXPECT_EQ(invites(), (Textes{c8((std::string("Position en X") + INDICATION).c_str()),
                                c8((std::string("Position en Y") + INDICATION).c_str()),
                                c8((std::string("Profondeur\r\nen mm") + INDICATION).c_str()),
@@ -72,7 +72,7 @@ TEST_F(Insertion, InvitesDeLInterpolationLineaire) {
 
 TEST_F(Insertion, LaMemeBoiteRevientHorsBornes) {
   reponses({"500", "400", "20"});
-  catalogue::fenetre::Inserer_fonction(app, c8("Déplacement rapide"));
+  catalogue::fenetre::Inserer_fonction(app, etat.Fichier_machine, c8("Déplacement rapide"));
   Textes x = Textes(2, "Position en X\r\n( -400 <= valeur <= 400 )");
   x.push_back("Position en Y\r\n( -300 <= valeur <= 300 )");
   EXPECT_EQ(invites(), x);
@@ -172,7 +172,7 @@ TEST_F(Insertion, LeDeveloppementSArreteSurUnDieseSansChamp) {
 TEST_F(Insertion, UnModeleAUnDieseSeulEstInsereTelQuel) {
   machine("' M\nPalpage\n||||N G31 X#Cible[0,100]# (# palpeur)\n");
   reponses({"50"});
-  catalogue::fenetre::Inserer_fonction(app, "Palpage");
+  catalogue::fenetre::Inserer_fonction(app, etat.Fichier_machine, "Palpage");
   EXPECT_EQ(programme(), "N10 G31 X50 (# PALPEUR)\r\n");
 }
 
@@ -219,7 +219,7 @@ TEST_F(Insertion, InsererBlocs) {
     EXPECT_EQ(programme(), c8(c.programme) + c8(c.ajoute) + c.fin);
     EXPECT_EQ(f["Prgm_Iso"].sel_debut(), programme().size());
     EXPECT_EQ(f["Prgm_Iso"].sel_longueur(), 0u);
-    EXPECT_EQ(app.Prgm_Sauve, 0);
+    EXPECT_EQ(etat.Prgm_Sauve, 0);
   }
   EXPECT_TRUE(ecran.vues().empty());
 }
@@ -250,7 +250,7 @@ TEST_F(Insertion, UnProgrammePleinRefuseLInsertion) {
   catalogue::fenetre::Inserer_blocs(app, "N G1");
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(programme(), plein);
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0].texte, c8("Le programme dépasserait 67 108 864 caractères.\r\nLes blocs n'ont pas été ajoutés."));

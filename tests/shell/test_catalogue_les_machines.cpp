@@ -25,7 +25,7 @@ struct Machines : Catalogue {
 };
 
 TEST_F(Machines, FenetreEtControles) {
-  auto m = catalogue::fenetre::creer_LesMachines(app);
+  auto m = catalogue::fenetre::creer_LesMachines(app, etat.Fichier_machine);
   EXPECT_EQ(m->nom, "LesMachines");
   EXPECT_EQ(m->legende, " Quelmar : Choix d'une Machine ");
   EXPECT_EQ((std::array{m->haut, m->gauche, m->hauteur, m->largeur}), (std::array{5, 10, 16, 55}));
@@ -53,11 +53,11 @@ TEST_F(Machines, DeuxMachinesEtDoubleClicSurLaSeconde) {
   rep.ecrire("QUEL_02.DAT", "' Tour\r\nBroche\r\n");
   rep.ecrire("QUEL_01.DAT", "' Fraiseuse 3 axes\r\nBroche\r\n");
   ecran.fenetre("LesMachines", relever([](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 1); }));
-  catalogue::fenetre::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(machines, (Textes{" Fraiseuse 3 axes", " Tour"}));
   EXPECT_EQ(fichiers, (Textes{"QUEL_01.DAT", "QUEL_02.DAT"}));
-  EXPECT_EQ(app.Fichier_machine, "QUEL_02.DAT");
+  EXPECT_EQ(etat.Fichier_machine, "QUEL_02.DAT");
   EXPECT_EQ(f.legende, "Quelmar  (Tour)");
   EXPECT_TRUE(ecran.laissees_ouvertes().empty());
   EXPECT_TRUE(ecran.messages().empty());
@@ -69,8 +69,8 @@ TEST_F(Machines, LeBoutonChoisirPrendLaMachineSelectionnee) {
     m["ListeMachines"].selectionner(0);
     ui::cliquer(m, "Choisir");
   });
-  catalogue::fenetre::Montrer_LesMachines(app);
-  EXPECT_EQ(app.Fichier_machine, "QUEL_01.DAT");
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
+  EXPECT_EQ(etat.Fichier_machine, "QUEL_01.DAT");
   EXPECT_EQ(f.legende, "Quelmar  (Fraiseuse 3 axes)");
   EXPECT_TRUE(ecran.laissees_ouvertes().empty());
 }
@@ -78,7 +78,7 @@ TEST_F(Machines, LeBoutonChoisirPrendLaMachineSelectionnee) {
 TEST_F(Machines, NomSansApostrophe) {
   rep.ecrire("QUEL_01.DAT", "Tour\r\n");
   ecran.fenetre("LesMachines", relever([](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 0); }));
-  catalogue::fenetre::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
   EXPECT_EQ(machines, Textes{"our"});
   EXPECT_EQ(f.legende, "Quelmar  (ur)");
 }
@@ -98,7 +98,7 @@ TEST_F(Machines, QuellesFichiersSontListes) {
     const Textes& e = m["ListeMachines"].entrees;
     ui::double_cliquer(m, "ListeMachines", static_cast<int>(std::find(e.begin(), e.end(), " Petite fraiseuse") - e.begin()));
   }));
-  catalogue::fenetre::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
   // In the order of the directory search (by name, case ignored), the two lists side by side.
   EXPECT_EQ(fichiers, (Textes{"QUEL_01.DAT", "quel_03.dat", "QUEL_08.DAT", "QUEL_AB.DAT"}));
   std::map<std::string, std::string> paires;
@@ -108,15 +108,15 @@ TEST_F(Machines, QuellesFichiersSontListes) {
                                                         {"QUEL_08.DAT", ""},
                                                         {"QUEL_AB.DAT", " Perceuse"},
                                                         {"quel_03.dat", " Petite fraiseuse"}}));
-  EXPECT_EQ(app.Fichier_machine, "quel_03.dat");
+  EXPECT_EQ(etat.Fichier_machine, "quel_03.dat");
   EXPECT_EQ(f.legende, "Quelmar  (Petite fraiseuse)");
 }
 
 TEST_F(Machines, AucunFichierMachine) {
   rep.ecrire("QUEL_1.DAT", "' Non\r\n");
-  app.Fichier_machine = "QUEL_01.DAT";
+  etat.Fichier_machine = "QUEL_01.DAT";
   ecran.repondre("Quelmar", ui::Reponse::ok).fenetre("LesMachines", relever());
-  catalogue::fenetre::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 1u);
@@ -128,24 +128,24 @@ TEST_F(Machines, AucunFichierMachine) {
   EXPECT_FALSE(liste_visible);
   EXPECT_FALSE(choisir_visible);
   EXPECT_EQ(ecran.laissees_ouvertes(), Textes{"LesMachines"});
-  EXPECT_EQ(app.Fichier_machine, "QUEL_01.DAT");
+  EXPECT_EQ(etat.Fichier_machine, "QUEL_01.DAT");
 }
 
 TEST_F(Machines, ChoisirSansSelection) {
   rep.ecrire("QUEL_01.DAT", "' Fraiseuse 3 axes\r\n");
-  app.Fichier_machine = "QUEL_02.DAT";
+  etat.Fichier_machine = "QUEL_02.DAT";
   f.fixer_legende("Quelmar  (Tour)");
   std::string fichier_apres_refus, legende_apres_refus;
   ecran.fenetre("LesMachines", [&](ui::Fenetre& m) {
     ui::cliquer(m, "Choisir");
-    fichier_apres_refus = app.Fichier_machine;
+    fichier_apres_refus = etat.Fichier_machine;
     legende_apres_refus = f.legende;
     EXPECT_FALSE(m.dechargee);
     ui::double_cliquer(m, "ListeMachines", 0);
   });
   ecran.repondre("Il faut choisir !", ui::Reponse::ok);
   // The message comes up inside the window's run, on the first Choisir.
-  catalogue::fenetre::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 1u);
@@ -154,31 +154,31 @@ TEST_F(Machines, ChoisirSansSelection) {
   // The machine chosen before is forgotten.
   EXPECT_EQ(fichier_apres_refus, "");
   EXPECT_EQ(legende_apres_refus, "Quelmar  ()");
-  EXPECT_EQ(app.Fichier_machine, "QUEL_01.DAT");
+  EXPECT_EQ(etat.Fichier_machine, "QUEL_01.DAT");
   EXPECT_EQ(f.legende, "Quelmar  (Fraiseuse 3 axes)");
   EXPECT_TRUE(ecran.laissees_ouvertes().empty());
 }
 
 TEST_F(Machines, FermeeSansChoixLaMachineResteLaMeme) {
   rep.ecrire("QUEL_01.DAT", "' Fraiseuse 3 axes\r\n");
-  app.Fichier_machine = "QUEL_02.DAT";
+  etat.Fichier_machine = "QUEL_02.DAT";
   f.fixer_legende("Quelmar  (Tour)");
   ecran.fenetre("LesMachines", [](ui::Fenetre& m) { m.fermer_par_boite(); });
-  catalogue::fenetre::Montrer_LesMachines(app);
-  EXPECT_EQ(app.Fichier_machine, "QUEL_02.DAT");
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
+  EXPECT_EQ(etat.Fichier_machine, "QUEL_02.DAT");
   EXPECT_EQ(f.legende, "Quelmar  (Tour)");
 }
 
 TEST_F(Machines, ChaqueAffichageRelitLeRepertoire) {
   rep.ecrire("QUEL_01.DAT", "' Fraiseuse 3 axes\r\n");
   ecran.fenetre("LesMachines", relever([](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 0); }));
-  catalogue::fenetre::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
   EXPECT_EQ(machines, Textes{" Fraiseuse 3 axes"});
   rep.ecrire("QUEL_02.DAT", "' Tour\r\n");
   ecran.fenetre("LesMachines", relever([](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 1); }));
-  catalogue::fenetre::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
   EXPECT_EQ(machines, (Textes{" Fraiseuse 3 axes", " Tour"}));
-  EXPECT_EQ(app.Fichier_machine, "QUEL_02.DAT");
+  EXPECT_EQ(etat.Fichier_machine, "QUEL_02.DAT");
 }
 
 // A machine file of any size is listed from its first line; one far beyond any catalogue
@@ -191,29 +191,29 @@ TEST_F(Machines, FichierMachineGeant) {
   // Just at the limit, still taken.
   rep.ecrire("QUEL_10.DAT", "' Limite\r\n");
   ASSERT_EQ(::truncate(rep.chemin("QUEL_10.DAT").c_str(), static_cast<off_t>(catalogue::TAILLE_MAX_MACHINE)), 0);
-  app.Fichier_machine = "QUEL_01.DAT";
+  etat.Fichier_machine = "QUEL_01.DAT";
   f.fixer_legende("Quelmar  (Fraiseuse 3 axes)");
   std::string apres_refus;
   ecran.fenetre("LesMachines", relever([&](ui::Fenetre& m) {
     ui::double_cliquer(m, "ListeMachines", 1);
-    apres_refus = app.Fichier_machine + " / " + f.legende;
+    apres_refus = etat.Fichier_machine + " / " + f.legende;
     EXPECT_FALSE(m.dechargee);
     ui::double_cliquer(m, "ListeMachines", 2);
   }));
   ecran.repondre("Quelmar", ui::Reponse::ok);
-  catalogue::fenetre::Montrer_LesMachines(app);
+  catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(machines, (Textes{" Fraiseuse 3 axes", c8(" Géante"), " Limite"}));
   ASSERT_EQ(ecran.messages().size(), 1u);
   EXPECT_EQ(ecran.messages()[0].texte, c8("Le fichier machine quel_09.dat est trop grand (512 Mo) : un fichier "
                                           "machine tient en 16 Mo au plus. Choisissez une autre machine."));
   EXPECT_EQ(apres_refus, "QUEL_01.DAT / Quelmar  (Fraiseuse 3 axes)");
-  EXPECT_EQ(app.Fichier_machine, "QUEL_10.DAT");
+  EXPECT_EQ(etat.Fichier_machine, "QUEL_10.DAT");
   EXPECT_TRUE(ecran.laissees_ouvertes().empty());
   // A file grown past the limit after its choice is not read by the catalogue.
-  app.Fichier_machine = "quel_09.dat";
+  etat.Fichier_machine = "quel_09.dat";
   std::string contenu;
-  EXPECT_FALSE(catalogue::fenetre::Ouvrir_fichier_machine(app, contenu));
+  EXPECT_FALSE(catalogue::fenetre::Ouvrir_fichier_machine(app, etat.Fichier_machine, contenu));
 }
 
 TEST_F(Machines, LeMenuMachineOuvreLaFenetre) {
@@ -223,7 +223,7 @@ TEST_F(Machines, LeMenuMachineOuvreLaFenetre) {
   ecran.fenetre("LesMachines", [](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 1); });
   ui::choisir_menu(f, "Machine");
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
-  EXPECT_EQ(app.Fichier_machine, "QUEL_02.DAT");
+  EXPECT_EQ(etat.Fichier_machine, "QUEL_02.DAT");
   EXPECT_EQ(f.legende, "Quelmar  (Tour)");
   // Liste_Fct1 is not refilled.
   EXPECT_EQ(liste(1).entrees, c8s({"Déplacements", "Cycles", "Broche", "Fin de programme"}));

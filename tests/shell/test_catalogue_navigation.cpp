@@ -45,7 +45,7 @@ TEST_F(Navigation, LesQuatreNiveauxPuisLInsertion) {
   choisir(4, c8("Débourrage standard"));
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(programme(), "N10 G83 Z-20 P3\r\nN20 G80\r\n");
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat.Prgm_Sauve, 0);
   au_niveau1();
   EXPECT_EQ(f.focus, "Liste_Fct1");
 }
@@ -139,14 +139,14 @@ TEST_F(Navigation, LeTitreEstCeluiDuDernierGroupeOuvert) {
 TEST_F(Navigation, UneEntreeVideOuAucuneSelectionNeFaitRien) {
   machine("' M\nBroche\n|Rotation\n||||N M3\n\nFin\n||||N M30\n");
   catalogue::fenetre::Vider_liste(liste(1));
-  ASSERT_EQ(catalogue::fenetre::Charger_fonctions(app), 3);
+  ASSERT_EQ(catalogue::fenetre::Charger_fonctions(app, etat.Fichier_machine), 3);
   ASSERT_EQ(liste(1).entrees[1], "");
   programme("N10 G0 X0\r\n");
   choisir(1, "");
   liste(1).selectionner(-1);
   ui::cliquer(f, "Liste_Fct1");
   EXPECT_EQ(programme(), "N10 G0 X0\r\n");
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
   EXPECT_TRUE(ecran.vues().empty());
   au_niveau1();
 }
@@ -155,7 +155,7 @@ TEST_F(Navigation, UnTitreQueLaNouvelleMachineNAPasOuvreUneListeVide) {
   rep.ecrire("QUEL_02.DAT", dos("' Tour\nDéplacements\n|Rapide\n||||N G0 X#X[0,600]#\n"));
   ecran.fenetre("LesMachines", [](ui::Fenetre& m) { ui::double_cliquer(m, "ListeMachines", 1); });
   ui::choisir_menu(f, "Machine");
-  ASSERT_EQ(app.Fichier_machine, "QUEL_02.DAT");
+  ASSERT_EQ(etat.Fichier_machine, "QUEL_02.DAT");
   choisir(1, "Cycles");
   au_niveau(2, "Cycles");
   EXPECT_TRUE(liste(2).entrees.empty());
@@ -166,7 +166,7 @@ TEST_F(Navigation, UnTitreQueLaNouvelleMachineNAPasOuvreUneListeVide) {
 }
 
 TEST_F(Navigation, MachineIntrouvableOuvreAussiUneListeVide) {
-  app.Fichier_machine = "QUEL_09.DAT";
+  etat.Fichier_machine = "QUEL_09.DAT";
   liste(2).ajouter("reste");
   choisir(1, c8("Déplacements"));
   au_niveau(2, "Déplacements");

@@ -18,7 +18,8 @@ namespace {
 struct Edition : ::testing::Test {
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app, etat);
 
   ui::Controle& prgm() { return (*f)["Prgm_Iso"]; }
   // The program as just opened, with a selection.
@@ -26,7 +27,7 @@ struct Edition : ::testing::Test {
     prgm().fixer_texte(t);
     prgm().fixer_sel_debut(debut);
     prgm().fixer_sel_longueur(longueur);
-    app.Prgm_Sauve = 1;
+    etat.Prgm_Sauve = 1;
   }
 };
 
@@ -35,12 +36,12 @@ TEST_F(Edition, CouperEtCopier) {
   shell::Copier_Click(app);
   EXPECT_EQ(app.presse_papiers, "G0");
   EXPECT_EQ(prgm().texte, "N10 G0 X5\r\n");
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
   shell::Couper_Click(app);
   EXPECT_EQ(app.presse_papiers, "G0");
   EXPECT_EQ(prgm().texte, "N10  X5\r\n");
   EXPECT_EQ(prgm().sel_debut(), 4u);
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat.Prgm_Sauve, 0);
   // With nothing selected, the clipboard is emptied and the text stays.
   texte("N10\r\n", 2);
   shell::Copier_Click(app);
@@ -74,7 +75,7 @@ TEST_F(Edition, Coller) {
     EXPECT_EQ(prgm().texte, c.attendu);
     EXPECT_EQ(prgm().sel_debut(), c.curseur);
     EXPECT_EQ(prgm().sel_longueur(), 0u);
-    EXPECT_EQ(app.Prgm_Sauve, 0);
+    EXPECT_EQ(etat.Prgm_Sauve, 0);
   }
   EXPECT_TRUE(ecran.vues().empty());
 }
@@ -89,7 +90,7 @@ TEST_F(Edition, CollerAuDelaDeLaLimiteEstRefuse) {
   ASSERT_EQ(ecran.messages().size(), 1u);
   EXPECT_NE(ecran.messages()[0].texte.find(c8("coll")), std::string::npos);
   EXPECT_EQ(prgm().texte, plein);
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
   // Exactly up to the limit is accepted.
   app.presse_papiers = "12345";
   shell::Coller_Click(app);
@@ -122,15 +123,16 @@ TEST_F(Edition, Chercher) {
     SCOPED_TRACE(c.nom);
     ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
-    auto fen = shell::creer_Quelmarf(a);
+    shell::Etat etat_a;
+    auto fen = shell::creer_Quelmarf(a, etat_a);
     ui::Controle& p = (*fen)["Prgm_Iso"];
     p.fixer_texte(c.texte);
     p.fixer_sel_debut(c.debut);
     p.fixer_sel_longueur(c.longueur);
-    a.Prgm_Sauve = 1;
+    etat_a.Prgm_Sauve = 1;
     e.fenetre(dialogues::FENETRE_CHERCHER, soutien::chercher(c.cherche));
     if (!c.trouve) e.repondre("Cherche : sans concordance", ui::Reponse::ok);
-    shell::chercher_Click(a);
+    shell::chercher_Click(a, etat_a);
     EXPECT_TRUE(e.script_epuise()) << e.reste();
     if (c.trouve) {
       EXPECT_TRUE(e.messages().empty());
@@ -143,14 +145,14 @@ TEST_F(Edition, Chercher) {
       EXPECT_EQ(p.sel_longueur(), c.longueur);
     }
     EXPECT_EQ(p.texte, c.texte);
-    EXPECT_EQ(a.Prgm_Sauve, 1);
+    EXPECT_EQ(etat_a.Prgm_Sauve, 1);
   }
 }
 
 TEST_F(Edition, ChercherAnnuleNeFaitRien) {
   texte("N10\r\n", 2);
   ecran.fenetre(dialogues::FENETRE_CHERCHER, soutien::annuler());
-  shell::chercher_Click(app);
+  shell::chercher_Click(app, etat);
   EXPECT_TRUE(ecran.script_epuise());
   EXPECT_EQ(ecran.vues().size(), 1u);
   EXPECT_EQ(prgm().sel_debut(), 2u);
@@ -223,7 +225,7 @@ struct Suite : Edition {
 TEST_F(Suite, ChercherLaSuiteTrouveLaSecondeConcordancePuisRepartDuDebut) {
   texte(prog);
   ecran.fenetre(dialogues::FENETRE_CHERCHER, soutien::chercher("G01"));
-  shell::chercher_Click(app);
+  shell::chercher_Click(app, etat);
   ASSERT_EQ(prgm().sel_debut(), 4u);
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::maj_f3));
   EXPECT_EQ(prgm().sel_debut(), 16u);
@@ -240,7 +242,7 @@ TEST_F(Suite, ChercherLaSuiteTrouveLaSecondeConcordancePuisRepartDuDebut) {
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].texte, "G01\r\n" + c8("Fin du programme atteinte. Continuer depuis le début ?"));
   EXPECT_EQ(m[0].boutons, ui::Boutons::oui_non);
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
 }
 
 TEST_F(Suite, SansRechercheChercherLaSuiteOuvreLaRechercheEtF3ResteVide) {
@@ -250,7 +252,7 @@ TEST_F(Suite, SansRechercheChercherLaSuiteOuvreLaRechercheEtF3ResteVide) {
     champ = d["Texte"].texte;
     soutien::chercher("N20")(d);
   });
-  shell::Chercher_suite_Click(app);
+  shell::Chercher_suite_Click(app, etat);
   EXPECT_EQ(champ, "");
   EXPECT_EQ(prgm().sel_debut(), 12u);
   // The find dialog opens empty after a search too.
@@ -258,12 +260,12 @@ TEST_F(Suite, SansRechercheChercherLaSuiteOuvreLaRechercheEtF3ResteVide) {
     champ = d["Texte"].texte;
     soutien::annuler()(d);
   });
-  shell::chercher_Click(app);
+  shell::chercher_Click(app, etat);
   EXPECT_EQ(champ, "");
   // Found nowhere, even from the start.
   texte("N10\r\n", 5);
   ecran.repondre("Chercher la suite", ui::Reponse::oui).repondre("Cherche : sans concordance", ui::Reponse::ok);
-  shell::Chercher_suite_Click(app);
+  shell::Chercher_suite_Click(app, etat);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(prgm().sel_debut(), 5u);
 }
@@ -288,18 +290,18 @@ TEST_F(Suite, RemplacerCelleCiOuLIgnorer) {
                 remplacer("G01", "G1", false, false, {"Remplacer", "Remplacer", "Ignorer", "Remplacer"}));
   // After the last one, the end of the program: the user stops there.
   ecran.repondre("Remplacer", ui::Reponse::non);
-  shell::Remplacer_Click(app);
+  shell::Remplacer_Click(app, etat);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   ASSERT_EQ(ecran.messages().size(), 1u);
   EXPECT_EQ(prgm().texte, "N10 G1 X5\r\nN20 G01 Y5\r\nN30 G1 Z5\r\n");
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat.Prgm_Sauve, 0);
   // Two replacements, two steps.
   ASSERT_TRUE(prgm().annuler());
   ASSERT_TRUE(prgm().annuler());
   EXPECT_EQ(prgm().texte, prog);
   // Find again goes on with Remplacer's text and choices (any case here).
   prgm().fixer_sel_debut(20);
-  shell::Chercher_suite_Click(app);
+  shell::Chercher_suite_Click(app, etat);
   EXPECT_EQ(prgm().sel_debut(), 28u);
 }
 
@@ -322,14 +324,15 @@ TEST_F(Suite, ToutRemplacerEstUnPasEtDonneLeCompte) {
     SCOPED_TRACE(k.nom);
     ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
-    auto fen = shell::creer_Quelmarf(a);
+    shell::Etat etat_a;
+    auto fen = shell::creer_Quelmarf(a, etat_a);
     ui::Controle& p = (*fen)["Prgm_Iso"];
     p.fixer_texte(k.texte);
     p.historique.vider();
     p.fixer_selection(2, 4);
     e.fenetre(dialogues::FENETRE_REMPLACER, remplacer(k.cherche, k.par, k.casse, k.mot, {"Tout"}));
     e.repondre("Remplacer", ui::Reponse::ok);
-    shell::Remplacer_Click(a);
+    shell::Remplacer_Click(a, etat_a);
     ASSERT_TRUE(e.script_epuise()) << e.reste();
     EXPECT_EQ(p.texte, k.attendu);
     EXPECT_EQ(e.messages()[0].texte, c8(k.message.c_str()));
@@ -352,10 +355,10 @@ TEST_F(Suite, RemplacerBoutonsEncadresEtPlaceACoteDuProgramme) {
     ui::cliquer(d, "Fermer");
   };
   ecran.fenetre(dialogues::FENETRE_REMPLACER, regarder);
-  shell::Remplacer_Click(app);
+  shell::Remplacer_Click(app, etat);
   ui::choisir_menu(*f, "Editeur");
   ecran.fenetre(dialogues::FENETRE_REMPLACER, regarder);
-  shell::Remplacer_Click(app);
+  shell::Remplacer_Click(app, etat);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   ASSERT_EQ(gauches.size(), 2u);
   EXPECT_EQ(gauches[0], 0);   // normal mode: the program starts at 42
@@ -365,7 +368,7 @@ TEST_F(Suite, RemplacerBoutonsEncadresEtPlaceACoteDuProgramme) {
 TEST_F(Suite, RemplacerSeSouvientDeSesChampsEtRefuseSansRienAbimer) {
   texte("N10 G0\r\n");
   ecran.fenetre(dialogues::FENETRE_REMPLACER, remplacer("G0", "G1", true, true, {}));
-  shell::Remplacer_Click(app);
+  shell::Remplacer_Click(app, etat);
   ecran.fenetre(dialogues::FENETRE_REMPLACER, [](ui::Fenetre& d) {
     EXPECT_EQ(d["Cherche"].texte, "G0");
     EXPECT_EQ(d["Remplace"].texte, "G1");
@@ -379,20 +382,20 @@ TEST_F(Suite, RemplacerSeSouvientDeSesChampsEtRefuseSansRienAbimer) {
     ui::cliquer(d, "Tout");
     d.fermer_par_boite();
   });
-  shell::Remplacer_Click(app);
+  shell::Remplacer_Click(app, etat);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(ecran.sonneries(), 1);
-  EXPECT_EQ(app.remplacer.cherche, "");
+  EXPECT_EQ(etat.remplacer.cherche, "");
 
   // A replacement that would pass the limit changes nothing.
   texte(std::string(ui::LONGUEUR_MAX_TEXTE - 2, 'X') + "G0");
   ecran.fenetre(dialogues::FENETRE_REMPLACER, remplacer("G0", "G01", false, false, {"Tout"}));
   ecran.repondre("Remplacer", ui::Reponse::ok);
-  shell::Remplacer_Click(app);
+  shell::Remplacer_Click(app, etat);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(prgm().texte.size(), ui::LONGUEUR_MAX_TEXTE);
   EXPECT_NE(ecran.messages().back().texte.find(c8("Rien n'a été remplacé.")), std::string::npos);
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ struct Fichiers : ::testing::Test {
   soutien::Repertoire_temporaire dir;
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
+  shell::Etat etat_shell;
+  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app, etat_shell);
 
   ui::Controle& prgm() { return (*f)["Prgm_Iso"]; }
   std::string titre3() { return (*f)["Titre_3"].legende; }
@@ -41,7 +42,7 @@ struct Fichiers : ::testing::Test {
   void etat(const std::string& texte, const std::string& nom, bool change) {
     prgm().fixer_texte(texte);
     (*f)["Titre_3"].fixer_legende(nom);
-    app.Prgm_Sauve = change ? 0 : 1;
+    etat_shell.Prgm_Sauve = change ? 0 : 1;
   }
   std::vector<std::string> titres_vus() {
     std::vector<std::string> t;
@@ -72,7 +73,7 @@ TEST_F(Fichiers, TableDesEtats) {
     std::string texte, titre3;                   // before
     bool change;
     std::vector<std::pair<std::string, std::string>> avant;  // files on disk before
-    void (*operation)(ui::Application&);
+    void (*operation)(ui::Application&, shell::Etat&);
     std::vector<Pas> script;
     std::string texte_apres, titre3_apres;
     short sauve_apres;
@@ -123,18 +124,18 @@ TEST_F(Fichiers, TableDesEtats) {
        {{"Quelmar Nouveau", Reponse::oui, {}}, choisir("PIECE"), {"Sauvegarder sous", Reponse::non, {}}}, "",
        "", 0, {{"PIECE.CN", ancien}}},
       {"sauvegarder sous, nom sans extension", PROGRAMME, "", true, {},
-       [](ui::Application& a) { shell::Sauvegarder_sous(a); }, {choisir("piece")}, PROGRAMME, piece, 1,
+       [](ui::Application& a, shell::Etat& e) { shell::Sauvegarder_sous(a, e); }, {choisir("piece")}, PROGRAMME, piece, 1,
        {{"PIECE.CN", PROGRAMME}}},
       {"sauvegarder sous sur un fichier existant, non", PROGRAMME, dir.chemin("A.CN"), true,
-       {{"PIECE.CN", ancien}}, [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       {{"PIECE.CN", ancien}}, [](ui::Application& a, shell::Etat& e) { shell::Sauvegarder_sous(a, e); },
        {choisir("PIECE"), {"Sauvegarder sous", Reponse::non, {}}}, PROGRAMME, dir.chemin("A.CN"), 0,
        {{"PIECE.CN", ancien}}},
       {"sauvegarder sous sur un fichier existant, oui", PROGRAMME, "", true, {{"PIECE.CN", ancien}},
-       [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       [](ui::Application& a, shell::Etat& e) { shell::Sauvegarder_sous(a, e); },
        {choisir("PIECE"), {"Sauvegarder sous", Reponse::oui, {}}}, PROGRAMME, piece, 1,
        {{"PIECE.CN", PROGRAMME}}},
       {"sauvegarder sous annulé", PROGRAMME, dir.chemin("A.CN"), true, {},
-       [](ui::Application& a) { shell::Sauvegarder_sous(a); }, {annuler_enregistrer}, PROGRAMME,
+       [](ui::Application& a, shell::Etat& e) { shell::Sauvegarder_sous(a, e); }, {annuler_enregistrer}, PROGRAMME,
        dir.chemin("A.CN"), 0, {}},
       {"sauvegarder, nom connu, programme inchangé: aucune question", PROGRAMME, piece, false,
        {{"PIECE.CN", ancien}}, shell::Sauvegarder_Click, {}, PROGRAMME, piece, 1, {{"PIECE.CN", PROGRAMME}}},
@@ -176,7 +177,7 @@ TEST_F(Fichiers, TableDesEtats) {
       {"quitter, Echap à la question de sauvegarde", PROGRAMME, piece, true, {}, shell::Quitter_Click,
        {sortie_oui, {"Quelmar Ouvrir", Reponse::abandon, {}}}, PROGRAMME, piece, 0, {}},
       {"sauvegarder sous, Echap à la question du fichier existant", PROGRAMME, "", true, {{"PIECE.CN", ancien}},
-       [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       [](ui::Application& a, shell::Etat& e) { shell::Sauvegarder_sous(a, e); },
        {choisir("PIECE"), {"Sauvegarder sous", Reponse::abandon, {}}}, PROGRAMME, "", 0, {{"PIECE.CN", ancien}}},
       // The toolkit's close of the main window.
       {"fermer, programme inchangé: fin sans question", PROGRAMME, piece, false, {}, shell::Fermer_Quelmarf, {},
@@ -194,14 +195,14 @@ TEST_F(Fichiers, TableDesEtats) {
        {{"PIECE.CN", PROGRAMME}}, true},
       // On a disk where case counts, a name differing only in case is the same file.
       {"sauvegarder sous, piece.cn existe: question, oui, remplacé sous son nom", PROGRAMME, "", true,
-       {{"piece.cn", ancien}}, [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       {{"piece.cn", ancien}}, [](ui::Application& a, shell::Etat& e) { shell::Sauvegarder_sous(a, e); },
        {choisir("piece.cn"), {"Sauvegarder sous", Reponse::oui, {}}}, PROGRAMME, dir.chemin("piece.cn"), 1,
        {{"piece.cn", PROGRAMME}}},
       {"sauvegarder sous, piece.cn existe: question, non", PROGRAMME, "", true, {{"piece.cn", ancien}},
-       [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       [](ui::Application& a, shell::Etat& e) { shell::Sauvegarder_sous(a, e); },
        {choisir("piece"), {"Sauvegarder sous", Reponse::non, {}}}, PROGRAMME, "", 0, {{"piece.cn", ancien}}},
       {"sauvegarder sous, piece.cn et PIECE.CN: le nom exact gagne", PROGRAMME, "", true,
-       {{"piece.cn", ancien}, {"PIECE.CN", ancien}}, [](ui::Application& a) { shell::Sauvegarder_sous(a); },
+       {{"piece.cn", ancien}, {"PIECE.CN", ancien}}, [](ui::Application& a, shell::Etat& e) { shell::Sauvegarder_sous(a, e); },
        {choisir("piece"), {"Sauvegarder sous", Reponse::oui, {}}}, PROGRAMME, piece, 1,
        {{"piece.cn", ancien}, {"PIECE.CN", PROGRAMME}}},
       {"sauvegarde de la sortie, Piece.Cn existe: remplacé sans question", PROGRAMME, "", true,
@@ -216,10 +217,11 @@ TEST_F(Fichiers, TableDesEtats) {
     for (const auto& [nom, contenu] : s.avant) dir.ecrire(nom, contenu);
     ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
-    std::unique_ptr<ui::Fenetre> fen = shell::creer_Quelmarf(a);
+    shell::Etat etat_a;
+    std::unique_ptr<ui::Fenetre> fen = shell::creer_Quelmarf(a, etat_a);
     (*fen)["Prgm_Iso"].fixer_texte(s.texte);
     (*fen)["Titre_3"].fixer_legende(s.titre3);
-    a.Prgm_Sauve = s.change ? 0 : 1;
+    etat_a.Prgm_Sauve = s.change ? 0 : 1;
     for (const Pas& p : s.script) {
       if (p.actions)
         e.fenetre(p.titre, p.actions);
@@ -227,7 +229,7 @@ TEST_F(Fichiers, TableDesEtats) {
         e.repondre(p.titre, p.reponse);
     }
     try {
-      s.operation(a);
+      s.operation(a, etat_a);
     } catch (const ui::sans_ecran::Inattendu& x) {
       ADD_FAILURE() << x.what();
       continue;
@@ -241,7 +243,7 @@ TEST_F(Fichiers, TableDesEtats) {
     }
     EXPECT_EQ((*fen)["Prgm_Iso"].texte, s.texte_apres);
     EXPECT_EQ((*fen)["Titre_3"].legende, s.titre3_apres);
-    EXPECT_EQ(a.Prgm_Sauve, s.sauve_apres);
+    EXPECT_EQ(etat_a.Prgm_Sauve, s.sauve_apres);
     EXPECT_EQ(fen->dechargee, s.fin);
     std::vector<std::string> attendus;
     for (const auto& [nom, contenu] : s.apres) {
@@ -260,11 +262,11 @@ TEST_F(Fichiers, TableDesEtats) {
 TEST_F(Fichiers, LesQuestionsEtLeursTextes) {
   etat(PROGRAMME, "", true);
   ecran.repondre("Sortie de Quelmar", Reponse::non);
-  shell::Quitter_Click(app);
+  shell::Quitter_Click(app, etat_shell);
   dir.ecrire("PIECE.CN", "x");
   ecran.fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "PIECE"))
       .repondre("Sauvegarder sous", Reponse::non);
-  shell::Sauvegarder_sous(app);
+  shell::Sauvegarder_sous(app, etat_shell);
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].texte, c8("Etes-vous sûr de vouloir quitter Quelmar ?"));
@@ -277,11 +279,11 @@ TEST_F(Fichiers, OuvrirPuisSauvegarderRecritLesMemesOctets) {
   std::string octets = PROGRAMME + "\r\n\r\n" + c8("(pièce é)") + "\n\r" + std::string(1, '\0') + "\x1a\xff";
   dir.ecrire("P.CN", octets);
   ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.CN"));
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat_shell);
   EXPECT_EQ(prgm().texte, octets);
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat_shell.Prgm_Sauve, 1);
   std::filesystem::remove(dir.chemin("P.CN"));  // gone meanwhile: simply created
-  shell::Sauvegarder_Click(app);
+  shell::Sauvegarder_Click(app, etat_shell);
   EXPECT_EQ(dir.lire("P.CN"), octets);
   EXPECT_TRUE(ecran.vues().size() == 1u);
 }
@@ -302,10 +304,10 @@ TEST_F(Fichiers, RaccourcisDuMenu) {
   ASSERT_FALSE(f->element_menu("Sauvegarder")->actif);
   prgm().fixer_sel_debut(5);
   prgm().remplacer_selection("N20\r\n");
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat_shell.Prgm_Sauve, 0);
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_s));
   EXPECT_EQ(dir.lire("P.CN"), "N10\r\nN20\r\n");
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat_shell.Prgm_Sauve, 1);
   ecran.repondre("Sortie de Quelmar", Reponse::oui).fenetre(dialogues::FENETRE_A_PROPOS, soutien::fermer_a_propos());
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_q));
   EXPECT_TRUE(f->dechargee);
@@ -315,7 +317,7 @@ TEST_F(Fichiers, RaccourcisDuMenu) {
 TEST_F(Fichiers, UnRepertoireQuiFinitParUneBarreNeLaDoublePas) {
   ecran.fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire + "/", "B"));
   etat(PROGRAMME, "", true);
-  ASSERT_TRUE(shell::Sauvegarder_sous(app));
+  ASSERT_TRUE(shell::Sauvegarder_sous(app, etat_shell));
   EXPECT_EQ(titre3(), dir.repertoire + "/B.CN");
 }
 
@@ -328,7 +330,7 @@ TEST_F(Fichiers, OuvrirRefuseUnFichierTropLong) {
   ecran.repondre("Quelmar Ouvrir", Reponse::non)
       .fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "GRAND.CN"))
       .repondre("Erreur sur Quelmar", Reponse::ok);
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat_shell);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 2u);
@@ -336,11 +338,11 @@ TEST_F(Fichiers, OuvrirRefuseUnFichierTropLong) {
   EXPECT_NE(m[1].texte.find("67 108 864"), std::string::npos) << commun::utf8(m[1].texte);
   EXPECT_EQ(prgm().texte, PROGRAMME);
   EXPECT_EQ(titre3(), dir.chemin("A.CN"));
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat_shell.Prgm_Sauve, 0);
   // The longest program that fits opens.
-  app.Prgm_Sauve = 1;
+  etat_shell.Prgm_Sauve = 1;
   ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "JUSTE.CN"));
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat_shell);
   EXPECT_EQ(prgm().texte.size(), ui::LONGUEUR_MAX_TEXTE);
 }
 
@@ -355,7 +357,7 @@ TEST_F(Fichiers, OuvrirUnFichierIlliDonneLaRaison) {
                  std::filesystem::remove(dir.chemin("P.CN"));
                })
       .repondre("Erreur sur Quelmar", Reponse::ok);
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat_shell);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(ecran.messages().back().texte, commun::message_lecture(dir.chemin("P.CN"), {ENOENT}));
   EXPECT_EQ(prgm().texte, PROGRAMME);
@@ -368,11 +370,11 @@ TEST_F(Fichiers, SauvegarderDansUnRepertoireDisparuNeChangeRien) {
   etat(PROGRAMME, nom, true);
   std::filesystem::remove_all(dir.chemin("sous"));
   ecran.repondre("Erreur sur Quelmar", Reponse::ok);
-  shell::Sauvegarder_Click(app);
+  shell::Sauvegarder_Click(app, etat_shell);
   ASSERT_EQ(ecran.messages().size(), 1u);
   EXPECT_EQ(ecran.messages()[0].texte, commun::message_ecriture(nom, {ENOENT}));
   EXPECT_EQ(titre3(), nom);
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat_shell.Prgm_Sauve, 0);
   EXPECT_EQ(prgm().texte, PROGRAMME);
 }
 
@@ -384,13 +386,13 @@ TEST_F(Fichiers, FichierProtegeEnEcritureRefuse) {
     const char* nom;
     std::string titre3;
     std::function<void()> script;
-    void (*operation)(ui::Application&);
+    void (*operation)(ui::Application&, shell::Etat&);
   };
   auto enregistrer_ro = [&] { ecran.fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "RO")); };
   std::vector<Cas> cas = {
       {"sauvegarder (Ctrl+S)", ro, [] {}, shell::Sauvegarder_Click},
       {"sauvegarder sous, oui", "", [&] { enregistrer_ro(); ecran.repondre("Sauvegarder sous", Reponse::oui); },
-       [](ui::Application& a) { shell::Sauvegarder_sous(a); }},
+       [](ui::Application& a, shell::Etat& e) { shell::Sauvegarder_sous(a, e); }},
       {"sauvegarde de la sortie", "",
        [&] {
          ecran.repondre("Sortie de Quelmar", Reponse::oui).repondre("Quelmar Ouvrir", Reponse::oui);
@@ -407,7 +409,7 @@ TEST_F(Fichiers, FichierProtegeEnEcritureRefuse) {
     etat(PROGRAMME, c.titre3, true);
     c.script();
     ecran.repondre("Erreur sur Quelmar", Reponse::ok);
-    c.operation(app);
+    c.operation(app, etat_shell);
     ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
     EXPECT_EQ(ecran.messages().back().texte, c8("Sauvegarde Impossible!\r\nLe fichier ") + ro +
                                                   c8(" est protégé en écriture."));
@@ -416,7 +418,7 @@ TEST_F(Fichiers, FichierProtegeEnEcritureRefuse) {
     ASSERT_EQ(::stat(ro.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
     EXPECT_EQ(titre3(), c.titre3);
-    EXPECT_EQ(app.Prgm_Sauve, 0);
+    EXPECT_EQ(etat_shell.Prgm_Sauve, 0);
     EXPECT_FALSE(f->dechargee);
     EXPECT_EQ(fichiers(), std::vector<std::string>{"RO.CN"});
     ::chmod(ro.c_str(), 0644);
@@ -432,7 +434,7 @@ TEST_F(Fichiers, OuvrirSignaleUnTemporairePlusRecent) {
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.chemin("PIECE.CN").c_str(), avant, 0), 0);
   ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"))
       .repondre("Quelmar Ouvrir", Reponse::ok);
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat_shell);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(prgm().texte, "N10\r\n");  // the program is opened all the same
   ASSERT_EQ(ecran.messages().size(), 1u);
@@ -441,11 +443,11 @@ TEST_F(Fichiers, OuvrirSignaleUnTemporairePlusRecent) {
                                            dir.chemin("PIECE.CN") +
                                            c8(". Il contient peut-être une version plus récente du programme."));
   // Once the program is saved again, the temporary is older and nothing is said.
-  shell::Sauvegarder_Click(app);
+  shell::Sauvegarder_Click(app, etat_shell);
   struct timespec plus_tard[2] = {{1800000000, 0}, {1800000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.chemin("PIECE.CN").c_str(), plus_tard, 0), 0);
   ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "PIECE.CN"));
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat_shell);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(ecran.messages().size(), 1u);
 }
@@ -463,23 +465,23 @@ TEST_F(Fichiers, NomsEnUtf8SurLeDisque) {
     ui::cliquer(fen, "OK");
   });
   app.repertoire_dialogues = dir.repertoire;
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat_shell);
   EXPECT_EQ(listes, (std::vector<std::string>{c8("pièce.CN"), "\xFE\xFE.CN"}));
   EXPECT_EQ(prgm().texte, "N10 G0\r\n");
   EXPECT_EQ(titre3(), dir.repertoire + c8("/pièce.CN"));
   ecran.fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, c8("dérivé")));
-  ASSERT_TRUE(shell::Sauvegarder_sous(app));
+  ASSERT_TRUE(shell::Sauvegarder_sous(app, etat_shell));
   EXPECT_EQ(titre3(), dir.repertoire + c8("/DÉRIVÉ.CN"));
   EXPECT_EQ(dir.lire("DÉRIVÉ.CN"), "N10 G0\r\n");
 
   ecran.fenetre(dialogues::FENETRE_OUVRIR, [&](ui::Fenetre& fen) {
     ui::double_cliquer(fen, "Fichiers", 2);  // DÉRIVÉ.CN, pièce.CN, ■■.CN
   });
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat_shell);
   EXPECT_EQ(prgm().texte, "N10 M3\r\n");
   EXPECT_EQ(titre3(), dir.repertoire + "/\xFE\xFE.CN");
   prgm().fixer_texte("N10 M5\r\n");
-  shell::Sauvegarder_Click(app);
+  shell::Sauvegarder_Click(app, etat_shell);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_TRUE(ecran.messages().empty());
   EXPECT_EQ(dir.lire("日本.CN"), "N10 M5\r\n");
@@ -526,14 +528,14 @@ TEST_F(Disque_plein, LeVieuxFichierResteEntierEtRienNeChange) {
   for (int i = 1; i <= 2000; ++i) long_programme += "N" + std::to_string(i * 10) + " G1 X10\r\n";
   etat(long_programme, nom, true);
   ecran.repondre("Erreur sur Quelmar", Reponse::ok);
-  shell::Sauvegarder_Click(app);
+  shell::Sauvegarder_Click(app, etat_shell);
   ASSERT_EQ(ecran.messages().size(), 1u);
   EXPECT_EQ(ecran.messages()[0].texte, commun::message_ecriture(nom, {ENOSPC}));
   std::string lu;
   ASSERT_TRUE(commun::lire_fichier(nom, lu).ok());
   EXPECT_EQ(lu, "ANCIEN\r\n");
   EXPECT_EQ(contenu_petit(), std::vector<std::string>{"P.CN"});  // no temporary left
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat_shell.Prgm_Sauve, 0);
   EXPECT_EQ(titre3(), nom);
 
   // Save as there, answered Yes to the replacement: same failure, same nothing.
@@ -541,28 +543,28 @@ TEST_F(Disque_plein, LeVieuxFichierResteEntierEtRienNeChange) {
       .repondre("Sauvegarder sous", Reponse::oui)
       .repondre("Erreur sur Quelmar", Reponse::ok);
   (*f)["Titre_3"].fixer_legende("");
-  EXPECT_FALSE(shell::Sauvegarder_sous(app));
+  EXPECT_FALSE(shell::Sauvegarder_sous(app, etat_shell));
   EXPECT_EQ(titre3(), "");
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat_shell.Prgm_Sauve, 0);
 
   // New and Quit whose save failed keep the program open.
   ecran.repondre("Quelmar Nouveau", Reponse::oui)
       .fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "Q"))
       .repondre("Erreur sur Quelmar", Reponse::ok);
-  shell::Nouveau_Click(app);
+  shell::Nouveau_Click(app, etat_shell);
   EXPECT_EQ(prgm().texte, long_programme);
   // Open whose save failed does not go on to replace the program.
   ecran.repondre("Quelmar Ouvrir", Reponse::oui)
       .fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "Q"))
       .repondre("Erreur sur Quelmar", Reponse::ok);
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat_shell);
   EXPECT_EQ(prgm().texte, long_programme);
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat_shell.Prgm_Sauve, 0);
   ecran.repondre("Sortie de Quelmar", Reponse::oui)
       .repondre("Quelmar Ouvrir", Reponse::oui)
       .fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(point, "P"))
       .repondre("Erreur sur Quelmar", Reponse::ok);
-  shell::Quitter_Click(app);
+  shell::Quitter_Click(app, etat_shell);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_FALSE(f->dechargee);  // no About box, still running
   EXPECT_EQ(prgm().texte, long_programme);
@@ -593,11 +595,11 @@ TEST_F(Fichiers, SansCanalLibreOuvertureEtSauvegardeImpossibles) {
       .fenetre(dialogues::FENETRE_OUVRIR, puis_plus_de_canal("P.CN"))
       .repondre("Erreur sur Quelmar", Reponse::ok);
   plein.emplace();
-  shell::Sauvegarder_Click(app);
+  shell::Sauvegarder_Click(app, etat_shell);
   plein.reset();
-  shell::Sauvegarder_sous(app);
+  shell::Sauvegarder_sous(app, etat_shell);
   plein.reset();
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat_shell);
   plein.reset();
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   auto m = ecran.messages();
@@ -607,7 +609,7 @@ TEST_F(Fichiers, SansCanalLibreOuvertureEtSauvegardeImpossibles) {
   EXPECT_EQ(m[3].texte, "Ouverture impossible!");
   EXPECT_EQ(prgm().texte, PROGRAMME);
   EXPECT_EQ(titre3(), dir.chemin("A.CN"));
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat_shell.Prgm_Sauve, 0);
   EXPECT_FALSE(commun::existe(dir.chemin("B.CN")));
   EXPECT_EQ(dir.lire("P.CN"), "N10\r\n");
 }

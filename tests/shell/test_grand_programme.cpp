@@ -33,14 +33,15 @@ struct Grand_programme : ::testing::Test {
   soutien::Repertoire_temporaire dir;
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app, etat);
   const std::string nom = dir.chemin("GRAND.CN");
 
   Grand_programme() { dir.ecrire("GRAND.CN", programme()); }
   ui::Controle& prgm() { return (*f)["Prgm_Iso"]; }
   void ouvrir() {
     ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "GRAND.CN"));
-    shell::Ouvrir_Click(app);
+    shell::Ouvrir_Click(app, etat);
     ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   }
   // Typed key by key at the caret, as one run.
@@ -60,7 +61,7 @@ struct Grand_programme : ::testing::Test {
 TEST_F(Grand_programme, OuvertEditeRenumeroteVerifieEtSauvegardeOctetPourOctet) {
   ouvrir();
   ASSERT_EQ(prgm().texte, programme());
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
   ASSERT_FALSE(ecran.travaux().empty());
   EXPECT_EQ(ecran.travaux().back().libelle, "Ouverture du programme");
 
@@ -97,7 +98,7 @@ TEST_F(Grand_programme, OuvertEditeRenumeroteVerifieEtSauvegardeOctetPourOctet) 
   ASSERT_EQ(prgm().texte, renumerote);
   EXPECT_EQ(prgm().texte.substr(prgm().texte.debut_ligne(4), 21), "N10 G90 G94 G17 G21\r\n");
   EXPECT_NE(prgm().texte.find("N" + std::to_string(10 * n) + " M02\r\n"), std::string::npos);
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat.Prgm_Sauve, 0);
 
   // The plunge of each pass, checked against a rule that holds and one that never does.
   const std::vector<verification::Regle> regles = {
@@ -115,8 +116,8 @@ TEST_F(Grand_programme, OuvertEditeRenumeroteVerifieEtSauvegardeOctetPourOctet) 
       << commun::utf8(rapport.texte.chaine());
 
   // Saved: the file holds what the box shows, byte for byte.
-  shell::Sauvegarder_Click(app);
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  shell::Sauvegarder_Click(app, etat);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
   EXPECT_EQ(dir.lire("GRAND.CN"), prgm().texte.chaine());
 
   // One undo gives back the text as it was before F4.
@@ -155,15 +156,15 @@ TEST_F(Grand_programme, UneOperationArreteeNeChangeRien) {
   // A save stopped: the file is as it was, the program still changed; at Quit, the
   // program stays open.
   ecran.arreter_travail("Sauvegarde du programme", 0.3);
-  shell::Sauvegarder_Click(app);
+  shell::Sauvegarder_Click(app, etat);
   EXPECT_TRUE(ecran.travaux().back().arrete);
   EXPECT_EQ(dir.lire("GRAND.CN"), programme());
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat.Prgm_Sauve, 0);
   ecran.repondre("Sortie de Quelmar", Reponse::oui)
       .repondre("Quelmar Ouvrir", Reponse::oui)
       .fenetre(dialogues::FENETRE_ENREGISTRER, soutien::choisir_fichier(dir.repertoire, "GRAND.CN"))
       .arreter_travail("Sauvegarde du programme", 0.5);
-  shell::Quitter_Click(app);
+  shell::Quitter_Click(app, etat);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_FALSE(f->dechargee);
   EXPECT_EQ(dir.lire("GRAND.CN"), programme());
@@ -174,7 +175,7 @@ TEST_F(Grand_programme, UneOperationArreteeNeChangeRien) {
   ecran.repondre("Quelmar Ouvrir", Reponse::non)
       .fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "AUTRE.CN"))
       .arreter_travail("Ouverture du programme", 0.5);
-  shell::Ouvrir_Click(app);
+  shell::Ouvrir_Click(app, etat);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(prgm().texte, avant);
   EXPECT_EQ((*f)["Titre_3"].legende, titre);
@@ -197,7 +198,7 @@ TEST_F(Grand_programme, UneOperationArreteeNeChangeRien) {
   EXPECT_TRUE(ecran.travaux().back().arrete);
   prgm().fixer_sel_debut(0);
   ecran.fenetre(dialogues::FENETRE_CHERCHER, soutien::chercher("G99")).arreter_travail("Recherche", 0.5);
-  shell::chercher_Click(app);
+  shell::chercher_Click(app, etat);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_TRUE(ecran.travaux().back().arrete);
   EXPECT_EQ(prgm().sel_longueur(), 0u);

@@ -33,7 +33,8 @@ struct Impression : ::testing::Test {
   soutien::Repertoire_temporaire dir;
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> f = shell::creer_Quelmarf(app, etat);
   std::string ancien_path;
   std::string recu;  // where the fake lp puts what it read
 
@@ -61,7 +62,7 @@ struct Impression : ::testing::Test {
   void programme(const std::string& texte, const std::string& nom) {
     (*f)["Prgm_Iso"].fixer_texte(texte);
     (*f)["Titre_3"].fixer_legende(nom);
-    app.Prgm_Sauve = 1;
+    etat.Prgm_Sauve = 1;
   }
   std::vector<std::string> textes(const char* titre) {
     std::vector<std::string> t;
@@ -94,7 +95,7 @@ TEST_F(Impression, OctetsDuTravailAvecEtSansNom) {
   EXPECT_EQ(ecran.messages()[0].texte, "Imprimer ce programme ?");
   EXPECT_EQ(ecran.messages()[0].boutons, ui::Boutons::oui_non);
   EXPECT_EQ((*f)["Prgm_Iso"].texte, corps);  // the document is not touched
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
 }
 
 // A file whose name code page 850 cannot show prints under its real name.
@@ -139,7 +140,8 @@ TEST_F(Impression, SansLpUnMessageParEtape) {
     SCOPED_TRACE(c.nom);
     ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
-    auto fen = shell::creer_Quelmarf(a);
+    shell::Etat etat_a;
+    auto fen = shell::creer_Quelmarf(a, etat_a);
     (*fen)["Prgm_Iso"].fixer_texte("N10\r\n");
     (*fen)["Titre_3"].fixer_legende(c.nom);
     e.repondre("Quelmar Imprimer", Reponse::oui);
@@ -178,13 +180,11 @@ TEST_F(Impression, LpQuiNeLitPasDonneUneErreurDES) {
   EXPECT_EQ(apres.sa_handler, avant.sa_handler);  // put back as it was
 }
 
-TEST_F(Impression, LOperationInstalleeSertAuCompteRendu) {
+// The verification's report, printed as its window prints it: no heading.
+TEST_F(Impression, LOperationSertAuCompteRendu) {
   faux_lp("cat > \"$R\"");
-  EXPECT_FALSE(app.imprimer);
-  shell::Installer_impression(app);
-  ASSERT_TRUE(app.imprimer);
   ecran.repondre("Quelmar Imprimer", Reponse::oui);
-  app.imprimer("", c8("Règle 1 : défaut"), c8("Imprimer le compte rendu ?"));
+  impression::Imprimer_document(app.ecran, "", c8("Règle 1 : défaut"), c8("Imprimer le compte rendu ?"));
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(ecran.messages()[0].texte, c8("Imprimer le compte rendu ?"));
   EXPECT_EQ(dir.lire("recu"), "R\xc3\xa8gle 1 : d\xc3\xa9" "faut\f\r\n");
@@ -221,6 +221,7 @@ TEST_F(Impression, LpQuiNeRepondPasEstArreteAuDelai) {
     SCOPED_TRACE(c.nom);
     ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
+    shell::Etat etat_a;
     faux_lp(c.script);
     std::filesystem::remove(recu + ".pid");
     e.repondre("Quelmar Imprimer", Reponse::oui).repondre(c8(TITRE_IMPRIMANTE), Reponse::ok);
@@ -256,6 +257,7 @@ TEST_F(Impression, LpQuiEchoueDitPourquoi) {
     SCOPED_TRACE(c.nom);
     ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
+    shell::Etat etat_a;
     faux_lp(c.script);
     e.repondre("Quelmar Imprimer", Reponse::oui);
     for (size_t i = 0; i < c.messages.size(); ++i) e.repondre(c8(TITRE_IMPRIMANTE), Reponse::ok);

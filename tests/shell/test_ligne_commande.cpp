@@ -103,6 +103,7 @@ struct Ligne_demarrage : ::testing::Test {
   soutien::Repertoire_temporaire dir;
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
+  shell::Etat etat;
   std::string legende, titre3, texte;
   short sauve = -1;
   std::function<void(ui::Fenetre&)> dans_la_fenetre;
@@ -117,7 +118,7 @@ struct Ligne_demarrage : ::testing::Test {
       legende = f.legende;
       titre3 = f["Titre_3"].legende;
       texte = f["Prgm_Iso"].texte;
-      sauve = app.Prgm_Sauve;
+      sauve = etat.Prgm_Sauve;
       if (dans_la_fenetre) dans_la_fenetre(f);
       f.fermer_par_boite();
     });
@@ -144,16 +145,17 @@ TEST_F(Ligne_demarrage, MachineDonneeSansLaFenetreDesMachines) {
     SCOPED_TRACE(c.donnee);
     ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
+    shell::Etat etat_a;
     std::string vue;
     e.fenetre(A_PROPOS, soutien::fermer_a_propos()).fenetre("Quelmarf", [&](ui::Fenetre& f) {
       vue = f.legende;
       EXPECT_EQ(f["Liste_Fct1"].entrees, std::vector<std::string>{"Broche"});
       f.fermer_par_boite();
     });
-    EXPECT_EQ(shell::Demarrer(a, {c.donnee, ""}), 0);
+    EXPECT_EQ(shell::Demarrer(a, etat_a, {c.donnee, ""}), 0);
     EXPECT_TRUE(e.script_epuise()) << e.reste();
     EXPECT_EQ(vue, c.legende);
-    EXPECT_EQ(a.Fichier_machine, c.fichier_machine);
+    EXPECT_EQ(etat_a.Fichier_machine, c.fichier_machine);
     ASSERT_EQ(e.vues().size(), 2u) << "no machine window";
   }
 }
@@ -175,7 +177,7 @@ TEST_F(Ligne_demarrage, LesReglesDUneMachineDonneeSontChercheesACoteDElle) {
   };
   ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
   principale();
-  EXPECT_EQ(shell::Demarrer(app, {"tour/QUEL_02.DAT", ""}), 0);
+  EXPECT_EQ(shell::Demarrer(app, etat, {"tour/QUEL_02.DAT", ""}), 0);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(fichier, "tour/quel_02.ver");
   EXPECT_NE(rapport.find("avant la fonction M4"), std::string::npos) << rapport;
@@ -188,8 +190,9 @@ TEST_F(Ligne_demarrage, UneMachineDonneeIllisibleArreteLeDemarrage) {
     SCOPED_TRACE(donnee);
     ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
+    shell::Etat etat_a;
     e.fenetre(A_PROPOS, soutien::fermer_a_propos()).repondre(c8("ERREUR sur fichier Quel_xx.DAT"), Reponse::ok);
-    EXPECT_EQ(shell::Demarrer(a, {donnee, ""}), 1);
+    EXPECT_EQ(shell::Demarrer(a, etat_a, {donnee, ""}), 1);
     EXPECT_TRUE(e.script_epuise()) << e.reste();
     ASSERT_EQ(e.messages().size(), 1u);
     EXPECT_EQ(e.messages()[0].texte, c8("Le chargement des fonctions ISO n'a pas pu se faire. Il faut qu'un "
@@ -216,14 +219,14 @@ TEST_F(Ligne_demarrage, ProgrammeOuvertApresLeChoixDeLaMachine) {
     ecran.fenetre(A_PROPOS, soutien::fermer_a_propos())
         .fenetre("LesMachines", [](ui::Fenetre& f) { ui::double_cliquer(f, "ListeMachines", 0); });
     principale();
-    EXPECT_EQ(shell::Demarrer(app, {"", c.donne}), 0);
+    EXPECT_EQ(shell::Demarrer(app, etat, {"", c.donne}), 0);
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
     EXPECT_EQ(vues(), (std::vector<std::string>{A_PROPOS, "LesMachines", "Quelmarf"}));
     EXPECT_EQ(legende, "Quelmar  (Fraiseuse 3 axes)");
     EXPECT_EQ(titre3, c.titre3);
     EXPECT_EQ(texte, contenu);
     EXPECT_EQ(sauve, 1);
-    app.Fichier_machine.clear();
+    etat.Fichier_machine.clear();
   }
 }
 
@@ -237,7 +240,7 @@ TEST_F(Ligne_demarrage, NomAccentueDeLaLigneDeCommande) {
     ecran = ui::sans_ecran::Ecran_test();
     ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
     principale();
-    EXPECT_EQ(shell::Demarrer(app, {"QUEL_01.DAT", donne}), 0);
+    EXPECT_EQ(shell::Demarrer(app, etat, {"QUEL_01.DAT", donne}), 0);
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
     EXPECT_EQ(titre3, ici + c8("/pièce.CN"));
     EXPECT_EQ(texte, "N10 G0 X0\r\n");
@@ -250,7 +253,7 @@ TEST_F(Ligne_demarrage, NomAccentueDeLaLigneDeCommande) {
   ecran = ui::sans_ecran::Ecran_test();
   ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
   principale();
-  EXPECT_EQ(shell::Demarrer(app, {"QUEL_01.DAT", "dérivé.cn"}), 0);
+  EXPECT_EQ(shell::Demarrer(app, etat, {"QUEL_01.DAT", "dérivé.cn"}), 0);
   EXPECT_EQ(titre3, ici + c8("/dérivé.cn"));
   EXPECT_EQ(dir.lire("dérivé.cn"), "N10 M30\r\n");
 }
@@ -264,7 +267,7 @@ TEST_F(Ligne_demarrage, UnNomNouveauCommenceUnProgrammeQueSauvegarderCree) {
   };
   ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
   principale();
-  EXPECT_EQ(shell::Demarrer(app, {"QUEL_01.DAT", "tour/nouveau.cn"}), 0);
+  EXPECT_EQ(shell::Demarrer(app, etat, {"QUEL_01.DAT", "tour/nouveau.cn"}), 0);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(titre3, ici + "/tour/nouveau.cn") << "kept as typed";
   EXPECT_EQ(sauve, 1);
@@ -287,7 +290,7 @@ TEST_F(Ligne_demarrage, UnProgrammeIllisibleDonneLeMessageDOuvrir) {
     ecran = ui::sans_ecran::Ecran_test();
     ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
     principale().repondre("Erreur sur Quelmar", Reponse::ok);
-    EXPECT_EQ(shell::Demarrer(app, {"QUEL_01.DAT", c.donne}), 0);
+    EXPECT_EQ(shell::Demarrer(app, etat, {"QUEL_01.DAT", c.donne}), 0);
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
     // The message stands over the main window, shown first.
     EXPECT_EQ(vues(), (std::vector<std::string>{A_PROPOS, "Quelmarf", "Erreur sur Quelmar"}));

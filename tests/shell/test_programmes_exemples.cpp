@@ -105,6 +105,7 @@ TEST(Programmes_exemples, OuvertsRenumerotesEtVerifies) {
 
     ui::sans_ecran::Ecran_test ecran;
     ui::Application app{ecran};
+    shell::Etat etat_shell;
     std::string ouvert, renumerote, rapport, etat;
     ecran.fenetre(dialogues::FENETRE_A_PROPOS, soutien::fermer_a_propos())
         .fenetre("Quelmarf", [&](ui::Fenetre& f) {
@@ -124,7 +125,7 @@ TEST(Programmes_exemples, OuvertsRenumerotesEtVerifies) {
           f.fermer_par_boite();
         });
     // Every box is one the script expects: no unresolved reference, no syntax error.
-    EXPECT_EQ(shell::Demarrer(app, {machine, p.nom}), 0);
+    EXPECT_EQ(shell::Demarrer(app, etat_shell, {machine, p.nom}), 0);
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
     EXPECT_EQ(ouvert, original);
     EXPECT_EQ(renumerote, attendu);

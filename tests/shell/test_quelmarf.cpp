@@ -27,6 +27,7 @@ struct Demarrage : ::testing::Test {
   soutien::Repertoire_temporaire dir;
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
+  shell::Etat etat;
 };
 
 TEST_F(Demarrage, AboutPuisMachinePuisFenetrePrincipale) {
@@ -44,7 +45,7 @@ TEST_F(Demarrage, AboutPuisMachinePuisFenetrePrincipale) {
         legende_vue = f.legende;
         liste1 = f["Liste_Fct1"].entrees;
         EXPECT_TRUE(f.maximisee);
-        EXPECT_EQ(app.Prgm_Sauve, 1);
+        EXPECT_EQ(etat.Prgm_Sauve, 1);
         EXPECT_TRUE(f["Liste_Fct1"].visible);
         EXPECT_EQ(f["Liste_Fct1"].hauteur, 15);
         EXPECT_FALSE(f["Annule"].visible);
@@ -54,7 +55,7 @@ TEST_F(Demarrage, AboutPuisMachinePuisFenetrePrincipale) {
         EXPECT_EQ(f.focus, "Prgm_Iso");
         f.fermer_par_boite();
       });
-  EXPECT_EQ(shell::Demarrer(app), 0);
+  EXPECT_EQ(shell::Demarrer(app, etat), 0);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(legende_vue, "Quelmar  (Fraiseuse 3 axes)");
   EXPECT_EQ(liste1, (std::vector<std::string>{c8("Déplacements"), "Broche"}));
@@ -71,7 +72,7 @@ TEST_F(Demarrage, SansMachineChoisieLeProgrammeSeTermine) {
   ecran.fenetre(dialogues::FENETRE_A_PROPOS, soutien::fermer_a_propos())
       .fenetre("LesMachines", [](ui::Fenetre& f) { f.fermer_par_boite(); })
       .repondre(c8("ERREUR sur fichier Quel_xx.DAT"), Reponse::ok);
-  EXPECT_EQ(shell::Demarrer(app), 1);
+  EXPECT_EQ(shell::Demarrer(app, etat), 1);
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 1u);
@@ -86,7 +87,7 @@ TEST_F(Demarrage, FichierToutEnCommentairesTermineAussi) {
   ecran.fenetre(dialogues::FENETRE_A_PROPOS, soutien::fermer_a_propos())
       .fenetre("LesMachines", [](ui::Fenetre& f) { ui::double_cliquer(f, "ListeMachines", 0); })
       .repondre(c8("ERREUR sur fichier Quel_xx.DAT"), Reponse::ok);
-  EXPECT_EQ(shell::Demarrer(app), 1);
+  EXPECT_EQ(shell::Demarrer(app, etat), 1);
   EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
 }
 
@@ -95,8 +96,8 @@ struct Fenetre_principale : Demarrage {
   std::unique_ptr<ui::Fenetre> f;
   void SetUp() override {
     dir.ecrire("QUEL_01.DAT", c8(MACHINE));
-    app.Fichier_machine = "QUEL_01.DAT";
-    f = shell::creer_Quelmarf(app);
+    etat.Fichier_machine = "QUEL_01.DAT";
+    f = shell::creer_Quelmarf(app, etat);
     ASSERT_TRUE(ui::charger(*f));
   }
   bool actif(const char* n) { return f->element_menu(n)->actif; }
@@ -115,7 +116,7 @@ TEST_F(Fenetre_principale, MenuFichierSuitLeTexteEtLeDrapeau) {
   };
   for (const auto& c : cas) {
     (*f)["Prgm_Iso"].fixer_texte(c.texte);
-    app.Prgm_Sauve = c.sauve ? 1 : 0;
+    etat.Prgm_Sauve = c.sauve ? 1 : 0;
     ui::ouvrir_menu(*f, "Fichier");
     SCOPED_TRACE(std::string(c.texte) + (c.sauve ? " sauvé" : " changé"));
     EXPECT_EQ(actif("Sauvegarder"), c.sauvegarder);
@@ -183,18 +184,18 @@ TEST_F(Fenetre_principale, ModeEditeurQuitteAuNiveau2MontreLeNiveau1) {
 
 TEST_F(Fenetre_principale, ToutChangementMarqueLeProgrammeChange) {
   ui::Controle& p = (*f)["Prgm_Iso"];
-  EXPECT_EQ(app.Prgm_Sauve, 1);
+  EXPECT_EQ(etat.Prgm_Sauve, 1);
   p.remplacer_selection("N");
-  EXPECT_EQ(app.Prgm_Sauve, 0);
-  app.Prgm_Sauve = 1;
+  EXPECT_EQ(etat.Prgm_Sauve, 0);
+  etat.Prgm_Sauve = 1;
   p.fixer_texte("N10\r\n");
-  EXPECT_EQ(app.Prgm_Sauve, 0);
-  app.Prgm_Sauve = 1;
+  EXPECT_EQ(etat.Prgm_Sauve, 0);
+  etat.Prgm_Sauve = 1;
   // The append operation lands at the end whatever the caret, and ends with CR LF.
   p.fixer_sel_debut(1);
   ASSERT_TRUE(p.ajouter_a_la_fin("N20"));
   EXPECT_EQ(p.texte, "N10\r\nN20\r\n");
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat.Prgm_Sauve, 0);
 }
 
 TEST_F(Fenetre_principale, AjoutJointLaDerniereLigneSansFin) {
@@ -207,13 +208,13 @@ TEST_F(Fenetre_principale, AjoutJointLaDerniereLigneSansFin) {
 TEST_F(Fenetre_principale, FermetureParLaBoite) {
   // Nothing unsaved: it ends at once, without a question.
   (*f)["Prgm_Iso"].fixer_texte("N10 G0\r\n");
-  app.Prgm_Sauve = 1;
+  etat.Prgm_Sauve = 1;
   f->fermer_par_boite();
   EXPECT_TRUE(f->dechargee);
   EXPECT_TRUE(ecran.vues().empty());
   // Unsaved: the save-first question comes first (the whole table is with the Fichier menu's).
   f->dechargee = false;
-  app.Prgm_Sauve = 0;
+  etat.Prgm_Sauve = 0;
   ecran.repondre("Quelmar Ouvrir", Reponse::abandon);
   f->fermer_par_boite();
   EXPECT_FALSE(f->dechargee);

@@ -23,7 +23,8 @@ struct Txt {
 struct Commande_options : ::testing::Test {
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
-  std::unique_ptr<ui::Fenetre> quelmarf = shell::creer_Quelmarf(app);
+  shell::Etat etat;
+  std::unique_ptr<ui::Fenetre> quelmarf = shell::creer_Quelmarf(app, etat);
   Txt txt;
   int changements = 0;
 
@@ -83,7 +84,7 @@ TEST_F(Commande_options, ToutLeProgramme) {
   ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
   EXPECT_EQ(prgm().texte, "%\nO1 (CAME)\nN100 G0 X0\nN120 G1 X5\nN140 IF [#1 EQ 1] GOTO100\n%");
   EXPECT_EQ(changements, 1);
-  EXPECT_EQ(app.Prgm_Sauve, 0);
+  EXPECT_EQ(etat.Prgm_Sauve, 0);
   EXPECT_TRUE(ecran.messages().empty());
 }
 

@@ -44,11 +44,12 @@ struct Urgence : ::testing::Test {
   Variable temporaire{"TMPDIR", dir.chemin("tmp")};
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
+  shell::Etat etat;
   std::unique_ptr<ui::Fenetre> f;
   void SetUp() override {
     dir.ecrire("QUEL_01.DAT", "' Essai\r\nBroche\r\n||||N M3\r\n");
-    app.Fichier_machine = "QUEL_01.DAT";
-    f = shell::creer_Quelmarf(app);
+    etat.Fichier_machine = "QUEL_01.DAT";
+    f = shell::creer_Quelmarf(app, etat);
     ASSERT_TRUE(ui::charger(*f));
   }
   // The current directory removed under the program; back in the scratch one at the end.
@@ -66,9 +67,9 @@ struct Urgence : ::testing::Test {
 
 TEST_F(Urgence, RienANePasPerdre) {
   std::string erreur;
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), "");  // unchanged
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, etat, erreur), "");  // unchanged
   app.Prgm_Iso().fixer_texte("");
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), "");  // changed, but empty
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, etat, erreur), "");  // changed, but empty
   EXPECT_FALSE(dir.lire("QUELMAR.SAV").size());
 }
 
@@ -76,7 +77,7 @@ TEST_F(Urgence, SansFichierCourantDansQUELMAR_SAV) {
   std::string octets = "N10 G0 X\x82\r\nN20";
   app.Prgm_Iso().fixer_texte(octets);
   std::string erreur;
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), dir.chemin("QUELMAR.SAV"));
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, etat, erreur), dir.chemin("QUELMAR.SAV"));
   EXPECT_EQ(dir.lire("QUELMAR.SAV"), octets);
 }
 
@@ -85,7 +86,7 @@ TEST_F(Urgence, ABoteDuFichierCourantSansToucherLOriginal) {
   (*f)["Titre_3"].fixer_legende(original);
   app.Prgm_Iso().fixer_texte("N10 G1\r\n");
   std::string erreur;
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), original + ".SAV");
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, etat, erreur), original + ".SAV");
   EXPECT_EQ(dir.lire("PIECE.CN"), "N10 G0\r\n");
   EXPECT_EQ(dir.lire("PIECE.CN.SAV"), "N10 G1\r\n");
 }
@@ -94,7 +95,7 @@ TEST_F(Urgence, RepertoireDuFichierDisparuDansQUELMAR_SAV) {
   (*f)["Titre_3"].fixer_legende(dir.chemin("disparu/PIECE.CN"));
   app.Prgm_Iso().fixer_texte("N10\r\n");
   std::string erreur;
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), dir.chemin("QUELMAR.SAV"));
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, etat, erreur), dir.chemin("QUELMAR.SAV"));
   EXPECT_EQ(erreur, "");
   EXPECT_EQ(dir.lire("QUELMAR.SAV"), "N10\r\n");
 }
@@ -105,7 +106,7 @@ TEST_F(Urgence, NullePartOuEcrireDonneLesRaisons) {
   std::string erreur, nom;
   {
     Courant_disparu c(*this);
-    nom = shell::Sauvegarde_urgence(app, erreur);
+    nom = shell::Sauvegarde_urgence(app, etat, erreur);
   }
   EXPECT_EQ(nom, "");
   // Each place tried says why (the home and temporary directories do not exist).
@@ -123,13 +124,13 @@ TEST_F(Urgence, JamaisAuTraversDUnLienNiSurUnFichierExistant) {
   std::string erreur;
   // A planted link, then an older rescue: the next free names.
   ASSERT_EQ(::symlink("autre/victime.txt", dir.chemin("PIECE.CN.SAV").c_str()), 0);
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), piece + ".SAV1");
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, etat, erreur), piece + ".SAV1");
   app.Prgm_Iso().fixer_texte("N10 G2\r\n");
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), piece + ".SAV2");
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, etat, erreur), piece + ".SAV2");
   // A dangling link is a taken name too.
   ASSERT_EQ(::symlink("autre/nouveau.txt", dir.chemin("QUELMAR.SAV").c_str()), 0);
   (*f)["Titre_3"].fixer_legende("");
-  EXPECT_EQ(shell::Sauvegarde_urgence(app, erreur), dir.chemin("QUELMAR.SAV1"));
+  EXPECT_EQ(shell::Sauvegarde_urgence(app, etat, erreur), dir.chemin("QUELMAR.SAV1"));
   EXPECT_EQ(dir.lire("autre/victime.txt"), "a garder\n");
   EXPECT_FALSE(std::filesystem::exists(dir.chemin("autre/nouveau.txt")));
   EXPECT_EQ(dir.lire("PIECE.CN"), "N10 G0\r\n");
@@ -147,7 +148,7 @@ TEST_F(Urgence, ABoteDUnFichierAuNomIntraduisible) {
   (*f)["Titre_3"].fixer_legende(commun::nom_complet(dir.repertoire, montres[0]));
   app.Prgm_Iso().fixer_texte("N10 G1\r\n");
   std::string erreur;
-  std::string nom = shell::Sauvegarde_urgence(app, erreur);
+  std::string nom = shell::Sauvegarde_urgence(app, etat, erreur);
   EXPECT_EQ(commun::nom_en_utf8(nom), dir.chemin("日本.CN.SAV"));
   EXPECT_EQ(dir.lire("日本.CN.SAV"), "N10 G1\r\n");
   commun::fixer_jeu_des_noms("");
@@ -192,7 +193,7 @@ TEST_F(Urgence, OuVaLeFichierEtAvecQuelsDroits) {
     {
       std::optional<Courant_disparu> d;
       if (c.courant_disparu) d.emplace(*this);
-      nom = shell::Sauvegarde_urgence(app, erreur);
+      nom = shell::Sauvegarde_urgence(app, etat, erreur);
     }
     EXPECT_EQ(nom, c.attendu) << erreur;
     std::string plein = nom.empty() || nom[0] == '/' ? nom : dir.chemin(nom);

@@ -11,27 +11,29 @@ namespace catalogue::fenetre {
 
 // ---- the lists, filled from the current machine file
 // No file stays open: each reader takes the whole file afresh at each call.
+// Fichier_machine is the current machine file's name, which LesMachines writes.
 // The text of the current machine file (Fichier_machine less its blanks, opened by its bare
 // name in the current directory). With no machine chosen yet, LesMachines is shown first.
 // False when there is still no name, or the file cannot be read.
-bool Ouvrir_fichier_machine(ui::Application& app, std::string& contenu);
+bool Ouvrir_fichier_machine(ui::Application& app, std::string& Fichier_machine, std::string& contenu);
 // The level-1 titles appended to Liste_Fct1; -1 when the file cannot be opened.
-int Charger_fonctions(ui::Application& app);
+int Charger_fonctions(ui::Application& app, std::string& Fichier_machine);
 // The sub-entries of titre appended to the list of level niveau (2, 3, 4); -1 on failure.
-int Charger_sous_fonctions(ui::Application& app, int niveau, const std::string& titre);
+int Charger_sous_fonctions(ui::Application& app, std::string& Fichier_machine, int niveau, const std::string& titre);
 // The code template of a function; "" when the file cannot be opened.
-std::string Lire_code_fonction(ui::Application& app, const std::string& titre);
+std::string Lire_code_fonction(ui::Application& app, std::string& Fichier_machine, const std::string& titre);
 
 // ---- navigation
-// Sets the click events of Liste_Fct1 to Liste_Fct4 and Annule on app.quelmarf.
-void Brancher_catalogue(ui::Application& app);
+// Sets the click events of Liste_Fct1 to Liste_Fct4 and Annule of the main window; they
+// read the machine file Fichier_machine names when they are clicked.
+void Brancher_catalogue(ui::Application& app, std::string& Fichier_machine);
 // Level 1 shown: Liste_Fct1 alone at its full height, the list title, Annule hidden.
 // Etat_niveau1 is the same without moving the focus (the main window's load).
 void Etat_niveau1(ui::Application& app);
 void Retour_niveau1(ui::Application& app);
 void Vider_liste(ui::Controle& liste);
 // The click of the list of level niveau (1 to 4) on its current entry.
-void Choisir_entree(ui::Application& app, int niveau);
+void Choisir_entree(ui::Application& app, std::string& Fichier_machine, int niveau);
 
 // ---- value entry and insertion
 std::string Remplacer_champ(ui::Application& app, const std::string& a);
@@ -41,12 +43,13 @@ std::string Saisir_valeur(ui::Application& app, const std::string& corps);
 std::string Developper_modele(ui::Application& app, std::string texte);
 void Inserer_blocs(ui::Application& app, std::string p);
 // The chosen function: its template read, expanded and appended to the program.
-void Inserer_fonction(ui::Application& app, const std::string& titre);
+void Inserer_fonction(ui::Application& app, std::string& Fichier_machine, const std::string& titre);
 
 // ---- machine selection
-// The window LesMachines, its events wired (loaded by the modal run).
-std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app);
+// The window LesMachines, its events wired (loaded by the modal run); the choice is written
+// to Fichier_machine.
+std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app, std::string& Fichier_machine);
 // Makes LesMachines and shows it modally.
-void Montrer_LesMachines(ui::Application& app);
+void Montrer_LesMachines(ui::Application& app, std::string& Fichier_machine);
 
 }  // namespace catalogue::fenetre

@@ -30,7 +30,7 @@ void LesMachines_Load(ui::Application& app, ui::Fenetre& f) {
   }
 }
 
-void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
+void Choisir_Click(ui::Application& app, std::string& Fichier_machine, ui::Fenetre& f) {
   ui::Controle& machines = f["ListeMachines"];
   ui::Controle& fichiers = f["ListeFichiers"];
   // A file far beyond any catalogue is refused before anything changes: it would be read
@@ -49,9 +49,9 @@ void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
     }
   }
   fichiers.selectionner(machines.index);
-  app.Fichier_machine = fichiers.texte_courant();
-  if (app.quelmarf) app.quelmarf->fixer_legende(Legende_machine(machines.texte_courant()));
-  if (!app.Fichier_machine.empty()) {
+  Fichier_machine = fichiers.texte_courant();
+  if (app.principale) app.principale->fenetre.fixer_legende(Legende_machine(machines.texte_courant()));
+  if (!Fichier_machine.empty()) {
     f.decharger();
     return;
   }
@@ -60,7 +60,7 @@ void Choisir_Click(ui::Application& app, ui::Fenetre& f) {
 
 }  // namespace
 
-std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app) {
+std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app, std::string& Fichier_machine) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
   f.definir("LesMachines", " Quelmar : Choix d'une Machine ", 5, 10, 16, 55, 7, 0);
@@ -76,14 +76,14 @@ std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app) {
   choisir.ordre_tab = 1;
   f.focus = "ListeMachines";
 
-  choisir.sur_clic = [&app, &f] { Choisir_Click(app, f); };
-  machines.sur_double_clic = [&app, &f] { Choisir_Click(app, f); };
+  choisir.sur_clic = [&app, &Fichier_machine, &f] { Choisir_Click(app, Fichier_machine, f); };
+  machines.sur_double_clic = [&app, &Fichier_machine, &f] { Choisir_Click(app, Fichier_machine, f); };
   f.sur_chargement = [&app, &f] { LesMachines_Load(app, f); };
   return fenetre;
 }
 
-void Montrer_LesMachines(ui::Application& app) {
-  std::unique_ptr<ui::Fenetre> f = creer_LesMachines(app);
+void Montrer_LesMachines(ui::Application& app, std::string& Fichier_machine) {
+  std::unique_ptr<ui::Fenetre> f = creer_LesMachines(app, Fichier_machine);
   app.ecran.modal(*f);
 }
 

@@ -145,7 +145,7 @@ void Question_sortie(ui::Application& app, ui::Fenetre& f) {
 }
 
 bool coller(ui::Application& app, ui::Fenetre& f) {
-  if (!app.quelmarf) return false;
+  if (!app.principale) return false;
   ui::Controle& Prgm_Iso = app.Prgm_Iso();
   // The engraving ends its lines as the main program does.
   const std::string_view fin = Prgm_Iso.texte.fin_de_ligne_du_texte();
@@ -153,13 +153,13 @@ bool coller(ui::Application& app, ui::Fenetre& f) {
   const size_t longueur = programme.size();
   programme += fin;
   programme = texte::lignes_a_part(Prgm_Iso.texte, Prgm_Iso.texte.size(), Prgm_Iso.texte.size(), programme);
-  // Appended at the end, the caret after it; refused whole past the box's limit.
+  // Appended at the end, the caret after it; refused whole past the box's limit. The box's
+  // change event marks the program changed.
   const bool tient = Prgm_Iso.texte.size() + programme.size() <= ui::LONGUEUR_MAX_TEXTE;
   if (!tient || !Prgm_Iso.remplacer(Prgm_Iso.texte.size(), 0, programme)) {
     app.ecran.message(TITRE_ERREUR, Message_collage_refuse(Prgm_Iso.texte.size(), longueur), ui::Boutons::ok);
     return false;
   }
-  app.Prgm_Sauve = 0;
   Question_sortie(app, f);
   return true;
 }

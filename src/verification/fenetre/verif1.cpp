@@ -2,6 +2,7 @@
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/lignes.h"
+#include "impression/impression.h"
 #include "verification/regles.h"
 #include "verification/fenetre/verification.h"
 
@@ -17,14 +18,7 @@ void erreur(ui::Application& app, const std::string& texte) {
   app.ecran.message("Erreur", texte, ui::Boutons::ok);
 }
 
-// The program of the main window, read by its control's name, as it stands.
-const texte::Texte& texte_programme(ui::Application& app) {
-  static const texte::Texte vide;
-  ui::Controle* c = app.quelmarf ? app.quelmarf->chercher("PRGM_ISO") : nullptr;
-  return c ? c->texte : vide;
-}
-
-void Form_Load(ui::Application& app, ui::Fenetre& f) {
+void Form_Load(ui::Application& app, const std::string& Fichier_machine, ui::Fenetre& f) {
   f.maximisee = true;
   f["Fichier"].fixer_legende("");
   f["Action"].fixer_legende("");
@@ -32,7 +26,7 @@ void Form_Load(ui::Application& app, ui::Fenetre& f) {
   f["Nombre_regles"].fixer_legende("");
   f.notifier();
 
-  std::string nom = Nom_fichier_regles(app.Fichier_machine);
+  std::string nom = Nom_fichier_regles(Fichier_machine);
   if (nom.empty()) {
     erreur(app, commun::cp850("Pas de fichier de vérification disponible pour cette machine !"));
     return;
@@ -48,7 +42,7 @@ void Form_Load(ui::Application& app, ui::Fenetre& f) {
       ui::Boutons::ok);
 }
 
-void Lancer_Click(ui::Application& app, ui::Fenetre& f) {
+void Lancer_Click(ui::Application& app, const texte::Texte& programme, ui::Fenetre& f) {
   const std::string nom = f["Fichier"].legende;
   if (nom.empty()) {
     erreur(app, commun::cp850("Impossible de vérifier le programme") + CR_LF +
@@ -58,7 +52,7 @@ void Lancer_Click(ui::Application& app, ui::Fenetre& f) {
   }
   std::vector<Regle> table;
   if (!Charger_regles(app.ecran, nom, f["Action"], f["Nombre_regles"], table)) return;
-  Verifier_programme(app.ecran, table, texte_programme(app), f["Texte_erreur"], f["Action"]);
+  Verifier_programme(app.ecran, table, programme, f["Texte_erreur"], f["Action"]);
 }
 
 void Montrer_regles_Click(ui::Application& app, ui::Fenetre& f) {
@@ -86,13 +80,14 @@ void Montrer_regles_Click(ui::Application& app, ui::Fenetre& f) {
 }
 
 void Imprimer_Click(ui::Application& app, ui::Fenetre& f) {
-  if (app.imprimer)
-    app.imprimer("", f["Texte_erreur"].texte.chaine(), commun::cp850("Imprimer le compte rendu ?"));
+  impression::Imprimer_document(app.ecran, "", f["Texte_erreur"].texte.chaine(),
+                                commun::cp850("Imprimer le compte rendu ?"));
 }
 
 }  // namespace
 
-std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app) {
+std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app, const std::string& Fichier_machine,
+                                          const texte::Texte& programme) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
   f.definir("Verif1", commun::cp850("Vérification du programme"), 2, 0, 25, 80, 7, 0);
@@ -122,8 +117,10 @@ std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app) {
 
   ui::Fenetre* pf = &f;
   ui::Application* pa = &app;
-  f.sur_chargement = [pa, pf] { Form_Load(*pa, *pf); };
-  f["Lancer"].sur_clic = [pa, pf] { Lancer_Click(*pa, *pf); };
+  const std::string* machine = &Fichier_machine;
+  const texte::Texte* prgm = &programme;
+  f.sur_chargement = [pa, machine, pf] { Form_Load(*pa, *machine, *pf); };
+  f["Lancer"].sur_clic = [pa, prgm, pf] { Lancer_Click(*pa, *prgm, *pf); };
   f["Montrer_regles"].sur_clic = [pa, pf] { Montrer_regles_Click(*pa, *pf); };
   f["Imprimer"].sur_clic = [pa, pf] { Imprimer_Click(*pa, *pf); };
   f["Sortir"].sur_clic = [pf] { pf->decharger(); };
@@ -131,9 +128,9 @@ std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app) {
   return fenetre;
 }
 
-void Montrer_Verif1(ui::Application& app) {
+void Montrer_Verif1(ui::Application& app, const std::string& Fichier_machine, const texte::Texte& programme) {
   // Loaded afresh at each opening: nothing of a former report is kept.
-  auto f = creer_Verif1(app);
+  auto f = creer_Verif1(app, Fichier_machine, programme);
   app.ecran.modal(*f);
 }
 

@@ -9,11 +9,14 @@
 
 namespace verification::fenetre {
 
-// Makes the window Verif1 with its controls and events; loading it looks up the rule file.
-std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app);
+// Makes the window Verif1 with its controls and events; loading it looks up the rule file
+// of the machine file Fichier_machine, and Lancer verifies programme as it then stands.
+// Both must outlive the window.
+std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app, const std::string& Fichier_machine,
+                                          const texte::Texte& programme);
 
 // Makes Verif1 and shows it modally.
-void Montrer_Verif1(ui::Application& app);
+void Montrer_Verif1(ui::Application& app, const std::string& Fichier_machine, const texte::Texte& programme);
 
 // An engine's message, in a box with OK.
 void Montrer_message(ui::Ecran& ecran, const Message& message);

@@ -6,6 +6,7 @@
 
 #include "renumerotation/fenetre/renumerotation.h"
 #include "soutien/renumerotation_fenetre.h"
+#include "soutien/principale.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
 
@@ -62,7 +63,7 @@ struct Commande : ::testing::Test {
     ui::Controle& p = quelmarf.ajouter(ui::Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
     p.longueur_max = ui::LONGUEUR_MAX_TEXTE;
     p.sur_changement = [this] { ++changements; };
-    app.quelmarf = &quelmarf;
+    soutien::brancher_principale(app, quelmarf);
   }
   texte::Texte& texte() { return quelmarf["Prgm_Iso"].texte; }
   void programme(const std::string& t) { quelmarf["Prgm_Iso"].texte = t; }
@@ -156,7 +157,7 @@ TEST_F(Commande, LaLimiteEstLaLongueurMaxDuTexte) {
     SCOPED_TRACE(limite);
     ui::sans_ecran::Ecran_test e;
     ui::Application a{e};
-    a.quelmarf = &quelmarf;
+    soutien::brancher_principale(a, quelmarf);
     quelmarf["Prgm_Iso"].longueur_max = limite;
     programme("N1\r\nN2");
     changements = 0;

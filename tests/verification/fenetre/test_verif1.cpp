@@ -39,23 +39,25 @@ struct Impression {
   bool operator==(const Impression&) const = default;
 };
 
-// A scratch directory, a main window holding the program, a recording print operation.
+// A scratch directory, a main window holding the program, the machine chosen, a print
+// operation that records.
 struct Banc {
   soutien::Repertoire_temporaire rep;
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app{ecran};
   Fenetre quelmarf;
+  std::string Fichier_machine = "QUEL_01.DAT";
   std::vector<Impression> impressions;
 
   Banc() {
     quelmarf.nom = "Quelmarf";
     quelmarf.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 0, 20, 80, 1, 15).fixer_texte(PROGRAMME);
-    app.quelmarf = &quelmarf;
-    app.Fichier_machine = "QUEL_01.DAT";
-    app.imprimer = [this](const std::string& e, const std::string& c, const std::string& q) {
+    impression::Imprimer_a_la_place = [this](const std::string& e, const std::string& c, const std::string& q) {
       impressions.push_back({e, c, q});
     };
   }
+  ~Banc() { impression::Imprimer_a_la_place = nullptr; }
+  void montrer() { verification::fenetre::Montrer_Verif1(app, Fichier_machine, quelmarf["Prgm_Iso"].texte); }
   std::vector<std::string> titres() const {
     std::vector<std::string> t;
     for (const auto& v : ecran.messages()) t.push_back(v.titre);
@@ -70,7 +72,9 @@ Impression compte_rendu(const std::string& corps) {
 TEST(Verif1, Disposition) {
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
-  auto f = verification::fenetre::creer_Verif1(app);
+  const std::string machine;
+  const texte::Texte programme;
+  auto f = verification::fenetre::creer_Verif1(app, machine, programme);
   EXPECT_EQ(f->nom, "Verif1");
   EXPECT_EQ(f->legende, c8("Vérification du programme"));
   EXPECT_EQ((std::array{f->haut, f->gauche, f->hauteur, f->largeur, f->fond, f->encre}),
@@ -120,7 +124,7 @@ TEST(Verif1, SansFichierDeRegles) {
   for (const char* machine : {"QUEL_01.DAT", ""}) {
     SCOPED_TRACE(machine);
     Banc b;
-    b.app.Fichier_machine = machine;
+    b.Fichier_machine = machine;
     b.rep.ecrire("QUEL_02.VER", REGLES);  // another machine's rules
     b.ecran.repondre("Erreur", Reponse::ok)
         .fenetre("Verif1",
@@ -137,7 +141,7 @@ TEST(Verif1, SansFichierDeRegles) {
                  })
         .repondre("Erreur", Reponse::ok)
         .repondre("Erreur", Reponse::ok);
-    verification::fenetre::Montrer_Verif1(b.app);
+    b.montrer();
     auto m = b.ecran.messages();
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].texte, c8("Pas de fichier de vérification disponible pour cette machine !"));
@@ -181,7 +185,7 @@ TEST(Verif1, ReglesLancerImprimerSortir) {
         ui::cliquer(f, "Imprimer");
         ui::cliquer(f, "Sortir");
       });
-  verification::fenetre::Montrer_Verif1(b.app);
+  b.montrer();
   ASSERT_EQ(b.ecran.vues().size(), 2u);
   EXPECT_EQ(b.ecran.vues()[0].texte, AVERTISSEMENT);
   EXPECT_EQ(b.ecran.vues()[1].genre, ui::sans_ecran::Boite_vue::Genre::fenetre);
@@ -192,9 +196,7 @@ TEST(Verif1, ReglesLancerImprimerSortir) {
 
 TEST(Verif1, ImprimerParLOperationDImpression) {
   Banc b;
-  b.app.imprimer = [&b](const std::string& e, const std::string& c, const std::string& q) {
-    impression::Imprimer_document(b.app.ecran, e, c, q);
-  };
+  impression::Imprimer_a_la_place = nullptr;  // the operation itself, as the program has it
   b.rep.ecrire("QUEL_01.VER", REGLES);
   b.ecran.repondre(c8("Avertissement !"), Reponse::ok)
       .fenetre("Verif1",
@@ -207,7 +209,7 @@ TEST(Verif1, ImprimerParLOperationDImpression) {
                })
       .repondre("Quelmar Imprimer", Reponse::ok)
       .repondre("Quelmar Imprimer", Reponse::non);
-  verification::fenetre::Montrer_Verif1(b.app);
+  b.montrer();
   auto m = b.ecran.messages();
   ASSERT_EQ(m.size(), 3u);
   EXPECT_EQ(m[1].texte, c8("Il n'y a rien à imprimer !"));
@@ -234,8 +236,8 @@ TEST(Verif1, AvertissementAChaqueOuverture) {
         EXPECT_EQ(f["Fichier"].legende, "QUEL_01.VER");
         ui::cliquer(f, "Sortir");
       });
-  verification::fenetre::Montrer_Verif1(b.app);
-  verification::fenetre::Montrer_Verif1(b.app);
+  b.montrer();
+  b.montrer();
   EXPECT_EQ(b.titres(), (std::vector<std::string>{c8("Avertissement !"), c8("Avertissement !")}));
   EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
 }
@@ -258,7 +260,7 @@ TEST(Verif1, ErreurDeSyntaxeGardeLeContenu) {
                  ui::cliquer(f, "Sortir");
                })
       .repondre(c8("Erreur de syntaxe"), Reponse::ok);
-  verification::fenetre::Montrer_Verif1(b.app);
+  b.montrer();
   EXPECT_EQ(b.impressions, std::vector<Impression>{compte_rendu(REGLES)});
   EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
 }
@@ -279,7 +281,7 @@ TEST(Verif1, FichierDisparuOuCreeApresLOuverture) {
                  })
         .repondre("Erreur sur Verif", Reponse::ok)
         .repondre("Erreur sur Verif", Reponse::ok);
-    verification::fenetre::Montrer_Verif1(b.app);
+    b.montrer();
     // The file is named with the reason; "Accès disque impossible!" is for no free channel.
     auto m = b.ecran.messages();
     ASSERT_EQ(m.size(), 3u);
@@ -298,7 +300,7 @@ TEST(Verif1, FichierDisparuOuCreeApresLOuverture) {
                    ui::cliquer(f, "Sortir");
                  })
         .repondre("Erreur", Reponse::ok);
-    verification::fenetre::Montrer_Verif1(b.app);
+    b.montrer();
     EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
   }
 }
@@ -318,7 +320,7 @@ TEST(Verif1, CommentaireNonFermeDansLeProgramme) {
                  ui::cliquer(f, "Sortir");
                })
       .repondre(c8("Erreur sur le programme ISO"), Reponse::ok);
-  verification::fenetre::Montrer_Verif1(b.app);
+  b.montrer();
   EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
 }
 
@@ -346,7 +348,7 @@ TEST(Verif1, LongRapportEtFichierVideMontresEntiers) {
     EXPECT_EQ(f["Texte_erreur"].texte, "");
     ui::cliquer(f, "Sortir");
   });
-  verification::fenetre::Montrer_Verif1(b.app);
+  b.montrer();
 }
 
 }  // namespace
