@@ -18,7 +18,4 @@ void Installer_urgence(ui::Application& app);
 // then erreur holds the reasons.
 std::string Sauvegarde_urgence(ui::Application& app, std::string& erreur);
 
-// The signal received since Installer_urgence, 0 for none.
-int Signal_recu();
-
 }  // namespace shell
