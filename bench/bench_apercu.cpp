@@ -1,4 +1,4 @@
-// The toolpath preview of a full program (32,767 characters): read and drawn as F7 opens
+// The toolpath preview of a program of 32,767 characters: read and drawn as F7 opens
 // it, then redrawn for a zoom and a pan, through the model (no toolkit).
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // The toolpath preview through the terminal view on a pseudo-terminal: the window made for a
-// full program (32,767 characters) and shown, then a zoom or a pan drawn, each with the
+// program of 32,767 characters and shown, then a zoom or a pan drawn, each with the
 // terminal's update.
 #include <benchmark/benchmark.h>
 

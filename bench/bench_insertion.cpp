@@ -28,7 +28,7 @@ struct Ecran_muet : ui::Ecran {
 // Blocks of 13 characters or so, numbered by 10, ending with a line end, leaving `marge`
 // characters free in the box. With sans_G, no G or M anywhere: the backward scan for the
 // last G word then runs over the whole text.
-std::string programme_plein(size_t marge, bool sans_G = false) {
+std::string programme_32_kio(size_t marge, bool sans_G = false) {
   std::uint32_t graine = 4321;
   auto tirer = [&graine](std::uint32_t n) {
     graine = graine * 1103515245u + 12345u;
@@ -74,7 +74,7 @@ void compteurs(benchmark::State& state, const std::string& t) {
 }
 
 void BM_Prochain_numero(benchmark::State& state) {
-  const std::string t = programme_plein(0);
+  const std::string t = programme_32_kio(0);
   const texte::Texte texte(t);
   for (auto _ : state) benchmark::DoNotOptimize(catalogue::Prochain_numero(texte));
   compteurs(state, t);
@@ -84,7 +84,7 @@ BENCHMARK(BM_Prochain_numero)->Unit(benchmark::kMicrosecond);
 // One block appended, then taken away again so that every round sees the same program;
 // the removal is a few bytes at the end of the text and is counted in the time.
 void inserer(benchmark::State& state, bool sans_G) {
-  Banc banc(programme_plein(40, sans_G));
+  Banc banc(programme_32_kio(40, sans_G));
   const size_t taille = banc.prgm->texte.size();
   for (auto _ : state) {
     catalogue::fenetre::Inserer_blocs(banc.app, "N G1 X10 Y20 F300");
@@ -95,10 +95,10 @@ void inserer(benchmark::State& state, bool sans_G) {
   compteurs(state, banc.prgm->texte);
 }
 
-void BM_Insertion_programme_plein(benchmark::State& state) { inserer(state, false); }
-BENCHMARK(BM_Insertion_programme_plein)->Unit(benchmark::kMicrosecond);
+void BM_Insertion_32_Kio(benchmark::State& state) { inserer(state, false); }
+BENCHMARK(BM_Insertion_32_Kio)->Unit(benchmark::kMicrosecond);
 
-void BM_Insertion_programme_plein_sans_G(benchmark::State& state) { inserer(state, true); }
-BENCHMARK(BM_Insertion_programme_plein_sans_G)->Unit(benchmark::kMicrosecond);
+void BM_Insertion_32_Kio_sans_G(benchmark::State& state) { inserer(state, true); }
+BENCHMARK(BM_Insertion_32_Kio_sans_G)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,9 +1,10 @@
-// Renumbering a full program box: 32,767 characters, made of one program after another in
-// one file, numbered by 10 by an earlier renumbering, then edited (blocks removed, a few
-// put in between). It holds every kind of reference: calls of block ranges, comments that
-// name blocks, GOTO, M97 P, M99 P, lathe cycles with P and Q, block-delete lines, sequence
-// names, assignments, and now and then a reference to a block that is gone. Since blocks
-// went away, the new numbers are no longer than the old ones and the result fits the box.
+// Renumbering a program of 32,767 characters, the size of a program box of old, made of one
+// program after another in one file, numbered by 10 by an earlier renumbering, then edited
+// (blocks removed, a few put in between). It holds every kind of reference: calls of block
+// ranges, comments that name blocks, GOTO, M97 P, M99 P, lathe cycles with P and Q,
+// block-delete lines, sequence names, assignments, and now and then a reference to a block
+// that is gone. Since blocks went away, the new numbers are no longer than the old ones and
+// the renumbered program is no longer than the program.
 #include <benchmark/benchmark.h>
 
 #include "tailles.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-std::string programme_plein() {
+std::string programme_32_kio() {
   std::uint32_t graine = 12345;
   auto tirer = [&graine](std::uint32_t n) {
     graine = graine * 1103515245u + 12345u;
@@ -111,18 +112,18 @@ std::string programme_plein() {
       b(" M30");
     }
   }
-  // The rest of the box, a comment to its last character.
+  // The rest, a comment to the last character.
   if (t.size() + 2 < limite) t += "(" + std::string(limite - t.size() - 2, '-') + ")";
   return t;
 }
 
-void BM_Renumeroter_programme_plein(benchmark::State& state) {
-  const std::string modele = programme_plein();
+void BM_Renumeroter_32_Kio(benchmark::State& state) {
+  const std::string modele = programme_32_kio();
   std::string essai = modele;
   std::size_t perdues = 0;
   renumerotation::Renumeroter(essai, 10, [&perdues](const renumerotation::Reference_perdue&) { ++perdues; });
   if (modele.size() != TAILLE_PETITE || essai.size() > TAILLE_PETITE) {
-    state.SkipWithError("the program does not fill the box, or F4 would refuse it");
+    state.SkipWithError("the program is not of 32,767 characters, or renumbering lengthens it");
     return;
   }
   for (auto _ : state) {
@@ -137,6 +138,6 @@ void BM_Renumeroter_programme_plein(benchmark::State& state) {
   state.counters["perdues"] = static_cast<double>(perdues);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * modele.size()));
 }
-BENCHMARK(BM_Renumeroter_programme_plein)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Renumeroter_32_Kio)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Verification of a full program box (32,767 characters) against 50 distinct rules: a
+// Verification of a program of 32,767 characters against 50 distinct rules: a
 // realistic mill program, and the worst case where every block breaks every rule, with
 // and without N words.
 #include <benchmark/benchmark.h>
@@ -30,7 +30,7 @@ std::string mot(char lettre, long long valeur) {
 // A mill program of repeated operations: tool change, spindle, approach, radius
 // correction, contour, drilling cycle; every fortieth operation forgets to start the
 // spindle, and the cut-off end leaves the last one running into M30.
-std::string programme_plein() {
+std::string programme_32_kio() {
   std::uint32_t graine = 2024;
   auto tirer = [&graine](std::uint32_t n) {
     graine = graine * 1103515245u + 12345u;
@@ -176,10 +176,10 @@ void verifier(benchmark::State& state, const std::string& programme, const std::
                  " règles, compte rendu de " + std::to_string(texte.texte.size() / 1024) + " Ko");
 }
 
-void BM_Verifier_programme_plein(benchmark::State& state) {
-  verifier(state, programme_plein(), regles_fraiseuse());
+void BM_Verifier_32_Kio(benchmark::State& state) {
+  verifier(state, programme_32_kio(), regles_fraiseuse());
 }
-BENCHMARK(BM_Verifier_programme_plein)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Verifier_32_Kio)->Unit(benchmark::kMillisecond);
 
 void BM_Verifier_tout_fautif_numerote(benchmark::State& state) {
   verifier(state, programme_fautif(true), regles_fautives());

@@ -91,12 +91,13 @@ case "$action" in
     exec "$racine/build/quelmar"
     ;;
   tester)
-    construire "$racine/build" -DQUELMAR_TESTS=ON -DQUELMAR_BENCH=ON
+    # Any warning of the code fails the build (the tests' builds only).
+    construire "$racine/build" -DQUELMAR_TESTS=ON -DQUELMAR_BENCH=ON -DQUELMAR_WERROR=ON
     tester "$racine/build"
     # The unit tests once more under the sanitizers; any report fails the run.
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     construire "$racine/build-sanitizers" -DQUELMAR_TESTS=ON -DQUELMAR_TERMINAL=OFF \
-      -DQUELMAR_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
+      -DQUELMAR_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DQUELMAR_WERROR=ON
     tester "$racine/build-sanitizers"
     paquet
     etape "Vérification du paquet"

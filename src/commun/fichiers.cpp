@@ -18,48 +18,6 @@ namespace commun {
 
 bool Echec::plus_de_canal() const { return code == EMFILE || code == ENFILE; }
 
-std::string raison(int code) {
-  const char* r = nullptr;
-  switch (code) {
-    case ENOENT: r = "fichier ou répertoire introuvable"; break;
-    case EACCES:
-    case EPERM: r = "permission refusée"; break;
-    case EROFS: r = "le disque est protégé en écriture"; break;
-    case ENOSPC: r = "le disque est plein"; break;
-#ifdef EDQUOT
-    case EDQUOT: r = "le quota du disque est dépassé"; break;
-#endif
-    case EISDIR: r = "c'est un répertoire"; break;
-    case ENOTDIR: r = "un élément du chemin n'est pas un répertoire"; break;
-    case EMFILE:
-    case ENFILE: r = "plus de canal de fichier libre"; break;
-    case EFBIG: r = "le fichier est trop grand"; break;
-    case EIO: r = "erreur d'entrée/sortie du disque"; break;
-    case ENAMETOOLONG: r = "le nom est trop long"; break;
-    case EBUSY: r = "le fichier est occupé"; break;
-    case EEXIST: r = "le fichier existe déjà"; break;
-    case ELOOP: r = "c'est un lien symbolique"; break;
-    case EILSEQ: r = "le nom contient un caractère que ce système ne peut pas écrire"; break;
-    case ECRITURE_INTERDITE: r = "le fichier est protégé en écriture"; break;
-    default: return cp850("erreur système ") + std::to_string(code);
-  }
-  return cp850(r);
-}
-
-std::string message_lecture(const std::string& nom, const Echec& e) {
-  return cp850("Le fichier ") + nom + cp850(" n'a pas pu être lu : ") + raison(e.code) + ".";
-}
-
-std::string message_ecriture(const std::string& nom, const Echec& e) {
-  return cp850("Le fichier ") + nom + cp850(" n'a pas pu être écrit : ") + raison(e.code) + ".";
-}
-
-std::string message_sauvegarde(const std::string& nom, const Echec& e) {
-  if (e.plus_de_canal()) return "Sauvegarde Impossible!";
-  if (e.protege()) return "Sauvegarde Impossible!\r\n" + cp850("Le fichier ") + nom + cp850(" est protégé en écriture.");
-  return message_ecriture(nom, e);
-}
-
 namespace {
 
 struct Descripteur {
@@ -429,48 +387,6 @@ std::string trouver_sans_casse(const std::string& repertoire, const std::string&
   for (const std::string& f : chercher_fichiers(repertoire, "*"))
     if (majuscules(f) == cle) return f;
   return "";
-}
-
-std::string nom_complet(const std::string& repertoire, const std::string& nom) {
-  if (repertoire.empty()) return nom;
-  if (repertoire.back() == '/') return repertoire + nom;
-  return repertoire + "/" + nom;
-}
-
-void separer_chemin(const std::string& chemin, std::string& repertoire, std::string& nom) {
-  size_t barre = chemin.rfind('/');
-  repertoire = barre == std::string::npos ? "." : (barre == 0 ? "/" : chemin.substr(0, barre));
-  nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
-}
-
-std::string repertoire_courant() {
-  char tampon[PATH_MAX];
-  if (::getcwd(tampon, sizeof tampon)) return nom_affiche(tampon);
-  return ".";
-}
-
-std::string simplifier_chemin(const std::string& chemin) {
-  bool absolu = !chemin.empty() && chemin.front() == '/';
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= chemin.size()) {
-    size_t j = chemin.find('/', i);
-    if (j == std::string::npos) j = chemin.size();
-    std::string p = chemin.substr(i, j - i);
-    if (p == "..") {
-      if (!parts.empty() && parts.back() != "..")
-        parts.pop_back();
-      else if (!absolu)
-        parts.push_back(p);
-    } else if (!p.empty() && p != ".") {
-      parts.push_back(p);
-    }
-    i = j + 1;
-  }
-  std::string r;
-  for (const auto& p : parts) r += (r.empty() && !absolu ? "" : "/") + p;
-  if (r.empty()) return absolu ? "/" : ".";
-  return r;
 }
 
 }  // namespace commun

@@ -1,13 +1,16 @@
 #pragma once
 // File access: whole files, byte for byte, with the reason of a failure.
 // Every name given or returned here is a name as the program holds it (code page 850);
-// it is turned into the name on disk here, and only here (commun/noms.h).
+// it is turned into the name on disk here, and only here (commun/noms.h). The names
+// themselves are handled in chemins.h, the messages of a failure in messages_fichiers.h.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "commun/avancement.h"
+#include "commun/chemins.h"
+#include "commun/messages_fichiers.h"
 
 namespace commun {
 
@@ -20,15 +23,6 @@ struct Echec {
   bool plus_de_canal() const;   // EMFILE or ENFILE: no free file channel
   bool protege() const { return code == ECRITURE_INTERDITE; }
 };
-
-// The French reason of a failure ("permission refusée", "le disque est plein", ...), CP850.
-std::string raison(int code);
-// "Le fichier NOM n'a pas pu être lu : RAISON." style message, CP850.
-std::string message_lecture(const std::string& nom, const Echec& e);
-std::string message_ecriture(const std::string& nom, const Echec& e);
-// Why a save failed: "Sauvegarde Impossible!" when no file channel is free, followed by the
-// reason naming the file for a protected one; else message_ecriture.
-std::string message_sauvegarde(const std::string& nom, const Echec& e);
 
 // Reads a whole file. With limite > 0, a longer file fails with EFBIG and nothing read.
 Echec lire_fichier(const std::string& nom, std::string& contenu, size_t limite = 0);
@@ -66,13 +60,4 @@ std::vector<std::string> chercher_fichiers(const std::string& repertoire, const 
 std::vector<std::string> sous_repertoires(const std::string& repertoire);
 // A file of the directory whose name equals nom ignoring case (exact name first); "" if none.
 std::string trouver_sans_casse(const std::string& repertoire, const std::string& nom);
-// Full name: directory + "/" + name; no second "/" when the directory ends with one.
-std::string nom_complet(const std::string& repertoire, const std::string& nom);
-// A full name split into its directory ("." when it has none, "/" for the root) and its
-// last part.
-void separer_chemin(const std::string& chemin, std::string& repertoire, std::string& nom);
-std::string repertoire_courant();
-// "/a/b/.." -> "/a"; "/a/./b" -> "/a/b". A relative path stays relative.
-std::string simplifier_chemin(const std::string& chemin);
-
 }  // namespace commun

@@ -18,12 +18,6 @@ volatile std::sig_atomic_t signal_recu = 0;
 
 extern "C" void noter_signal(int s) { signal_recu = s; }
 
-}  // namespace
-
-int Signal_recu() { return signal_recu; }
-
-namespace {
-
 // Where an emergency file may go, in order, with its permissions.
 struct Lieu {
   std::string nom;

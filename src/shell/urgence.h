@@ -19,7 +19,4 @@ void Installer_urgence(ui::Application& app, const Etat& etat);
 // then erreur holds the reasons.
 std::string Sauvegarde_urgence(ui::Application& app, const Etat& etat, std::string& erreur);
 
-// The signal received since Installer_urgence, 0 for none.
-int Signal_recu();
-
 }  // namespace shell

@@ -1,7 +1,8 @@
 #pragma once
 // The form model: windows made of controls with properties and events.
 // The logic of every room is written against it; the terminal view (ui/terminal)
-// and the headless twin (ui/sans_ecran) are its two back ends.
+// and the headless twin (ui/sans_ecran) are its two back ends. The text box's editing is
+// defined in zone_texte.cpp, beside its caret's moves (zone_texte.h).
 // Every text is code page 850.
 #include <deque>
 #include <functional>
@@ -113,7 +114,6 @@ struct Controle {
   void activer(bool a);
   void placer(int h, int g, int ht, int l);
   void fixer_legende(std::string_view s);
-  void fixer_couleurs(int f, int e);
   void cocher(bool c);
   void fixer_cellules(std::vector<Cellule> c);  // drawing
 
@@ -256,19 +256,9 @@ bool echapper(Fenetre& f);
 // to copy or cut, or an empty clipboard, does nothing.
 bool editer_presse_papiers(Controle& c, Touche t, std::string& presse_papiers);
 
-// Helpers for scripts and tests: a user's click or choice.
-void cliquer(Fenetre& f, std::string_view nom);
-void choisir(Fenetre& f, std::string_view nom, int index);          // selects, then the Click
-void double_cliquer(Fenetre& f, std::string_view nom, int index);
-void choisir_menu(Fenetre& f, std::string_view element);            // opens its menu, then chooses
-void ouvrir_menu(Fenetre& f, std::string_view menu);
 // A shortcut key: its item, if enabled. An item that the last opening of its menu disabled
 // is first enabled or not anew by the menu's opening event, as the program stands now.
 // With no item for it, the window's own key. False when neither has that key.
 bool presser_raccourci(Fenetre& f, Touche t);
-// A key typed in a control (a drawing).
-void taper(Fenetre& f, std::string_view nom, Frappe k);
-// A drawing's cells as plain characters, one string per row.
-std::vector<std::string> lignes_dessin(const Controle& dessin);
 
 }  // namespace ui

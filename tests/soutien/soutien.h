@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/modele.h"
+#include "ui/sans_ecran/gestes.h"
 
 namespace soutien {
 

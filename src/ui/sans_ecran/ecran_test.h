@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/ecran.h"
+#include "ui/sans_ecran/gestes.h"
 
 namespace ui::sans_ecran {
 

@@ -26,7 +26,6 @@ class Fenetre_vue : public Fenetre_hote, public finalcut::FDialog {
   void reprendre();
   void detacher();
   void synchroniser();
-  bool est_principale() const { return principale_; }
   Fenetre& fenetre() { return f_; }
   void ouverture_menu(size_t m);
   // With menu m open, key k opens the next menu of the bar that has the same access key

@@ -27,59 +27,20 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
     finalcut::initScrollbar(hbar_, finalcut::Orientation::Horizontal, this,
                             &Zone_texte_vue::cb_horizontale);
 
-  auto bouger = [this](auto cible, bool etendre) {
-    return [this, cible, etendre] {
-      aller(cible(), etendre);
-      retenir_colonne();
-    };
+  auto bouger = [this](Deplacement d, bool etendre) {
+    return [this, d, etendre] { curseur_.deplacer(c_, mise_, d, etendre); };
   };
-  auto a_gauche = [this] { return c_.precedent(c_.curseur); };
-  auto a_droite = [this] { return c_.suivant(c_.curseur); };
-  // Without Shift, an arrow across a selection stops at its end, as in every editor.
-  auto replier_gauche = [this] { return c_.sel_longueur() ? c_.sel_debut() : c_.precedent(c_.curseur); };
-  auto replier_droite = [this] {
-    return c_.sel_longueur() ? c_.sel_debut() + c_.sel_longueur() : c_.suivant(c_.curseur);
-  };
-  auto debut_rangee = [this] { return mise_.rangee(c_.texte, mise_.rangee_de(c_.texte, c_.curseur)).debut; };
-  auto fin_rangee = [this] {
-    size_t r = mise_.rangee_de(c_.texte, c_.curseur);
-    return mise_.position_de(c_.texte, r, SIZE_MAX);
-  };
-  // By words, as in every text box: a blank or a line end separates them.
-  auto blanc = [this](size_t p) {
-    char c = c_.texte[p];
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-  };
-  auto mot_suivant = [this, blanc] {
-    size_t p = c_.curseur, n = c_.texte.size();
-    while (p < n && !blanc(p)) ++p;
-    while (p < n && blanc(p)) ++p;
-    return p;
-  };
-  auto mot_precedent = [this, blanc] {
-    size_t p = c_.curseur;
-    while (p > 0 && blanc(p - 1)) --p;
-    while (p > 0 && !blanc(p - 1)) --p;
-    return p;
-  };
-  auto debut_texte = [] { return size_t{0}; };
-  auto fin_texte = [this] { return c_.texte.size(); };
   for (bool e : {false, true}) {
-    if (e) {
-      touches_[FKey::Shift_left] = bouger(a_gauche, true);
-      touches_[FKey::Shift_right] = bouger(a_droite, true);
-    } else {
-      touches_[FKey::Left] = bouger(replier_gauche, false);
-      touches_[FKey::Right] = bouger(replier_droite, false);
-    }
-    touches_[e ? FKey::Shift_home : FKey::Home] = bouger(debut_rangee, e);
-    touches_[e ? FKey::Shift_end : FKey::End] = bouger(fin_rangee, e);
-    touches_[e ? FKey::Shift_Ctrl_left : FKey::Ctrl_left] = bouger(mot_precedent, e);
-    touches_[e ? FKey::Shift_Ctrl_right : FKey::Ctrl_right] = bouger(mot_suivant, e);
-    touches_[e ? FKey::Shift_Ctrl_home : FKey::Ctrl_home] = bouger(debut_texte, e);
-    touches_[e ? FKey::Shift_Ctrl_end : FKey::Ctrl_end] = bouger(fin_texte, e);
-    touches_[e ? FKey::Shift_up : FKey::Up] = [this, e] { deplacer_rangee(-1, e); };
-    touches_[e ? FKey::Shift_down : FKey::Down] = [this, e] { deplacer_rangee(1, e); };
+    touches_[e ? FKey::Shift_left : FKey::Left] = bouger(Deplacement::gauche, e);
+    touches_[e ? FKey::Shift_right : FKey::Right] = bouger(Deplacement::droite, e);
+    touches_[e ? FKey::Shift_home : FKey::Home] = bouger(Deplacement::debut_rangee, e);
+    touches_[e ? FKey::Shift_end : FKey::End] = bouger(Deplacement::fin_rangee, e);
+    touches_[e ? FKey::Shift_Ctrl_left : FKey::Ctrl_left] = bouger(Deplacement::mot_precedent, e);
+    touches_[e ? FKey::Shift_Ctrl_right : FKey::Ctrl_right] = bouger(Deplacement::mot_suivant, e);
+    touches_[e ? FKey::Shift_Ctrl_home : FKey::Ctrl_home] = bouger(Deplacement::debut_texte, e);
+    touches_[e ? FKey::Shift_Ctrl_end : FKey::Ctrl_end] = bouger(Deplacement::fin_texte, e);
+    touches_[e ? FKey::Shift_up : FKey::Up] = bouger(Deplacement::haut, e);
+    touches_[e ? FKey::Shift_down : FKey::Down] = bouger(Deplacement::bas, e);
     touches_[e ? FKey::Shift_page_up : FKey::Page_up] = [this, e] { page(-1, e); };
     touches_[e ? FKey::Shift_page_down : FKey::Page_down] = [this, e] { page(1, e); };
   }
@@ -193,25 +154,13 @@ void Zone_texte_vue::texte_modifie(size_t position, size_t retire, size_t insere
   redraw();
 }
 
-const Zone_texte_vue::Place& Zone_texte_vue::place_curseur() {
-  const texte::Texte& t = c_.texte;
-  if (place_.version != t.version() || place_.curseur != c_.curseur || place_.largeur != mise_.largeur_retour) {
-    place_.version = t.version();
-    place_.curseur = c_.curseur;
-    place_.largeur = mise_.largeur_retour;
-    place_.rangee = mise_.rangee_de(t, c_.curseur);
-    place_.debut = mise_.rangee(t, place_.rangee).debut;
-  }
-  return place_;
-}
-
 void Zone_texte_vue::montrer_curseur() {
   const texte::Texte& t = c_.texte;
   size_t n = mise_.nombre_rangees(c_.texte);
   size_t h = hauteur_texte(), w = largeur_texte();
   if (c_.curseur > t.size()) c_.curseur = t.size();
   if (c_.ancre > t.size()) c_.ancre = t.size();
-  const Place& place = place_curseur();
+  const Curseur_zone::Place& place = curseur_.place(c_, mise_);
   size_t r = place.rangee;
   size_t col = c_.curseur - place.debut;
   // Scroll only when the caret moved: the user may have scrolled it out of view.
@@ -282,29 +231,18 @@ void Zone_texte_vue::cb_horizontale(const FWidget*) {
 
 // ---- caret and edits
 
-void Zone_texte_vue::retenir_colonne() { colonne_voulue_ = c_.curseur - place_curseur().debut; }
+void Zone_texte_vue::retenir_colonne() { curseur_.retenir_colonne(c_, mise_); }
 
 void Zone_texte_vue::aller(size_t position, bool etendre) {
   position = std::min(position, c_.texte.size());
-  if (etendre) c_.fixer_selection(c_.ancre, position);
-  else c_.fixer_selection(position, position);
-}
-
-void Zone_texte_vue::deplacer_rangee(long n, bool etendre) {
-  const texte::Texte& t = c_.texte;
-  long r = static_cast<long>(mise_.rangee_de(t, c_.curseur)) + n;
-  long dernier = static_cast<long>(mise_.nombre_rangees(c_.texte)) - 1;
-  r = std::clamp(r, 0L, dernier);
-  size_t colonne = colonne_voulue_;
-  aller(mise_.position_de(t, static_cast<size_t>(r), colonne), etendre);
-  colonne_voulue_ = colonne;
+  c_.fixer_selection(etendre ? c_.ancre : position, position);
 }
 
 void Zone_texte_vue::page(int sens, bool etendre) {
   size_t pas = std::max<size_t>(1, hauteur_texte() - 1);
   // The view turns a page with the caret, which keeps its row on the screen.
   yoffset_ = sens > 0 ? yoffset_ + pas : (yoffset_ > pas ? yoffset_ - pas : 0);
-  deplacer_rangee(sens * static_cast<long>(pas), etendre);
+  curseur_.deplacer(c_, mise_, sens > 0 ? Deplacement::bas : Deplacement::haut, etendre, pas);
   montrer_curseur();
   regler_barres();
   redraw();

@@ -11,6 +11,7 @@
 
 #include "ui/terminal/coloration.h"
 #include "ui/mise_en_page.h"
+#include "ui/zone_texte.h"
 #include "ui/terminal/vue_controle.h"
 
 namespace ui::terminal {
@@ -50,19 +51,11 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   size_t hauteur_texte() const;
   void disposer();           // scroll bars and wrapping for the current size
   void montrer_curseur();    // scrolls to the caret, places the terminal cursor
-  // The caret's row and where it starts, found once for each text and caret.
-  struct Place {
-    uint64_t version = UINT64_MAX;
-    size_t curseur = SIZE_MAX, largeur = SIZE_MAX;
-    size_t rangee = 0, debut = 0;
-  };
-  const Place& place_curseur();
   // The caret's column on its row, which Up and Down keep from now on.
   void retenir_colonne();
   void aller(size_t position, bool etendre);
   void remplacer(std::string_view s, texte::Nature nature = texte::Nature::autre);
   void effacer(bool avant);
-  void deplacer_rangee(long n, bool etendre);
   void page(int sens, bool etendre);
   size_t position_souris(const finalcut::FPoint& p) const;
   void dessiner_texte();
@@ -75,8 +68,7 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   finalcut::FScrollbarPtr vbar_, hbar_;
   Carte touches_;
   size_t xoffset_ = 0, yoffset_ = 0;
-  size_t colonne_voulue_ = 0;
-  Place place_;
+  Curseur_zone curseur_;
   size_t curseur_vu_ = SIZE_MAX, ancre_vu_ = SIZE_MAX;
   bool glisse_ = false;
   std::wstring ligne_;

@@ -1,0 +1,75 @@
+#include "ui/terminal/modes_terminal.h"
+
+#include <final/final.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace ui::terminal {
+
+namespace {
+
+termios termios_avant{};  // as the program found the terminal
+bool termios_lu = false;
+termios termios_brut{};   // as the toolkit set it
+std::string modes_pris, modes_rendus;  // the toolkit's screen modes, on and off
+
+volatile std::sig_atomic_t reprise = 0;
+extern "C" void noter_reprise(int) { reprise = 1; }
+
+std::string capacite(const char* nom) {
+  const char* s = finalcut::FTermcap::getString(nom);
+  return s ? s : "";
+}
+
+}  // namespace
+
+void ecrire_tout(int fd, std::string_view s) {
+  while (!s.empty()) {
+    ssize_t n = ::write(fd, s.data(), s.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    s.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void lire_modes_initiaux() { termios_lu = tcgetattr(STDIN_FILENO, &termios_avant) == 0; }
+
+// The screen modes the toolkit took, read from the terminal's description once it has: the
+// alternate screen, the keypad, the cursor hidden, and the xterm mouse (harmless to a
+// terminal without it).
+void retenir_modes_pris() {
+  if (termios_lu) tcgetattr(STDIN_FILENO, &termios_brut);
+  const std::string souris = "\033[?1000;1002;1015;1006";
+  modes_pris = capacite("ti") + capacite("ks") + capacite("vi") + souris + "h";
+  modes_rendus = souris + "l\033[0m" + capacite("me") + capacite("ke") + capacite("ve") + capacite("te");
+  // A shell's job control (stop, continue) resets the terminal's modes.
+  struct sigaction sa{};
+  sa.sa_handler = noter_reprise;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &sa, nullptr);
+}
+
+bool reprendre_apres_arret() {
+  if (!reprise) return false;
+  reprise = 0;
+  if (termios_lu) tcsetattr(STDIN_FILENO, TCSANOW, &termios_brut);
+  std::fflush(stdout);
+  ecrire_tout(STDOUT_FILENO, modes_pris);
+  return true;
+}
+
+void rendre_terminal() {
+  std::fflush(stdout);
+  ecrire_tout(STDOUT_FILENO, modes_rendus);
+  if (termios_lu) tcsetattr(STDIN_FILENO, TCSANOW, &termios_avant);
+}
+
+}  // namespace ui::terminal

@@ -1,0 +1,196 @@
+// The caret's moves in a text box: by character, word, row (wrapped or not) and page, with
+// the column that Up and Down keep. Each case is written as the box stands, its caret '|'
+// and its anchor '^' inside the text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/mise_en_page.h"
+#include "ui/modele.h"
+#include "ui/zone_texte.h"
+
+namespace {
+
+using ui::Deplacement;
+
+// A box whose text is s without its marks: the caret at '|', the anchor at '^' (at the caret
+// when there is none).
+ui::Controle zone(std::string_view s) {
+  std::string texte;
+  size_t curseur = std::string::npos, ancre = std::string::npos;
+  for (char c : s) {
+    if (c == '|') curseur = texte.size();
+    else if (c == '^') ancre = texte.size();
+    else texte += c;
+  }
+  if (curseur == std::string::npos) ADD_FAILURE() << "no caret in " << s;
+  if (ancre == std::string::npos) ancre = curseur;
+  ui::Controle z;
+  z.genre = ui::Genre::zone_texte;
+  z.fixer_texte(texte);
+  z.fixer_selection(ancre, curseur);
+  return z;
+}
+
+// The box written back the same way ('^' only when something is selected).
+std::string marques(const ui::Controle& z) {
+  std::string s = z.texte.substr(0, z.texte.size()), r;
+  for (size_t i = 0; i <= s.size(); ++i) {
+    if (i == z.curseur) r += '|';
+    if (i == z.ancre && z.ancre != z.curseur) r += '^';
+    if (i < s.size()) r += s[i];
+  }
+  return r;
+}
+
+ui::Mise_en_page mise_de(const ui::Controle& z, size_t largeur) {
+  ui::Mise_en_page m;
+  m.refaire(z.texte);
+  if (largeur) m.fixer_retour(z.texte, largeur);
+  return m;
+}
+
+TEST(Marques, LuesPuisEcrites) {
+  for (const char* s : {"N10 G1| X5", "|", "N10 ^G1| X5", "N10 |G1^ X5", "N10\r\n|N20"})
+    EXPECT_EQ(marques(zone(s)), s);
+  ui::Controle z = zone("N10 G1|^ X5");
+  EXPECT_EQ(z.curseur, 6u);
+  EXPECT_EQ(z.ancre, 6u);
+  EXPECT_EQ(marques(z), "N10 G1| X5");
+}
+
+struct Cas {
+  const char* avant;
+  Deplacement d;
+  bool etendre;
+  const char* apres;
+  size_t largeur = 0;  // wrapping width, 0 = none
+  size_t rangees = 1;
+};
+
+// "N10 G1 X10 Y20" wrapped at 8 shows two rows: "N10 G1 " and "X10 Y20".
+const Cas cas[] = {
+    {"N10 G1|", Deplacement::gauche, false, "N10 G|1"},
+    {"N10 G1|", Deplacement::gauche, true, "N10 G|1^"},
+    {"|N10", Deplacement::gauche, false, "|N10"},
+    {"N10\r\n|N20", Deplacement::gauche, false, "N10|\r\nN20"},
+    {"N10|\r\nN20", Deplacement::droite, false, "N10\r\n|N20"},
+    {"N10\n|N20", Deplacement::gauche, false, "N10|\nN20"},
+    {"N10|", Deplacement::droite, false, "N10|"},
+    // Without Shift, an arrow across a selection stops at its end; with it, the caret moves on.
+    {"N10 ^G1 X5|", Deplacement::gauche, false, "N10 |G1 X5"},
+    {"N10 |G1 X^5", Deplacement::droite, false, "N10 G1 X|5"},
+    {"N10 ^G1| X5", Deplacement::droite, true, "N10 ^G1 |X5"},
+    {"N10 ^G1|", Deplacement::gauche, true, "N10 ^G|1"},
+    // By words: a blank, a tab or a line end separates them.
+    {"N10| G1 X5", Deplacement::mot_suivant, false, "N10 |G1 X5"},
+    {"N|10 G1", Deplacement::mot_suivant, false, "N10 |G1"},
+    {"N10 G|1\r\nN20", Deplacement::mot_suivant, false, "N10 G1\r\n|N20"},
+    {"N10 G1|", Deplacement::mot_suivant, false, "N10 G1|"},
+    {"N10| G1", Deplacement::mot_suivant, true, "N10^ |G1"},
+    {"N10 G1 |X5", Deplacement::mot_precedent, false, "N10 |G1 X5"},
+    {"N10 G|1", Deplacement::mot_precedent, false, "N10 |G1"},
+    {"N10\r\n|N20", Deplacement::mot_precedent, false, "|N10\r\nN20"},
+    {"N10\t|G1", Deplacement::mot_precedent, false, "|N10\tG1"},
+    {"N10\tG|1", Deplacement::mot_precedent, false, "N10\t|G1"},
+    {"|N10", Deplacement::mot_precedent, false, "|N10"},
+    // Home and End of the row shown.
+    {"N10\r\nN20 G|1", Deplacement::debut_rangee, false, "N10\r\n|N20 G1"},
+    {"N10\r\nN|20 G1\r\nN30", Deplacement::fin_rangee, false, "N10\r\nN20 G1|\r\nN30"},
+    {"N10\r\nN|20 G1\r\nN30", Deplacement::fin_rangee, true, "N10\r\nN^20 G1|\r\nN30"},
+    {"N10 G1 X1|0 Y20", Deplacement::debut_rangee, false, "N10 G1 |X10 Y20", 8},
+    // A row cut inside a line ends before the next row's first character.
+    {"N1|0 G1 X10 Y20", Deplacement::fin_rangee, false, "N10 G1| X10 Y20", 8},
+    {"N1|0 G1 X10 Y20", Deplacement::fin_rangee, false, "N10 G1 X10 Y20|"},
+    {"N10\r\nN2|0", Deplacement::debut_texte, false, "|N10\r\nN20"},
+    {"N1|0\r\nN20", Deplacement::fin_texte, true, "N1^0\r\nN20|"},
+    // Up and Down: rows of lines, or of wrapped pieces, at the column the caret had.
+    {"N10 G1 X5\r\nN2|0", Deplacement::haut, false, "N1|0 G1 X5\r\nN20"},
+    {"N1|0\r\nN20", Deplacement::bas, true, "N1^0\r\nN2|0"},
+    {"N10\r\nN2|0", Deplacement::haut, true, "N1|0\r\nN2^0"},
+    {"N1|0", Deplacement::haut, false, "N1|0"},
+    {"N10\r\nN|20", Deplacement::bas, false, "N10\r\nN|20"},
+    {"N10 G1 X|5\r\nN20", Deplacement::bas, false, "N10 G1 X5\r\nN20|"},
+    {"N10 G1 X1|0 Y20", Deplacement::haut, false, "N1|0 G1 X10 Y20", 8},
+    {"N10 G|1 X10 Y20", Deplacement::bas, false, "N10 G1 X10 Y|20", 8},
+    {"N10 G|1 X10 Y20", Deplacement::bas, false, "N10 G|1 X10 Y20"},
+    // A page: as many rows, no further than the first or the last.
+    {"N10\r\nN20\r\nN30\r\nN4|0", Deplacement::haut, false, "N10\r\nN2|0\r\nN30\r\nN40", 0, 2},
+    {"N1|0\r\nN20\r\nN30", Deplacement::bas, false, "N10\r\nN20\r\nN3|0", 0, 5},
+    {"N10\r\nN2|0", Deplacement::haut, true, "N1|0\r\nN2^0", 0, 5},
+};
+
+TEST(Curseur_zone, ChaqueDeplacement) {
+  for (const Cas& k : cas) {
+    ui::Controle z = zone(k.avant);
+    ui::Mise_en_page m = mise_de(z, k.largeur);
+    ui::Curseur_zone curseur;
+    curseur.retenir_colonne(z, m);
+    curseur.deplacer(z, m, k.d, k.etendre, k.rangees);
+    EXPECT_EQ(marques(z), k.apres) << "from " << k.avant << ", move " << static_cast<int>(k.d)
+                                   << (k.etendre ? " with Shift" : "") << ", width " << k.largeur;
+  }
+}
+
+struct Suite {
+  const char* avant;
+  std::vector<Deplacement> pas;
+  const char* apres;
+};
+
+// Up and Down keep the column across a row too short for it; any other move takes it anew.
+const Suite suites[] = {
+    {"N10 G1 X1|5\r\nN20\r\nN30 G0 X50 Y0", {Deplacement::bas}, "N10 G1 X15\r\nN20|\r\nN30 G0 X50 Y0"},
+    {"N10 G1 X1|5\r\nN20\r\nN30 G0 X50 Y0", {Deplacement::bas, Deplacement::bas},
+     "N10 G1 X15\r\nN20\r\nN30 G0 X5|0 Y0"},
+    {"N10 G1 X1|5\r\nN20\r\nN30 G0 X50 Y0", {Deplacement::bas, Deplacement::gauche, Deplacement::bas},
+     "N10 G1 X15\r\nN20\r\nN3|0 G0 X50 Y0"},
+    {"N10 G1 X1|5\r\nN20\r\nN30 G0 X50 Y0",
+     {Deplacement::bas, Deplacement::bas, Deplacement::haut, Deplacement::haut},
+     "N10 G1 X1|5\r\nN20\r\nN30 G0 X50 Y0"},
+    {"N1|0 G1 X15\r\nN20\r\nN30 G0 X50 Y0", {Deplacement::fin_texte, Deplacement::haut, Deplacement::haut},
+     "N10 G1 X15|\r\nN20\r\nN30 G0 X50 Y0"},
+    {"N10 G1|\r\nN20 G0 X5", {Deplacement::mot_precedent, Deplacement::bas}, "N10 G1\r\nN20 |G0 X5"},
+};
+
+TEST(Curseur_zone, LaColonneRetenue) {
+  for (const Suite& s : suites) {
+    ui::Controle z = zone(s.avant);
+    ui::Mise_en_page m = mise_de(z, 0);
+    ui::Curseur_zone curseur;
+    curseur.retenir_colonne(z, m);
+    for (Deplacement d : s.pas) curseur.deplacer(z, m, d, false);
+    EXPECT_EQ(marques(z), s.apres) << "from " << s.avant;
+  }
+}
+
+TEST(Curseur_zone, UneSaisieDonneSaColonneUneFoisRetenue) {
+  ui::Controle z = zone("N10 G1|\r\nN20 G0 X5 Y0");
+  ui::Mise_en_page m = mise_de(z, 0);
+  ui::Curseur_zone curseur;
+  curseur.retenir_colonne(z, m);
+  ASSERT_TRUE(z.saisir(" X5"));
+  m.modifier(z.texte, 6, 0, 3);
+  // Down goes to the column kept before the edit until the new one is taken.
+  ui::Controle avant = z;
+  curseur.deplacer(avant, m, Deplacement::bas, false);
+  EXPECT_EQ(marques(avant), "N10 G1 X5\r\nN20 G0| X5 Y0");
+  curseur.retenir_colonne(z, m);
+  curseur.deplacer(z, m, Deplacement::bas, false);
+  EXPECT_EQ(marques(z), "N10 G1 X5\r\nN20 G0 X5| Y0");
+}
+
+TEST(Curseur_zone, LesMotsSurLeTexteSeul) {
+  texte::Texte t(std::string("N10  G1\r\n\r\nX5"));
+  EXPECT_EQ(ui::mot_suivant(t, 0), 5u);
+  EXPECT_EQ(ui::mot_suivant(t, 5), 11u);
+  EXPECT_EQ(ui::mot_suivant(t, 11), 13u);
+  EXPECT_EQ(ui::mot_suivant(t, 99), 13u);  // past the end: the end
+  EXPECT_EQ(ui::mot_precedent(t, 13), 11u);
+  EXPECT_EQ(ui::mot_precedent(t, 11), 5u);
+  EXPECT_EQ(ui::mot_precedent(t, 5), 0u);
+}
+
+}  // namespace
