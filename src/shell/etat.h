@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogues/remplacer.h"
+#include "reglages/reglages.h"
 
 namespace shell {
 
@@ -11,6 +12,10 @@ struct Etat {
   // Bare name of the current machine file (QUEL_01.DAT); written by LesMachines, or at
   // start by a machine given on the command line, which may carry its directory.
   std::string Fichier_machine;
+  // Its settings (QUEL_xx.CFG), read when it is chosen, and the file whose mistakes were
+  // last shown.
+  reglages::Reglages reglages;
+  reglages::Signature reglages_montres;
   // 1 = program unchanged since start, last open or last save; 0 = changed.
   short Prgm_Sauve = 1;
   // Whether Annule was shown when the editor mode hid it, to show it again at its end.

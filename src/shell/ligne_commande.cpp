@@ -10,6 +10,7 @@
 #include "commun/noms.h"
 #include "dialogues/reglages.h"
 #include "shell/fichiers_programme.h"
+#include "shell/machine.h"
 #include "shell/quelmarf.h"
 
 // QUELMAR_DONNEES_RELATIVES (from the binary's directory) and QUELMAR_DONNEES_INSTALLEES
@@ -152,6 +153,7 @@ bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string&
   if (!catalogue::Lire_nom_machine(fichier, machine)) return false;
   etat.Fichier_machine = fichier;
   if (app.principale) app.principale->fenetre.fixer_legende(catalogue::Legende_machine(machine));
+  Lire_reglages_machine(app, etat);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/ligne_commande.h"
+#include "shell/machine.h"
 #include "shell/urgence.h"
 #include "verification/fenetre/verification.h"
 
@@ -97,6 +98,7 @@ void Quelmarf_Load(ui::Application& app, Etat& etat) {
     f.decharger();
     return;
   }
+  Lire_reglages_machine(app, etat);
   // Level 1, as Retour_niveau1 leaves it, but the focus stays on the program.
   catalogue::fenetre::Etat_niveau1(app);
   app.principale->Titre_3.fixer_legende("");
@@ -196,7 +198,10 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   ui::Menu fonctions{"Fonctions", "&Fonctions", {}, {}};
   fonctions.elements = {
       element("Machine", "Changer de &Machine", Touche::f12,
-              [&app, &etat] { catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine); }),
+              [&app, &etat] {
+                catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
+                Lire_reglages_machine(app, etat);
+              }),
       element("Editeur", "&Editeur", Touche::f5, [&app, &etat] { Editeur_Click(app, etat); }),
       element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::fenetre::RenumLignes_Click(app); }),
