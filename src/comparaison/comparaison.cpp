@@ -9,6 +9,7 @@
 #include "commun/lignes.h"
 #include "commun/nombres.h"
 #include "comparaison/lecture.h"
+#include "comparaison/myers.h"
 
 namespace comparaison {
 
@@ -162,6 +163,33 @@ struct Comparaison {
     }
     return true;
   }
+  // Lines equal word for word first, then, between them, the lines that differ within the
+  // tolerances: one key for every move would leave the alignment nothing to sort lines
+  // with, and a stretch whose lines all differ slightly is one long match.
+  Alignement aligner_tolerant(commun::Avancement& avancement, std::size_t avant, std::size_t total) const {
+    const std::size_t ng = g.taille(), nd = d.taille(), moitie = (ng + nd) / 2;
+    Avancement_partiel exact(avancement, avant, moitie, total);
+    Alignement a = aligner_avec(g.exacte, d.exacte, [](std::size_t, std::size_t) { return true; }, exact);
+    if (a.arrete) return a;
+    Alignement tout;
+    a.paires.emplace_back(ng, nd);
+    std::size_t i = 0, j = 0;
+    for (const auto& [pi, pj] : a.paires) {
+      if (pi > i && pj > j) {
+        const std::vector<std::uint32_t> cg(g.cle.begin() + static_cast<long>(i), g.cle.begin() + static_cast<long>(pi));
+        const std::vector<std::uint32_t> cd(d.cle.begin() + static_cast<long>(j), d.cle.begin() + static_cast<long>(pj));
+        Avancement_partiel suite(avancement, avant + moitie + (i + j) / 2, (pi - i + pj - j) / 2 + 1, total);
+        const Alignement b = aligner_avec(
+            cg, cd, [this, i, j](std::size_t x, std::size_t y) { return voisines(i + x, j + y); }, suite);
+        if (b.arrete) return b;
+        for (const auto& [x, y] : b.paires) tout.paires.emplace_back(i + x, j + y);
+      }
+      if (pi < ng) tout.paires.emplace_back(pi, pj);
+      i = pi + 1, j = pj + 1;
+    }
+    return tout;
+  }
+
   bool egales(std::size_t i, std::size_t j) const {
     return g.cle[i] == d.cle[j] && (o.mode != Mode::tolerance || voisines(i, j));
   }
@@ -532,12 +560,10 @@ Resultat comparer(std::string_view gauche, std::string_view droite, const Option
   r.lignes_gauche = c.g.taille();
   r.lignes_droite = c.d.taille();
 
-  Cles_lignes cles;
-  cles.gauche = c.g.cle;
-  cles.droite = c.d.cle;
-  if (options.mode == Mode::tolerance) cles.voisines = [&c](std::size_t i, std::size_t j) { return c.voisines(i, j); };
-  Avancement_partiel partiel(avancement, ng + nd, ng + nd, total);
-  Alignement al = aligner(cles, partiel);
+  Alignement al = options.mode == Mode::tolerance ? c.aligner_tolerant(avancement, ng + nd, total) : [&] {
+    Avancement_partiel partiel(avancement, ng + nd, ng + nd, total);
+    return aligner_avec(c.g.cle, c.d.cle, [](std::size_t, std::size_t) { return true; }, partiel);
+  }();
   if (al.arrete || !avancement.continuer(total - 1, total)) {
     r.arrete = true;
     return r;

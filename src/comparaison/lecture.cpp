@@ -209,6 +209,26 @@ void ecrire_valeur(std::string& sortie, const Nombre& n) {
   ecrire_entier(sortie, c.exposant);
 }
 
+namespace {
+
+// Billionths: exact for what a program writes, with room for the difference of two.
+constexpr int DECIMALES_FIXES = 9;
+constexpr std::int64_t FIXE_MAX = 4'000'000'000'000'000'000;
+
+bool en_fixe(std::int64_t mantisse, int exposant, std::int64_t& fixe) {
+  const int decalage = exposant + DECIMALES_FIXES;
+  if (decalage < 0 || decalage > 18) return mantisse == 0 ? (fixe = 0, true) : false;
+  std::int64_t f = mantisse;
+  for (int i = 0; i < decalage; ++i) {
+    if (f > FIXE_MAX / 10 || f < -FIXE_MAX / 10) return false;
+    f *= 10;
+  }
+  fixe = f;
+  return true;
+}
+
+}  // namespace
+
 bool valeur_de(const Nombre& n, Valeur& v) {
   const Chiffres c = chiffres_de(n);
   if (c.dernier - c.premier > 18) return false;
@@ -216,11 +236,15 @@ bool valeur_de(const Nombre& n, Valeur& v) {
   pour_chiffres(n, c, [&v](char x) { v.mantisse = v.mantisse * 10 + (x - '0'); });
   if (n.negatif) v.mantisse = -v.mantisse;
   v.exposant = c.zero() ? 0 : c.exposant;
+  v.avec_fixe = en_fixe(v.mantisse, v.exposant, v.fixe);
   return true;
 }
 
 bool dans_tolerance(const Valeur& a, const Valeur& b, const Tolerance& t) {
   if (a.mantisse == b.mantisse && a.exposant == b.exposant) return true;
+  std::int64_t ft = 0;
+  if (a.avec_fixe && b.avec_fixe && en_fixe(t.unites, -t.decimales, ft))
+    return (a.fixe > b.fixe ? a.fixe - b.fixe : b.fixe - a.fixe) <= ft;
   // Brought to the smallest power of ten of the three; at most 18 digits each, so a shift
   // of 20 still holds in 128 bits. A larger one means magnitudes far apart.
   const int e = std::min({a.exposant, b.exposant, -t.decimales});

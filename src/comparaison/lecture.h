@@ -33,11 +33,14 @@ Valeur_exacte valeur_exacte(const Nombre& n);
 // Its compared form, appended: "-31e-1" for -3.100, "0" for zero.
 void ecrire_valeur(std::string& sortie, const Nombre& n);
 
-// A number small enough for arithmetic: mantisse x 10^exposant.
+// A number small enough for arithmetic: mantisse x 10^exposant; most also in billionths,
+// for a quick test.
 struct Valeur {
   char lettre = 0;  // the address it belongs to
   std::int64_t mantisse = 0;
   int exposant = 0;
+  bool avec_fixe = false;
+  std::int64_t fixe = 0;
 };
 // False when it has more than 18 significant digits.
 bool valeur_de(const Nombre& n, Valeur& v);
