@@ -564,7 +564,7 @@ Resultat comparer(std::string_view gauche, std::string_view droite, const Option
     Avancement_partiel partiel(avancement, ng + nd, ng + nd, total);
     return aligner_avec(c.g.cle, c.d.cle, [](std::size_t, std::size_t) { return true; }, partiel);
   }();
-  if (al.arrete || !avancement.continuer(total - 1, total)) {
+  if (al.arrete || !avancement.continuer(total, total)) {
     r.arrete = true;
     return r;
   }
