@@ -1,7 +1,6 @@
 #include "comparaison/comparaison.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <functional>
 
@@ -144,10 +143,15 @@ struct Mot_compare {
   std::uint64_t h = 0;
 };
 
+// How often the rows' work says how far it has got, in pairs of lines or words weighed.
+constexpr std::size_t TRAVAIL_PAR_AVIS = 1u << 18;
+
 struct Comparaison {
   const Options& o;
   Cote g, d;
   std::vector<std::uint32_t> vers_droite;  // per left line: the right line on its row
+  mutable std::size_t travail = 0;         // lines and words weighed for the rows
+  std::size_t prochain_avis = TRAVAIL_PAR_AVIS;
 
   explicit Comparaison(const Options& options) : o(options) {}
 
@@ -275,6 +279,7 @@ struct Comparaison {
   static constexpr std::size_t APPARIEMENT_MAX = 1u << 16;
   void apparier(std::vector<Rangee>& r, std::size_t i0, std::size_t i1, std::size_t j0, std::size_t j1) const {
     const std::size_t k = i1 - i0, m = j1 - j0;
+    travail += k + m + (k * m > APPARIEMENT_MAX ? 0 : k * m);
     if (k == 0 || m == 0) {
       for (std::size_t i = i0; i < i1; ++i) seule_gauche(r, i);
       for (std::size_t j = j0; j < j1; ++j) seule_droite(r, j);
@@ -401,6 +406,7 @@ struct Comparaison {
     mots(g, i, mg);
     mots(d, j, md);
     const std::size_t k = mg.size(), m = md.size();
+    travail += k + m + (k > MOTS_MAX || m > MOTS_MAX ? 0 : k * m);
     std::vector<Ecart> sortie;
     auto ajouter = [&](std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
       if (a0 == a1 && b0 == b1) return;
@@ -472,7 +478,7 @@ bool lire_tolerances(std::string_view texte, Tolerances& sortie, std::string& er
     const std::string_view lettres = sans_blancs(element.substr(0, std::min(egal, element.size())));
     const std::string_view nombre = egal == std::string_view::npos ? std::string_view{} : sans_blancs(element.substr(egal + 1));
     bool bon = !lettres.empty() && !nombre.empty();
-    for (char c : lettres) bon = bon && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    for (char c : lettres) bon = bon && (lettre(c) || blanc(c));
     Tolerance tol{true, 0, 0};
     std::size_t chiffres = 0, point = 0;
     for (char c : nombre) {
@@ -493,7 +499,8 @@ bool lire_tolerances(std::string_view texte, Tolerances& sortie, std::string& er
       return false;
     }
     while (tol.decimales > 0 && tol.unites % 10 == 0) tol.unites /= 10, --tol.decimales;
-    for (char c : lettres) t.de(c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c) = tol;
+    for (char c : lettres)
+      if (lettre(c)) t.de(majuscule_ascii(c)) = tol;
     if (virgule == texte.size()) break;
     debut = virgule + 1;
   }
@@ -547,11 +554,12 @@ Resultat comparer(std::string_view gauche, std::string_view droite, const Option
   Resultat r;
   Comparaison c(options);
   Formes exactes, squelettes;
-  // Reading both sides weighs as much as aligning them; progress is counted in lines.
+  // Progress is counted in lines.
   c.g.prog = lecture::lire_programme(gauche);
   c.d.prog = lecture::lire_programme(droite);
   const std::size_t ng = c.g.taille(), nd = c.d.taille();
-  const std::size_t total = 2 * (ng + nd) + 1;
+  // Reading both sides weighs as much as aligning them, the rows a quarter of that.
+  const std::size_t lignes = ng + nd, total = 2 * lignes + lignes / 4 + 1;
   if (!lire_cote(c.g, options, exactes, squelettes, avancement, 0, total) ||
       !lire_cote(c.d, options, exactes, squelettes, avancement, ng, total)) {
     r.arrete = true;
@@ -564,11 +572,18 @@ Resultat comparer(std::string_view gauche, std::string_view droite, const Option
     Avancement_partiel partiel(avancement, ng + nd, ng + nd, total);
     return aligner_avec(c.g.cle, c.d.cle, [](std::size_t, std::size_t) { return true; }, partiel);
   }();
-  if (al.arrete || !avancement.continuer(total, total)) {
+  if (al.arrete) {
     r.arrete = true;
     return r;
   }
 
+  // Pairing the changed lines and finding their words costs little but on texts that
+  // differ all over: then it is told too.
+  auto arret = [&](std::size_t fait) {
+    if (c.travail < c.prochain_avis) return false;
+    c.prochain_avis = c.travail + TRAVAIL_PAR_AVIS;
+    return !avancement.continuer(fait, total);
+  };
   std::vector<Rangee>& rangees = r.rangees;
   rangees.reserve(std::max(r.lignes_gauche, r.lignes_droite) + 16);
   std::size_t i = 0, j = 0;
@@ -577,6 +592,11 @@ Resultat comparer(std::string_view gauche, std::string_view droite, const Option
     c.apparier(rangees, i, pi, j, pj);
     if (pi < r.lignes_gauche) c.paire(rangees, pi, pj, true);
     i = pi + 1, j = pj + 1;
+    if (arret(2 * lignes + std::min(i + j, lignes) / 4)) {
+      r.rangees.clear();
+      r.arrete = true;
+      return r;
+    }
   }
 
   // References are equal when the lines they name stand on one row.
@@ -587,6 +607,11 @@ Resultat comparer(std::string_view gauche, std::string_view droite, const Option
     if (x.gauche == AUCUNE || x.droite == AUCUNE) continue;
     if (x.genre == Genre::egal && !c.references_alignees(x.gauche, x.droite)) x.genre = Genre::modifiee;
     if (x.genre == Genre::modifiee) x.ecarts = c.ecarts(x.gauche, x.droite);
+    if (arret(total)) {
+      r.rangees.clear();
+      r.arrete = true;
+      return r;
+    }
   }
   for (const Rangee& x : rangees) switch (x.genre) {
       case Genre::modifiee: ++r.modifiees; break;

@@ -45,8 +45,8 @@ struct Tolerances {
 };
 // X, Y and Z 0.001, F 1.
 Tolerances tolerances_par_defaut();
-// "X=0.001,Y=0.001,F=1": items apart by commas, one or more letters before "=" ("XYZ=0.001"),
-// blanks around anything, a number of at most 18 digits that is not negative. The items
+// "X=0.001,Y=0.001,F=1": items apart by commas, one or more letters before "=" ("XYZ=0.001",
+// "X Y Z = 0.001"), blanks around anything, a number of at most 18 digits that is not negative. The items
 // given are all the tolerances (an empty text gives none). On a bad item, false, sortie
 // unchanged and erreur says which.
 bool lire_tolerances(std::string_view texte, Tolerances& sortie, std::string& erreur);

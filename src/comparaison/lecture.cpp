@@ -187,16 +187,6 @@ void lire_mots_texte(std::string_view l, std::vector<Mot>& mots) {
 
 }  // namespace
 
-Valeur_exacte valeur_exacte(const Nombre& n) {
-  Valeur_exacte v;
-  const Chiffres c = chiffres_de(n);
-  if (c.zero()) return v;
-  v.negatif = n.negatif;
-  pour_chiffres(n, c, [&v](char x) { v.chiffres += x; });
-  v.exposant = c.exposant;
-  return v;
-}
-
 void ecrire_valeur(std::string& sortie, const Nombre& n) {
   const Chiffres c = chiffres_de(n);
   if (c.zero()) {

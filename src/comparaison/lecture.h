@@ -22,15 +22,8 @@ struct Nombre {
   int decalage = 0;
 };
 
-// The same number exactly: (negatif ? -1 : 1) x chiffres x 10^exposant, chiffres without
-// leading or trailing zeros, "" for zero (never negative).
-struct Valeur_exacte {
-  bool negatif = false;
-  std::string chiffres;
-  int exposant = 0;
-};
-Valeur_exacte valeur_exacte(const Nombre& n);
-// Its compared form, appended: "-31e-1" for -3.100, "0" for zero.
+// Its compared form, appended, exact: its significant digits and the power of ten of the
+// last one ("-31e-1" for -3.100, "3e1" for 030), "0" for zero whatever its sign.
 void ecrire_valeur(std::string& sortie, const Nombre& n);
 
 // A number small enough for arithmetic: mantisse x 10^exposant; most also in billionths,

@@ -553,6 +553,7 @@ TEST(Comparaison, Lire_les_tolerances) {
   };
   for (const Cas& c : {Cas{"X=0.001,Y=0.001,F=1", true, "F=1,X=0.001,Y=0.001"},
                        Cas{"XYZ=0.001, F = 1", true, "F=1,X=0.001,Y=0.001,Z=0.001"},
+                       Cas{"X Y Z = 0.001", true, "X=0.001,Y=0.001,Z=0.001"},
                        Cas{" x = 0.0010 ", true, "X=0.001"},
                        Cas{"A=.5,B=2.", true, "A=0.5,B=2"},
                        Cas{"X=0", true, "X=0"},
@@ -631,6 +632,28 @@ TEST(Comparaison, Avancement_et_arret) {
       EXPECT_TRUE(x.arrete) << arret;
       EXPECT_TRUE(x.rangees.empty());
       EXPECT_EQ(s.appels, arret);
+    }
+  }
+}
+
+TEST(Comparaison, Arret_a_chaque_avis) {
+  // Every line rewritten: the rows' work is long enough to be told too.
+  const std::string a = long_programme(12000, 0);
+  std::string b;
+  for (std::string_view l : commun::decouper_lignes(a)) b += std::string(l) + " F100 M08\n";
+  for (Mode m : {Mode::mots, Mode::tolerance}) {
+    Compteur tout;
+    const Resultat r = comparaison::comparer(a, b, en(m), tout);
+    ASSERT_EQ(r.modifiees, 12000u);
+    EXPECT_TRUE(tout.en_ordre);
+    // The last calls come after the alignment, once the rows are being made.
+    EXPECT_GT(tout.dernier, 2 * (r.lignes_gauche + r.lignes_droite));
+    for (std::size_t k = 1; k <= tout.appels; ++k) {
+      Compteur s;
+      s.arret = k;
+      const Resultat x = comparaison::comparer(a, b, en(m), s);
+      EXPECT_TRUE(x.arrete) << k;
+      EXPECT_TRUE(x.rangees.empty()) << k;
     }
   }
 }
