@@ -362,8 +362,9 @@ struct Machine {
 
   // The words and settings of a line. LinuxCNC sets the parameters once the whole line is
   // read; Fanuc at once, in order. The block goes on when it has words (passer).
-  bool executer(const P::Ligne& l, bool passer) {
-    bloc.ligne = l.ligne;
+  bool executer(std::int32_t k, bool passer) {
+    const P::Ligne& l = p.lignes[k];
+    bloc.ligne = k + 1;
     bloc.mots.clear();
     en_attente.clear();
     for (std::uint32_t k = l.premiere; k < l.premiere + l.nombre; ++k) {
@@ -378,7 +379,7 @@ struct Machine {
       if (in.cible == 1) {
         Valeur n;
         long i;
-        if (!evaluer(in.indice, n) || !numero(n.v, i)) return false;
+        if (!evaluer(p.expressions[in.numero], n) || !numero(n.v, i)) return false;
         a.cible = 0;
         a.numero = static_cast<std::int32_t>(i);
       }
@@ -423,7 +424,7 @@ struct Machine {
   void non_suivi(std::int32_t k, std::string nom) {
     if (appel_signale[k]) return;
     appel_signale[k] = 1;
-    r.non_suivis.push_back({p.lignes[k].ligne, std::move(nom)});
+    r.non_suivis.push_back({k + 1, std::move(nom)});
   }
 
   static std::string nom_programme(double n) {
@@ -435,11 +436,11 @@ struct Machine {
     const P::Ligne& l = p.lignes[k];
     const bool g65 = l.genre == P::appel_g65;
     Valeur pv{0, true}, lv{1, false};
-    if (!l.condition.presente) return arreter(commun::cp850(g65 ? "G65 sans P" : "M98 sans P"));
-    if (!evaluer(l.condition, pv) || (l.second.presente && !evaluer(l.second, lv))) return false;
+    if (!p.condition(l).presente()) return arreter(commun::cp850(g65 ? "G65 sans P" : "M98 sans P"));
+    if (!evaluer(p.condition(l), pv) || (p.second(l).presente() && !evaluer(p.second(l), lv))) return false;
     double numero = pv.v;
     long long fois = std::llround(lv.v);
-    if (!l.second.presente && !g65 && numero > 9999) {  // M98 P30010: three times O0010
+    if (!p.second(l).presente() && !g65 && numero > 9999) {  // M98 P30010: three times O0010
       fois = std::llround(numero) / 10000;
       numero = static_cast<double>(std::llround(numero) % 10000);
     }
@@ -486,7 +487,7 @@ struct Machine {
     std::array<double, LOCAUX_LINUXCNC> args{};
     for (std::uint32_t i = 0; i < l.arguments && i < LOCAUX_LINUXCNC; ++i) {
       Valeur v;
-      if (!evaluer(p.arguments[l.premier_argument + i], v)) return false;
+      if (!evaluer(p.expressions[l.premier_argument + i], v)) return false;
       args[i] = v.v;
     }
     Cadre c;
@@ -504,9 +505,9 @@ struct Machine {
   }
 
   bool retour_o(const P::Ligne& l, std::int32_t& pc) {
-    if (l.condition.presente) {
+    if (p.condition(l).presente()) {
       Valeur v;
-      if (!evaluer(l.condition, v)) return false;
+      if (!evaluer(p.condition(l), v)) return false;
       noms_globaux[0] = v;  // #<_value>
     }
     if (cadres.empty()) return pc = static_cast<std::int32_t>(p.lignes.size()), true;
@@ -533,7 +534,7 @@ struct Machine {
     bool commence = false;
     while (pc < n) {
       const P::Ligne& l = p.lignes[pc];
-      ligne = l.ligne;
+      ligne = pc + 1;
       if (++r.blocs_executes > borne) {
         r.blocs_executes = borne;
         arreter(commun::cp850("arrêté : boucle trop longue ?"));
@@ -545,14 +546,14 @@ struct Machine {
       Valeur v;
       switch (l.genre) {
         case P::simple:
-          if (!executer(l, true)) return;
+          if (!executer(k, true)) return;
           if (l.fin_programme) return;
           if (l.nombre) commence = true;
           break;
         case P::illisible:
           if (!illisible_signale[k]) {
             illisible_signale[k] = 1;
-            r.lignes_illisibles.push_back(l.ligne);
+            r.lignes_illisibles.push_back(k + 1);
           }
           commence = true;
           break;
@@ -566,21 +567,21 @@ struct Machine {
             break;
           }
           if (commence) return;
-          if (!executer(l, true)) return;
+          if (!executer(k, true)) return;
           break;
         case P::aller:
-          if (!evaluer(l.condition, v) || !aller(k, v.v, pc)) return;
+          if (!evaluer(p.condition(l), v) || !aller(k, v.v, pc)) return;
           break;
         case P::si_aller:
-          if (!vrai(l.condition, oui)) return;
-          if (oui && (!evaluer(l.second, v) || !aller(k, v.v, pc))) return;
+          if (!vrai(p.condition(l), oui)) return;
+          if (oui && (!evaluer(p.second(l), v) || !aller(k, v.v, pc))) return;
           break;
         case P::si_alors:
-          if (!vrai(l.condition, oui)) return;
-          if (oui && !executer(l, true)) return;
+          if (!vrai(p.condition(l), oui)) return;
+          if (oui && !executer(k, true)) return;
           break;
         case P::tant_que:
-          if (!vrai(l.condition, oui)) return;
+          if (!vrai(p.condition(l), oui)) return;
           if (!oui) pc = l.cible + 1;
           break;
         case P::faire:
@@ -589,14 +590,14 @@ struct Machine {
           pc = l.cible;
           break;
         case P::appel_m98:
-          if (!executer(l, true) || !appeler(k, pc)) return;
+          if (!executer(k, true) || !appeler(k, pc)) return;
           if (l.fin_programme) return;
           break;
         case P::appel_g65:
           if (!appeler(k, pc)) return;
           break;
         case P::retour_m99:
-          if (!executer(l, true)) return;
+          if (!executer(k, true)) return;
           if (cadres.empty()) {
             r.fin_par_m99 = true;
             return;
@@ -614,12 +615,12 @@ struct Machine {
           if (!appeler_o(k, pc)) return;
           break;
         case P::o_if: {
-          if (!vrai(l.condition, oui)) return;
+          if (!vrai(p.condition(l), oui)) return;
           std::int32_t j = k;
           while (!oui) {
             j = p.lignes[j].autre;
             const P::Ligne& b = p.lignes[j];
-            if (b.genre == P::o_elseif && !vrai(b.condition, oui)) return;
+            if (b.genre == P::o_elseif && !vrai(p.condition(b), oui)) return;
             if (b.genre != P::o_elseif) oui = true;
           }
           pc = j + 1;
@@ -633,18 +634,18 @@ struct Machine {
         case P::o_do:
           break;
         case P::o_while:
-          if (!vrai(l.condition, oui)) return;
+          if (!vrai(p.condition(l), oui)) return;
           if (!oui) pc = l.autre + 1;
           break;
         case P::o_endwhile:
           pc = l.cible;
           break;
         case P::o_dowhile:
-          if (!vrai(l.condition, oui)) return;
+          if (!vrai(p.condition(l), oui)) return;
           if (oui) pc = l.cible + 1;
           break;
         case P::o_repeat:
-          if (!evaluer(l.condition, v)) return;
+          if (!evaluer(p.condition(l), v)) return;
           if (std::llround(v.v) > 0) repetitions.push_back({k, std::llround(v.v)});
           else pc = l.autre + 1;
           break;
@@ -670,7 +671,7 @@ struct Machine {
   // M99: the next pass of M98 L, or back to the caller (to its N P when given).
   bool retour_m99(const P::Ligne& l, std::int32_t& pc) {
     Cadre& c = cadres.back();
-    if (!l.condition.presente && --c.reste > 0) {
+    if (!p.condition(l).presente() && --c.reste > 0) {
       pc = c.debut;
       return true;
     }
@@ -678,9 +679,9 @@ struct Machine {
     if (c.g65) locaux.pop_back();
     cadres.pop_back();
     pc = retour;
-    if (l.condition.presente) {
+    if (p.condition(l).presente()) {
       Valeur v;
-      if (!evaluer(l.condition, v) || !aller(retour - 1, v.v, pc)) return false;
+      if (!evaluer(p.condition(l), v) || !aller(retour - 1, v.v, pc)) return false;
     }
     return true;
   }

@@ -97,42 +97,46 @@ struct Programme_macro {
     std::uint32_t n;
     double v;
   };
+  static constexpr std::uint32_t ABSENTE = UINT32_MAX;
   // An expression: its operations [debut, fin), or a constant alone (no operation).
   struct Expr {
-    std::uint32_t debut = 0, fin = 0;
+    std::uint32_t debut = ABSENTE, fin = ABSENTE;
     double constante = 0;
-    bool presente = false;
+    bool presente() const { return debut != ABSENTE; }
   };
   // A word or a parameter setting.
   struct Instruction {
     char lettre;  // 0 for a setting
     bool avec_point;
     std::uint8_t cible;  // setting: 0 numbered, 1 computed number, 2 named
-    std::int32_t numero;  // setting: its parameter number or name
+    // Setting: its parameter's number, its name, or (computed) its number's expression.
+    std::int32_t numero;
     Expr valeur;
-    Expr indice;          // setting of #[…]: the number
   };
+  // A line; its source line is its index plus 1.
   struct Ligne {
-    std::int32_t ligne;
     Genre genre = simple;
+    bool fin_programme = false;  // M2 or M30 in the block
     std::uint32_t premiere = 0, nombre = 0;  // its instructions
-    // IF and WHILE: the condition; GOTO: its N; M98 and G65: P; M99: P; o-words: the
-    // condition, the count of repeat, the value of return and endsub.
-    Expr condition;
-    Expr second;  // IF GOTO: its N; M98 and G65: L
+    // Two expressions, when it has some. The first: IF's and WHILE's condition, GOTO's N,
+    // the P of M98, G65 and M99, an o-word's condition, repeat's count, the value of
+    // return and endsub. The second: the N of IF GOTO, the L of M98 and G65.
+    std::uint32_t exprs = ABSENTE;
     std::int32_t cible = -1;   // the jump: WHILE to past its END, END to its WHILE…
     std::int32_t autre = -1;   // o-words: if's next branch, a loop's end, call's sub
     std::int32_t etiquette = -1;  // LinuxCNC label (a name), Fanuc DO number
     std::uint32_t premier_argument = 0, arguments = 0;  // o-word call
-    bool fin_programme = false;  // M2 or M30 in the block
-    std::uint32_t texte = 0;   // erreur: its message
+    std::uint32_t texte = 0;   // erreur: its message; #3000: its alarm's text
   };
+  const Expr& condition(const Ligne& l) const { return l.exprs == ABSENTE ? aucune : expressions[l.exprs]; }
+  const Expr& second(const Ligne& l) const { return l.exprs == ABSENTE ? aucune : expressions[l.exprs + 1]; }
 
   std::vector<Ligne> lignes;
   std::vector<Instruction> instructions;
   std::vector<Op> ops;
-  std::vector<Expr> arguments;  // o-word call's and G65's, in the lines' order
-  std::vector<std::string> noms;  // named parameters and labels, upper case
+  std::vector<Expr> expressions;  // of the lines, of o-word calls, of computed numbers
+  std::vector<std::string> noms;  // named parameters (lower case) and labels
+  Expr aucune;
   std::vector<std::string> textes;
   // Sequence numbers: (program, N) with its line; programs by number; subs by label.
   std::vector<std::pair<std::uint64_t, std::int32_t>> sequences;

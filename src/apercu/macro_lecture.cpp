@@ -16,6 +16,11 @@ namespace {
 
 using P = Programme_macro;
 
+// A line as it is read: its two expressions beside it until it is kept.
+struct Lue : P::Ligne {
+  P::Expr condition, second;
+};
+
 bool est_lettre(char c) { return c >= 'A' && c <= 'Z'; }
 bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
 
@@ -229,7 +234,6 @@ struct Lecteur {
     profondeur = profondeur_max = 0;
     if (!f()) return false;
     if (profondeur_max > PILE_MAX) return false;
-    e.presente = true;
     if (p.ops.size() == debut + 1 && p.ops.back().code == OP_CONST) {
       e.constante = p.ops.back().v;
       p.ops.pop_back();
@@ -252,7 +256,7 @@ struct Lecteur {
   }
 
   // Words and settings up to the end; appended to the program's instructions.
-  bool instructions(P::Ligne& l) {
+  bool instructions(Lue& l) {
     l.premiere = static_cast<std::uint32_t>(p.instructions.size());
     while (!fin()) {
       P::Instruction in{};
@@ -272,11 +276,14 @@ struct Lecteur {
           in.numero = static_cast<std::int32_t>(std::min(v, 1e9));
         } else if (c() == '[' || c() == '#') {
           in.cible = 1;
-          if (!lire_expr(in.indice, [&] {
+          P::Expr indice;
+          if (!lire_expr(indice, [&] {
                 if (prendre('#')) return parametre();
                 return primaire();
               }))
             return false;
+          in.numero = static_cast<std::int32_t>(p.expressions.size());
+          p.expressions.push_back(indice);
         } else {
           return false;
         }
@@ -290,7 +297,6 @@ struct Lecteur {
         bool moins = prendre('-');
         if (!moins) prendre('+');
         if (nombre(v, point)) {
-          in.valeur.presente = true;
           in.valeur.constante = moins ? -v : v;
           in.avec_point = point;
           in.valeur.debut = in.valeur.fin = static_cast<std::uint32_t>(p.ops.size());
@@ -316,12 +322,12 @@ void erreur(P::Ligne& l, P& p, std::string message) {
 }
 
 bool constante(const P::Instruction& in, double v) {
-  return in.valeur.presente && in.valeur.debut == in.valeur.fin && in.valeur.constante == v;
+  return in.valeur.presente() && in.valeur.debut == in.valeur.fin && in.valeur.constante == v;
 }
 
 // M98, M99, G65, M2, M30 among the words: the line becomes a call or a return; the words
 // that make the call leave the block.
-void appels(P& p, P::Ligne& l) {
+void appels(P& p, Lue& l) {
   auto debut = p.instructions.begin() + l.premiere;
   auto fin = debut + l.nombre;
   bool fanuc = p.langage == Langage_macro::fanuc;
@@ -363,7 +369,7 @@ const P::Genre GENRES_O[] = {P::o_endsub, P::o_sub, P::o_call, P::o_elseif, P::o
                              P::o_endrepeat, P::o_repeat, P::o_break, P::o_continue, P::o_return};
 
 // An o-word of LinuxCNC: its label, its keyword, what follows it.
-bool ligne_o(Lecteur& lc, P::Ligne& l) {
+bool ligne_o(Lecteur& lc, Lue& l) {
   P& p = lc.p;
   std::string etiquette;
   if (lc.prendre('<')) {
@@ -391,13 +397,13 @@ bool ligne_o(Lecteur& lc, P::Ligne& l) {
       if (!lc.fin() && !lc.valeur(l.condition)) return false;
       break;
     case P::o_call:
-      l.premier_argument = static_cast<std::uint32_t>(p.arguments.size());
+      l.premier_argument = static_cast<std::uint32_t>(p.expressions.size());
       while (!lc.fin()) {
         P::Expr e;
         if (!lc.valeur(e)) return false;
-        p.arguments.push_back(e);
+        p.expressions.push_back(e);
       }
-      l.arguments = static_cast<std::uint32_t>(p.arguments.size()) - l.premier_argument;
+      l.arguments = static_cast<std::uint32_t>(p.expressions.size()) - l.premier_argument;
       break;
     default:
       break;
@@ -407,7 +413,7 @@ bool ligne_o(Lecteur& lc, P::Ligne& l) {
 
 // Fanuc's words of macro B at the start of a block: IF, GOTO, WHILE … DO, DO, END.
 // False when the line has none of them (it is then words and settings).
-bool ligne_fanuc(Lecteur& lc, P::Ligne& l, bool& lu) {
+bool ligne_fanuc(Lecteur& lc, Lue& l, bool& lu) {
   lu = true;
   if (lc.prendre("IF[")) {
     --lc.i;
@@ -473,10 +479,9 @@ void ajouter_ligne(Programme_macro& p, std::string_view texte) {
   static thread_local std::string s, commentaire;
   normaliser(texte, s, commentaire);
   if (!s.empty() && s[0] == '%') s.clear();  // the tape's start or end, and its title
-  P::Ligne l{};
-  l.ligne = static_cast<std::int32_t>(p.lignes.size() + 1);
+  Lue l{};
   Lecteur lc{p, s};
-  const size_t ops = p.ops.size(), instructions = p.instructions.size(), arguments = p.arguments.size();
+  const size_t ops = p.ops.size(), instructions = p.instructions.size(), expressions = p.expressions.size();
   bool fanuc = p.langage == Langage_macro::fanuc;
   lc.prendre('/');
   if (lc.prendre('N')) {
@@ -485,7 +490,7 @@ void ajouter_ligne(Programme_macro& p, std::string_view texte) {
     if (lc.nombre(v, point) && fanuc)
       p.sequences.push_back(
           {(static_cast<std::uint64_t>(p.programme_courant) << 32) | static_cast<std::uint32_t>(v),
-           l.ligne - 1});
+           static_cast<std::int32_t>(p.lignes.size())});
   }
   bool lu = true, macro = false;
   if (fanuc && (lc.c() == 'O' || lc.c() == ':') && lc.i + 1 < s.size() && est_chiffre(s[lc.i + 1])) {
@@ -494,7 +499,7 @@ void ajouter_ligne(Programme_macro& p, std::string_view texte) {
     bool point;
     lc.nombre(v, point);
     ++p.programme_courant;
-    p.programmes.push_back({static_cast<long long>(v), l.ligne - 1});
+    p.programmes.push_back({static_cast<long long>(v), static_cast<std::int32_t>(p.lignes.size())});
     l.genre = P::programme;
     lu = lc.instructions(l);
   } else if (!fanuc && lc.c() == 'O') {
@@ -512,9 +517,8 @@ void ajouter_ligne(Programme_macro& p, std::string_view texte) {
     // stops the run (what follows would be computed from a wrong value).
     p.ops.resize(ops);
     p.instructions.resize(instructions);
-    p.arguments.resize(arguments);
-    l = P::Ligne{};
-    l.ligne = static_cast<std::int32_t>(p.lignes.size() + 1);
+    p.expressions.resize(expressions);
+    l = Lue{};
     if (macro || s.find_first_of("#[") != std::string::npos)
       erreur(l, p, commun::cp850("bloc illisible : ") + std::string(commun::sans_blancs(texte)));
     else
@@ -526,6 +530,11 @@ void ajouter_ligne(Programme_macro& p, std::string_view texte) {
         l.texte = static_cast<std::uint32_t>(p.textes.size());
         p.textes.push_back(commentaire);
       }
+  }
+  if (l.condition.presente() || l.second.presente()) {
+    l.exprs = static_cast<std::uint32_t>(p.expressions.size());
+    p.expressions.push_back(l.condition);
+    p.expressions.push_back(l.second);
   }
   p.programme_de.push_back(p.programme_courant);
   p.lignes.push_back(l);
@@ -675,6 +684,11 @@ void fermer_linuxcnc(P& p) {
 void fermer_programme(Programme_macro& p) {
   if (p.langage == Langage_macro::fanuc) fermer_fanuc(p);
   else fermer_linuxcnc(p);
+  p.lignes.shrink_to_fit();
+  p.instructions.shrink_to_fit();
+  p.ops.shrink_to_fit();
+  p.sequences.shrink_to_fit();
+  p.programme_de.shrink_to_fit();
 }
 
 Programme_macro lire_programme(std::string_view texte, Langage_macro langage) {
