@@ -89,7 +89,7 @@ struct Machine {
     return false;
   }
   bool non_suivie(const std::string& nom) {
-    return arreter(commun::cp850("variable système ") + nom + commun::cp850(" non suivie"));
+    return arreter(joindre({commun::cp850("variable système "), nom, commun::cp850(" non suivie")}));
   }
 
   // --- Parameters
@@ -120,12 +120,12 @@ struct Machine {
       if (n == 5400) return v = e->outil, true;
       if (n >= 5420 && n <= 5428) return v = e->position[n - 5420], true;
     }
-    return non_suivie("#" + commun::entier(n));
+    return non_suivie(joindre({"#", commun::entier(n)}));
   }
 
   bool numero(double x, long& n) {
-    if (!(x > -0.5 && x < 1e9)) return arreter(commun::cp850("numéro de variable impossible : ") +
-                                                commun::forme_standard_sans_signe(x));
+    if (!(x > -0.5 && x < 1e9)) return arreter(joindre({commun::cp850("numéro de variable impossible : "),
+                                                        commun::forme_standard_sans_signe(x)}));
     n = std::lround(x);
     return true;
   }
@@ -135,7 +135,7 @@ struct Machine {
       if (n == 0) return v = {0, true}, true;
       if (n <= LOCAUX_FANUC) return v = locaux.back()[n], true;
     } else if (n > PARAMETRES_LINUXCNC) {
-      return arreter(commun::cp850("paramètre #") + commun::entier(n) + commun::cp850(" hors limites"));
+      return arreter(joindre({commun::cp850("paramètre #"), commun::entier(n), commun::cp850(" hors limites")}));
     }
     const long dernier = fanuc ? 999 : DERNIER_UTILISATEUR_LINUXCNC;
     if (n > dernier) {
@@ -159,7 +159,7 @@ struct Machine {
       return predefini(nom, v.v);
     }
     v = noms_locaux.back()[id];
-    if (v.vide) return arreter(commun::cp850("paramètre #<") + nom + commun::cp850("> non défini"));
+    if (v.vide) return arreter(joindre({commun::cp850("paramètre #<"), nom, commun::cp850("> non défini")}));
     return true;
   }
 
@@ -182,7 +182,7 @@ struct Machine {
       if (nom == "_motion_mode") return v = (e->cycle != 80 ? e->cycle : e->mouvement) * 10, true;
       if (nom == "_coord_system") return v = e->repere <= 6 ? 530 + 10 * e->repere : 590 + e->repere - 6, true;
     }
-    return non_suivie("#<" + nom + ">");
+    return non_suivie(joindre({"#<", nom, ">"}));
   }
 
   bool ecrire(long n, Valeur v, std::uint32_t texte) {
@@ -195,17 +195,17 @@ struct Machine {
         return true;
       }
       if (n == 3000) {
-        std::string alarme = "alarme " + commun::entier(3000 + std::lround(v.v));
-        if (texte < p.textes.size() && !p.textes[texte].empty()) alarme += " : " + p.textes[texte];
+        std::string alarme = joindre({"alarme ", commun::entier(3000 + std::lround(v.v))});
+        if (texte < p.textes.size() && !p.textes[texte].empty()) alarme = joindre({alarme, " : ", p.textes[texte]});
         return arreter(alarme);
       }
       // Clocks, message stops and parts counts: nothing of the path.
       if ((n >= 3001 && n <= 3006) || n == 3901 || n == 3902) return true;
-      return non_suivie("#" + commun::entier(n));
+      return non_suivie(joindre({"#", commun::entier(n)}));
     }
     if (n == 0 || n > PARAMETRES_LINUXCNC)
-      return arreter(commun::cp850("paramètre #") + commun::entier(n) + commun::cp850(" hors limites"));
-    if (n > DERNIER_UTILISATEUR_LINUXCNC) return non_suivie("#" + commun::entier(n));
+      return arreter(joindre({commun::cp850("paramètre #"), commun::entier(n), commun::cp850(" hors limites")}));
+    if (n > DERNIER_UTILISATEUR_LINUXCNC) return non_suivie(joindre({"#", commun::entier(n)}));
     globaux[n] = v;
     donne[n] = 1;
     return true;
@@ -323,8 +323,7 @@ struct Machine {
         case OP_ASIN:
         case OP_ACOS:
           if (x < -1 || x > 1)
-            return arreter(std::string(op.code == OP_ASIN ? "ASIN" : "ACOS") +
-                           commun::cp850(" d'un nombre hors de -1 à 1"));
+            return arreter(joindre({op.code == OP_ASIN ? "ASIN" : "ACOS", commun::cp850(" d'un nombre hors de -1 à 1")}));
           z = (op.code == OP_ASIN ? std::asin(x) : std::acos(x)) / DEGRE;
           break;
         case OP_ATAN: z = std::atan(x) / DEGRE; break;
@@ -416,7 +415,7 @@ struct Machine {
 
   bool aller(std::int32_t depuis, double n, std::int32_t& pc) {
     std::int32_t k = sequence(depuis, n);
-    if (k < 0) return arreter("N" + commun::forme_standard_sans_signe(n) + " introuvable");
+    if (k < 0) return arreter(joindre({"N", commun::forme_standard_sans_signe(n), " introuvable"}));
     pc = k;
     return true;
   }
@@ -429,7 +428,7 @@ struct Machine {
 
   static std::string nom_programme(double n) {
     std::string t = commun::entier(std::llround(n));
-    return "O" + std::string(t.size() < 4 ? 4 - t.size() : 0, '0') + t;
+    return joindre({"O", std::string(t.size() < 4 ? 4 - t.size() : 0, '0'), t});
   }
 
   bool appeler(std::int32_t k, std::int32_t& pc) {
@@ -479,7 +478,7 @@ struct Machine {
   bool appeler_o(std::int32_t k, std::int32_t& pc) {
     const P::Ligne& l = p.lignes[k];
     if (l.autre < 0) {
-      non_suivi(k, "o" + p.noms[l.etiquette]);
+      non_suivi(k, joindre({"o", p.noms[l.etiquette]}));
       pc = k + 1;
       return true;
     }

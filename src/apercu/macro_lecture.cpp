@@ -58,6 +58,7 @@ struct Lecteur {
   std::string_view s;
   size_t i = 0;
   int profondeur = 0, profondeur_max = 0;
+  int imbrication = 0;  // of the reading's calls: a line of a million '[' does not read
 
   bool fin() const { return i >= s.size(); }
   char c() const { return i < s.size() ? s[i] : '\0'; }
@@ -184,6 +185,11 @@ struct Lecteur {
   }
 
   bool unaire() {
+    struct Garde {
+      int& n;
+      ~Garde() { --n; }
+    } garde{++imbrication};
+    if (imbrication > 2 * PILE_MAX) return false;
     if (prendre('+')) return unaire();
     if (prendre('-')) {
       if (!unaire()) return false;
@@ -214,7 +220,11 @@ struct Lecteur {
 
   // Precedence climbing: the operators of at least level min, left to right.
   bool expression(int min) {
-    if (!unaire()) return false;
+    struct Garde {
+      int& n;
+      ~Garde() { --n; }
+    } garde{++imbrication};
+    if (imbrication > 2 * PILE_MAX || !unaire()) return false;
     for (;;) {
       size_t n = 0;
       std::uint8_t op = operateur(n);
@@ -375,7 +385,7 @@ bool ligne_o(Lecteur& lc, Lue& l) {
   if (lc.prendre('<')) {
     size_t f = lc.s.find('>', lc.i);
     if (f == std::string_view::npos || f == lc.i) return false;
-    etiquette = "<" + std::string(lc.s.substr(lc.i, f - lc.i)) + ">";
+    etiquette = joindre({"<", lc.s.substr(lc.i, f - lc.i), ">"});
     lc.i = f + 1;
   } else {
     double v;
@@ -520,7 +530,7 @@ void ajouter_ligne(Programme_macro& p, std::string_view texte) {
     p.expressions.resize(expressions);
     l = Lue{};
     if (macro || s.find_first_of("#[") != std::string::npos)
-      erreur(l, p, commun::cp850("bloc illisible : ") + std::string(commun::sans_blancs(texte)));
+      erreur(l, p, joindre({commun::cp850("bloc illisible : "), commun::sans_blancs(texte)}));
     else
       l.genre = P::illisible;
   } else if (fanuc && l.nombre > 0) {
@@ -542,7 +552,7 @@ void ajouter_ligne(Programme_macro& p, std::string_view texte) {
 
 namespace {
 
-std::string nom_etiquette(const P& p, std::int32_t e) { return "o" + p.noms[static_cast<size_t>(e)]; }
+std::string nom_etiquette(const P& p, std::int32_t e) { return joindre({"o", p.noms[static_cast<size_t>(e)]}); }
 
 std::string mot_o(P::Genre g) {
   for (size_t k = 0; k < std::size(GENRES_O); ++k)
@@ -559,8 +569,8 @@ void fermer_fanuc(P& p) {
   std::vector<std::int32_t> ouverts;
   auto sans_fin = [&] {
     for (std::int32_t k : ouverts)
-      erreur(p.lignes[k], p, "DO" + commun::entier(p.lignes[k].etiquette) + commun::cp850(" sans END") +
-                                 commun::entier(p.lignes[k].etiquette));
+      erreur(p.lignes[k], p, joindre({"DO", commun::entier(p.lignes[k].etiquette), " sans END",
+                                         commun::entier(p.lignes[k].etiquette)}));
     ouverts.clear();
   };
   for (size_t k = 0; k < p.lignes.size(); ++k) {
@@ -569,7 +579,7 @@ void fermer_fanuc(P& p) {
     if (l.genre == P::tant_que || l.genre == P::faire) ouverts.push_back(static_cast<std::int32_t>(k));
     if (l.genre == P::fin_boucle) {
       if (ouverts.empty() || p.lignes[ouverts.back()].etiquette != l.etiquette) {
-        erreur(l, p, "END" + commun::entier(l.etiquette) + commun::cp850(" sans DO") + commun::entier(l.etiquette));
+        erreur(l, p, joindre({"END", commun::entier(l.etiquette), " sans DO", commun::entier(l.etiquette)}));
         continue;
       }
       l.cible = ouverts.back();
@@ -596,7 +606,7 @@ void fermer_linuxcnc(P& p) {
            p.lignes[pile.back().ligne].etiquette == etiquette;
   };
   auto sans = [&](P::Ligne& l, const char* ouvrant) {
-    erreur(l, p, nom_etiquette(p, l.etiquette) + " " + mot_o(l.genre) + " sans " + ouvrant);
+    erreur(l, p, joindre({nom_etiquette(p, l.etiquette), " ", mot_o(l.genre), " sans ", ouvrant}));
   };
   for (size_t k = 0; k < p.lignes.size(); ++k) {
     P::Ligne& l = p.lignes[k];
@@ -669,7 +679,7 @@ void fermer_linuxcnc(P& p) {
     P::Ligne& l = p.lignes[o.ligne];
     const char* fin = l.genre == P::o_sub ? "endsub" : l.genre == P::o_if ? "endif"
                       : l.genre == P::o_while ? "endwhile" : l.genre == P::o_do ? "while" : "endrepeat";
-    erreur(l, p, nom_etiquette(p, l.etiquette) + " " + mot_o(l.genre) + " sans " + fin);
+    erreur(l, p, joindre({nom_etiquette(p, l.etiquette), " ", mot_o(l.genre), " sans ", fin}));
   }
   // A call to a sub of the file: its line; else none (another file's).
   std::vector<std::int32_t> sub_de(p.noms.size(), -1);

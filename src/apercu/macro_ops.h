@@ -1,6 +1,8 @@
 #pragma once
 // The operations of the evaluator's expressions, shared by their reading and their run.
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "apercu/macro.h"
@@ -53,6 +55,13 @@ inline int niveau_de(std::uint8_t op, Langage_macro langage) {
     case OP_PUIS: return 4;
     default: return -1;
   }
+}
+
+// Pieces of a message put end to end.
+inline std::string joindre(std::initializer_list<std::string_view> morceaux) {
+  std::string s;
+  for (std::string_view m : morceaux) s.append(m);
+  return s;
 }
 
 // The index of a name among the program's, added when new.
