@@ -79,7 +79,7 @@ const Cas_expression EXPRESSIONS[] = {
     {FANUC, "7 MOD 3", 1},
     {FANUC, "2+3 MOD 2", 3},
     {FANUC, "6 AND 3", 2},
-    {FANUC, "1+2 AND 3", 3},
+    {FANUC, "4+2 AND 2", 6},
     {FANUC, "1 OR 2*3", 7},
     {FANUC, "5 XOR 1", 4},
     {FANUC, "[1+1 EQ 2]", 1},
@@ -111,7 +111,7 @@ const Cas_expression EXPRESSIONS[] = {
     {LINUXCNC, "[2+3 MOD 2]", 3},
     {LINUXCNC, "[-7 MOD 3]", 2},
     {LINUXCNC, "[6 AND 3]", 1},
-    {LINUXCNC, "[1+2 AND 3]", 1},
+    {LINUXCNC, "[4+2 AND 2]", 1},
     {LINUXCNC, "[1 EQ 1 AND 2 GT 3]", 0},
     {LINUXCNC, "[1 EQ 1 OR 2 GT 3]", 1},
     {LINUXCNC, "[1 + 1 EQ 2]", 1},
@@ -176,6 +176,24 @@ TEST(Expression, VideDeFanuc) {
   Execution l = executer(programme({"G1 X#1 Y#2 Z5"}), LINUXCNC);
   EXPECT_EQ(l.mot(0, 'X'), 0);
   EXPECT_EQ(l.mot(0, 'Y'), 0);
+}
+
+TEST(Expression, CrochetsTropImbriques) {
+  std::string texte = "#1=" + std::string(200, '[') + "1" + std::string(200, ']') + "\r\n";
+  Execution e = executer(texte, FANUC);
+  ASSERT_TRUE(e.rapport.arret);
+  EXPECT_EQ(e.rapport.arret->message.rfind("bloc illisible : ", 0), 0u);
+  Execution f = executer("#1=" + std::string(30, '[') + "1" + std::string(30, ']') + "\r\nX#1\r\n", FANUC);
+  EXPECT_EQ(f.mot(0, 'X'), 1);
+}
+
+TEST(Expression, CasseEtBlancsIgnores) {
+  Execution e = executer(programme({"#<Rayon> = 2", "o10 IF [#<rayon> eq 2]", "  g1 x [ #<RAYON> * 3 ] y 1 0", "O10 ENDIF"}),
+                         LINUXCNC);
+  ASSERT_FALSE(e.rapport.arret) << e.rapport.arret->message;
+  ASSERT_EQ(e.blocs.size(), 1u);
+  EXPECT_EQ(e.mot(0, 'X'), 6);
+  EXPECT_EQ(e.mot(0, 'Y'), 10);
 }
 
 TEST(Expression, AvecPoint) {
