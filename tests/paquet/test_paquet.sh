@@ -31,7 +31,7 @@ trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -c "$deb" | awk '{print $6}' > "$tmp/contenu"
 attendus=(./usr/bin/quelmar ./usr/share/man/man1/quelmar.1.gz ./usr/share/man/fr/man1/quelmar.1.gz
           ./usr/share/doc/quelmar/copyright ./usr/share/doc/quelmar/changelog.gz)
-for f in "$racine"/exemples/*.DAT "$racine"/exemples/*.VER "$racine"/exemples/*.GRV \
+for f in "$racine"/exemples/*.DAT "$racine"/exemples/*.VER "$racine"/exemples/*.CFG "$racine"/exemples/*.GRV \
          "$racine"/exemples/*.CN "$racine"/exemples/*.txt "$racine"/exemples/*.png; do
   attendus+=("./usr/share/quelmar/$(basename "$f")")
 done
@@ -39,7 +39,7 @@ for f in "${attendus[@]}"; do
   grep -qxF "$f" "$tmp/contenu" || echec "$f manque dans le paquet"
 done
 # Nothing outside the program's own places.
-autres=$(grep -vE '^\./usr/(|bin/|share/|share/(quelmar|doc|doc/quelmar|man|man/man1|man/fr|man/fr/man1)/)(quelmar|[^/]*\.(DAT|VER|GRV|CN|txt|png)|copyright|changelog\.gz|quelmar\.1\.gz)?$' "$tmp/contenu" || true)
+autres=$(grep -vE '^\./usr/(|bin/|share/|share/(quelmar|doc|doc/quelmar|man|man/man1|man/fr|man/fr/man1)/)(quelmar|[^/]*\.(DAT|VER|CFG|GRV|CN|txt|png)|copyright|changelog\.gz|quelmar\.1\.gz)?$' "$tmp/contenu" || true)
 [ -z "$autres" ] || echec "fichiers inattendus : $autres"
 [ "$(dpkg-deb -f "$deb" Package)" = quelmar ] || echec "nom du paquet"
 version=$(dpkg-deb -f "$deb" Version)
