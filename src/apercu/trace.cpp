@@ -93,19 +93,21 @@ bool arc_visible(const Mouvement& m, const Projection& pr, const Grille& g) {
   return xmax >= -1 && ymax >= -1 && xmin <= g.largeur && ymin <= g.hauteur;
 }
 
-void dessiner(Grille& g, const Projection& pr, const Mouvement& m, commun::Trait t) {
+// Every move is drawn, whatever its length: a move shorter than a dot inks the dot where
+// it starts, so that a path of many short moves (a CAM program's) stays a continuous line
+// and a dense one fills the cells it crosses. pas carries the dotting of rapid moves from
+// one to the next, so that a run of short rapids stays dotted.
+void dessiner(Grille& g, const Projection& pr, const Mouvement& m, commun::Trait t, long& pas) {
   const bool pointille = m.rapide;
-  long pas = 0;
+  if (!pointille) pas = 0;
   const double x0 = pr.x(m.debut), y0 = pr.y(m.debut), x1 = pr.x(m.fin), y1 = pr.y(m.fin);
   if (!m.arc) {
-    if (std::hypot(x1 - x0, y1 - y0) < 0.5) {
-      // Seen end-on: a plunge of a cycle is a hole; other moves show on their neighbours.
-      if (m.trou) {
-        int cx = static_cast<int>(std::lround(x0)), cy = static_cast<int>(std::lround(y0));
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx)
-            if (dx != 0 || dy != 0) g.point(cx + dx, cy + dy, t);
-      }
+    if (m.trou && std::hypot(x1 - x0, y1 - y0) < 0.5) {
+      // A plunge seen end-on: a ring round the hole.
+      int cx = static_cast<int>(std::lround(x0)), cy = static_cast<int>(std::lround(y0));
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (dx != 0 || dy != 0) g.point(cx + dx, cy + dy, t);
       return;
     }
     segment(g, x0, y0, x1, y1, t, pointille, pas, true);
@@ -172,14 +174,17 @@ std::vector<commun::Cellule> Tracer(const Parcours& p, const Cadrage& c, int col
   Grille g(colonnes, rangees);
   if (p.mouvements.empty() || g.cellules.empty()) return std::move(g.cellules);
   const Projection pr(c, p.tour, g);
+  long pas = 0;
   p.mouvements.parcourir([&](const Mouvement& m) {
-    if (m.ligne != ligne_accent) dessiner(g, pr, m, m.rapide ? commun::Trait::leger : commun::Trait::plein);
+    if (m.ligne != ligne_accent) dessiner(g, pr, m, m.rapide ? commun::Trait::leger : commun::Trait::plein, pas);
   });
   // Over the others, so that the block stands out where moves cross.
-  if (ligne_accent > 0)
+  if (ligne_accent > 0) {
+    pas = 0;
     p.mouvements.parcourir([&](const Mouvement& m) {
-      if (m.ligne == ligne_accent) dessiner(g, pr, m, commun::Trait::accent);
+      if (m.ligne == ligne_accent) dessiner(g, pr, m, commun::Trait::accent, pas);
     });
+  }
   const Point debut = p.mouvements.front().debut;
   const Point fin = p.mouvements.back().fin;
   g.marque(pr.x(debut), pr.y(debut), commun::Trait::debut);

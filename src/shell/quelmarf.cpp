@@ -192,7 +192,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::fenetre::RenumLignes_Click(app); }),
       element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::fenetre::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::fenetre::Montrer_Verif1(app); }),
-      element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::fenetre::Montrer_Apercu1(app, app.Prgm_Iso()); }),
+      element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::fenetre::Montrer_Apercu1(app, app.Prgm_Iso(), reglages::Machine{}); }),
       separation("Separation6"),
       element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::fenetre::Montrer_Burinex1(app); }),
   };

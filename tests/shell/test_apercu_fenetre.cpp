@@ -122,7 +122,7 @@ TEST_F(Apercu, UnProgrammeDeTourSOuvreEnXZ) {
   ecran.fenetre("Apercu1", [&](ui::Fenetre& f) {
     EXPECT_EQ(f["Vue"].legende, " Vue XZ : Z vers la droite, X vers le haut");
     EXPECT_EQ(f["Etendue"].legende, c8(" Etendue   X 0 à 60   Y 0 à 0   Z -20 à 5"));
-    EXPECT_EQ(f["Blocs"].legende, c8(" Blocs sautés 0   douteux 0   non suivis 1 (ligne 2)"));
+    EXPECT_EQ(f["Blocs"].legende, c8(" Blocs sautés 0   douteux 0   non suivis 0"));
     EXPECT_EQ(f["Longueurs"].legende.substr(0, 41), c8(" Travail 80.3 mm (temps non calculé : ava"));
     f.decharger();
   });
