@@ -412,6 +412,9 @@ struct Etat_machine {
   void executer(const Bloc& bloc) {
     ligne = bloc.ligne;
     const Mots b = lire(bloc);
+    // F is set before the block's G20 or G21 takes effect (LinuxCNC's order): in the units
+    // in force before it.
+    const bool pouces_avant = pouces;
     bool non_suivi = false, sans_deplacement = false, shift = false, g98 = false, g99 = false;
     bool pause = false, compensation = false;
     int nouveau_mouvement = -1, nouveau_cycle = -1;
@@ -488,7 +491,7 @@ struct Etat_machine {
       // F in inches a minute under G20, a number of times a minute under G93.
       const double f = b.v('F');
       if (inverse) avance_bloc = f;
-      else avance = pouces ? f * POUCE : f;
+      else avance = pouces_avant ? f * POUCE : f;
     }
 
     if (nouveau_mouvement >= 0) {
