@@ -19,6 +19,9 @@ constexpr double POUCE = 25.4;
 // LinuxCNC's clearances of the peck cycles: 0.010 inch above the last depth (G83) or
 // back from it (G73).
 constexpr double DEGAGEMENT_PERCAGE = 0.010 * POUCE;
+// Bounds on what one block may make: a cycle's repeats and the pecks of each hole.
+constexpr long REPETITIONS_MAX = 1000;
+constexpr double PECKS_MAX = 1000;
 
 bool lettre(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool chiffre(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -312,7 +315,8 @@ struct Etat_machine {
   void percer(Point q, int axe) {
     const double sens = fond < niveau_r ? -1 : 1;
     const double profondeur = std::fabs(fond - niveau_r);
-    const bool pecks = (cycle == 73 || cycle == 83) && o.iso && pas_q > 0 && profondeur / pas_q < 1e5;
+    // A peck so small that the hole would take more moves than a program has is one plunge.
+    const bool pecks = (cycle == 73 || cycle == 83) && o.iso && pas_q > 0 && profondeur / pas_q <= PECKS_MAX;
     if (pecks) {
       // Each peck fed in from where the last one stopped; G83 goes out to the R level and
       // back near the last depth in rapid, G73 only breaks the chip.
@@ -347,7 +351,7 @@ struct Etat_machine {
     if (!fond_donne) fond = niveau_r;
     if (b.a('Q')) pas_q = std::fabs(b.v('Q'));
     const double repetitions = b.a('L') ? b.v('L') : b.a('K') ? b.v('K') : 1;
-    const long n = std::clamp(std::lround(repetitions), 0L, 10000L);
+    const long n = std::clamp(std::lround(repetitions), 0L, REPETITIONS_MAX);
     // Out of the hole to the initial level (G98) or to the R level (G99); never below R.
     const double sens = fond < niveau_r ? -1 : 1;
     for (long i = 0; i < n; ++i) {
