@@ -19,6 +19,10 @@ void verifier(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > ui::LONGUEUR_MAX_TEXTE) return 0;
   const std::string texte(reinterpret_cast<const char*>(data), size);
+  // Read as written, then with numbers without a point in µm and inches by default.
+  apercu::Options microns;
+  microns.microns = microns.pouces = true;
+  (void)apercu::Interpreter(texte, microns);
   apercu::Parcours p = apercu::Interpreter(texte);
   for (int k = 0; k < 3; ++k) {
     verifier(std::isfinite(p.mini[k]) && std::isfinite(p.maxi[k]) && p.mini[k] <= p.maxi[k]);
@@ -53,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui::Application app(ecran);
   auto f = apercu::fenetre::creer_Apercu1(app, texte, size / 2);
   for (char k : {'+', '-', 'v', '0'}) ui::taper(*f, "Dessin", {ui::Touche::aucune, k});
-  for (ui::Touche t : {ui::Touche::gauche, ui::Touche::haut, ui::Touche::tab, ui::Touche::debut})
+  for (ui::Touche t : {ui::Touche::gauche, ui::Touche::haut, ui::Touche::tab, ui::Touche::debut,
+                       ui::Touche::page_bas, ui::Touche::page_bas, ui::Touche::page_haut})
     ui::taper(*f, "Dessin", {t, 0});
-  verifier((*f)["Dessin"].cellules.size() == 80u * 19u);
+  verifier((*f)["Dessin"].cellules.size() == static_cast<size_t>((*f)["Dessin"].largeur * (*f)["Dessin"].hauteur));
   return 0;
 }

@@ -55,6 +55,25 @@ installer() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${manquants[@]}"
 }
 
+# LinuxCNC's interpreter, the preview's oracle: its closure is large, so without the
+# recommended packages; where it cannot be installed its test is skipped, the run goes on.
+installer_linuxcnc() {
+  case $(dpkg-query -W -f='${Status}' linuxcnc-uspace 2>/dev/null) in
+    *"install ok installed"*) return 0 ;;
+  esac
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  etape "Installation de linuxcnc-uspace (sans les recommandés)"
+  # A package list never updated on this machine knows no linuxcnc-uspace: update it once.
+  if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends linuxcnc-uspace \
+      >/dev/null 2>&1 &&
+    ! { $sudo apt-get update -q >/dev/null 2>&1 &&
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends linuxcnc-uspace \
+          >/dev/null 2>&1; }; then
+    echo "linuxcnc-uspace non installé : la comparaison avec LinuxCNC sera sautée"
+  fi
+}
+
 construire() {  # build directory, then CMake options
   local dir=$1; shift
   etape "Configuration de ${dir#"$racine"/} ($*)"
@@ -91,6 +110,7 @@ case "$action" in
     exec "$racine/build/quelmar"
     ;;
   tester)
+    installer_linuxcnc
     # Any warning of the code fails the build (the tests' builds only).
     construire "$racine/build" -DQUELMAR_TESTS=ON -DQUELMAR_BENCH=ON -DQUELMAR_WERROR=ON
     tester "$racine/build"

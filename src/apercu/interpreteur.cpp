@@ -1,5 +1,5 @@
 // The program text read as a control reads it: words of a letter and a number, modal
-// motion, plane and distance mode, arcs by centre or radius, drilling cycles.
+// motion, plane, units and distance mode, arcs by centre or radius, drilling cycles.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -15,28 +15,25 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 constexpr double VALEUR_MAX = 1e9;
-
-// The letters of a block: the last value of each, and every G code (tenths: G59.1 is 591).
-struct Bloc {
-  bool present[26] = {};
-  double valeur[26] = {};
-  std::vector<int> codes_g;
-  bool m98 = false;
-
-  bool a(char l) const { return present[l - 'A']; }
-  double v(char l) const { return valeur[l - 'A']; }
-};
+constexpr double POUCE = 25.4;
+// LinuxCNC's clearances of the peck cycles: 0.010 inch above the last depth (G83) or
+// back from it (G73).
+constexpr double DEGAGEMENT_PERCAGE = 0.010 * POUCE;
+// Bounds on what one block may make: a cycle's repeats and the pecks of each hole.
+constexpr long REPETITIONS_MAX = 1000;
+constexpr double PECKS_MAX = 1000;
 
 bool lettre(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool chiffre(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // A number after its letter: blanks, a sign, digits with one point. False when no digit.
-bool lire_nombre(std::string_view l, size_t& i, double& v) {
+bool lire_nombre(std::string_view l, size_t& i, double& v, bool& point) {
   while (i < l.size() && (l[i] == ' ' || l[i] == '\t')) ++i;
   bool negatif = false;
   if (i < l.size() && (l[i] == '+' || l[i] == '-')) negatif = l[i++] == '-';
   double entier = 0, fraction = 0, pas = 1;
-  bool chiffres = false, point = false;
+  bool chiffres = false;
+  point = false;
   for (; i < l.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(l[i]);
     if (chiffre(c)) {
@@ -55,11 +52,13 @@ bool lire_nombre(std::string_view l, size_t& i, double& v) {
   return chiffres && std::fabs(v) < VALEUR_MAX;
 }
 
-// A block's words; false when a part of it reads as no word (nothing of it is then done).
-// Comments in parentheses or after ';', blanks, block numbers and program numbers
-// ('%', 'O', ':') and the block-skip slash are passed over.
-bool lire_bloc(std::string_view l, Bloc& b, bool& vide) {
-  vide = true;
+}  // namespace
+
+// Comments in parentheses or after ';', blanks, block numbers and program numbers ('%',
+// 'O', ':') and the block-skip slash are passed over.
+Lecture Lire_bloc(std::string_view l, int numero, Bloc& b) {
+  b.ligne = numero;
+  b.mots.clear();
   size_t i = 0;
   while (i < l.size()) {
     unsigned char c = static_cast<unsigned char>(l[i]);
@@ -76,25 +75,25 @@ bool lire_bloc(std::string_view l, Bloc& b, bool& vide) {
     if (c == '%' || c == ':') {
       ++i;
       double v;
+      bool point;
       size_t j = i;
-      if (!lire_nombre(l, j, v)) j = i;
+      if (!lire_nombre(l, j, v, point)) j = i;
       i = j;
       continue;
     }
-    if (!lettre(c)) return false;
+    if (!lettre(c)) return Lecture::illisible;
     char lt = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
     ++i;
     double v = 0;
-    if (!lire_nombre(l, i, v)) return false;
+    bool point = false;
+    if (!lire_nombre(l, i, v, point)) return Lecture::illisible;
     if (lt == 'N' || lt == 'O') continue;
-    vide = false;
-    if (lt == 'G') b.codes_g.push_back(static_cast<int>(std::lround(v * 10)));
-    if (lt == 'M' && std::lround(v * 10) == 980) b.m98 = true;
-    b.present[lt - 'A'] = true;
-    b.valeur[lt - 'A'] = v;
+    b.mots.push_back({lt, v, point});
   }
-  return true;
+  return b.mots.empty() ? Lecture::vide : Lecture::mots;
 }
+
+namespace {
 
 // Axes of a plane: a and b in it (a x b along n), n across it.
 struct Plan {
@@ -114,22 +113,60 @@ double normaliser(double angle) {  // to [0, 2 pi)
   return angle < 0 ? angle + 2 * PI : angle;
 }
 
-struct Lecteur {
+// Letters whose values are lengths: what the units and nombres_sans_point change.
+bool longueur(char l) {
+  switch (l) {
+    case 'X': case 'Y': case 'Z': case 'I': case 'J': case 'K': case 'R': case 'Q':
+    case 'U': case 'V': case 'W':
+      return true;
+    default: return false;
+  }
+}
+
+// The words of a block gathered by letter (the last value of each counts), lengths in mm,
+// and its G codes in tenths (G59.1 is 591), its M codes in tenths too.
+struct Mots {
+  bool present[26] = {};
+  double valeur[26] = {};
+  static constexpr int MAX_CODES = 16;
+  int g[MAX_CODES];
+  int n_g = 0;
+  int m[MAX_CODES];
+  int n_m = 0;
+
+  bool a(char l) const { return present[l - 'A']; }
+  double v(char l) const { return valeur[l - 'A']; }
+  bool code_m(int c) const {
+    for (int i = 0; i < n_m; ++i)
+      if (m[i] == c) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+struct Etat_machine {
+  Options o;
   Parcours p;
   Point pos, decalage;
   int mouvement = 0;         // G0 to G3
-  int cycle = 0;             // 81 to 89 while a drilling cycle is on
+  int cycle = 0;             // 73, 81 to 89 while a drilling cycle is on
   int plan = 170;
   bool increments = false;
+  bool centre_absolu = false;  // G90.1
+  bool pouces = false;       // G20
   bool par_tour = false;     // G95, or a lathe's G99
+  bool inverse = false;      // G93
   int code_par_tour = 95;
-  double avance = 0;         // F
+  int decalage_travail = 540;  // G54 to G59.3, in tenths
+  double avance = 0;         // F, mm/min
   // Drilling cycle: levels along the axis across the plane.
-  double niveau_initial = 0, niveau_r = 0, fond = 0;
+  double niveau_initial = 0, niveau_r = 0, fond = 0, pas_q = 0;
   bool r_donne = false, fond_donne = false;
   bool retour_initial = true;  // G98; G99 goes back to the R level
   bool premier = true;         // no move yet
   int ligne = 0;
+  double avance_bloc = 0;      // F of the block (inverse time), 0 when none
 
   void etendre(const Point& q) {
     for (int k = 0; k < 3; ++k) {
@@ -142,8 +179,9 @@ struct Lecteur {
     m.ligne = ligne;
     if (premier) {
       premier = false;
-      p.tour = plan == 180;
+      p.tour = o.tour || plan == 180;
     }
+    if (pouces) p.pouces = true;
     if (m.arc) {
       const int n = 3 - m.a - m.b;
       const double dn = m.fin[n] - m.debut[n];
@@ -164,14 +202,22 @@ struct Lecteur {
     etendre(m.fin);
     if (m.rapide) {
       p.longueur_rapide += m.longueur;
+      if (o.rapide > 0) p.minutes_rapide += m.longueur / o.rapide;
     } else {
       p.longueur_travail += m.longueur;
       if (par_tour) {
         p.temps = Temps::g95;
         p.code_par_tour = code_par_tour;
+      } else if (inverse) {
+        // Inverse time: the block's F says how many times a minute the move is made.
+        p.temps_inverse = true;
+        if (avance_bloc > 0) p.minutes += 1 / avance_bloc;
+        else if (p.temps == Temps::connu) p.temps = Temps::sans_avance;
+      } else if (avance <= 0 && p.temps == Temps::connu) {
+        p.temps = Temps::sans_avance;
+      } else if (avance > 0) {
+        p.minutes += m.longueur / avance;
       }
-      else if (avance <= 0 && p.temps == Temps::connu) p.temps = Temps::sans_avance;
-      else if (avance > 0) p.minutes += m.longueur / avance;
     }
     pos = m.fin;
     p.mouvements.push_back(m);
@@ -188,14 +234,14 @@ struct Lecteur {
 
   // The end point of a move: the axes written, absolute (from the shifted origin) or
   // incremental; the others stay.
-  Point cible(const Bloc& b) const {
+  Point cible(const Mots& b) const {
     Point q = pos;
     for (int k = 0; k < 3; ++k)
       if (b.a(LETTRE_AXE[k])) q[k] = increments ? pos[k] + b.v(LETTRE_AXE[k]) : decalage[k] + b.v(LETTRE_AXE[k]);
     return q;
   }
 
-  void arc(const Bloc& b, const Point& fin, bool horaire) {
+  void arc(const Mots& b, const Point& fin, bool horaire) {
     const Plan pl = plan_de(plan);
     const double da = fin[pl.a] - pos[pl.a], db = fin[pl.b] - pos[pl.b];
     const double corde = std::hypot(da, db);
@@ -216,8 +262,14 @@ struct Lecteur {
         r = std::max(r, corde / 2);
       }
     } else {
-      ca = pos[pl.a] + (b.a(LETTRE_CENTRE[pl.a]) ? b.v(LETTRE_CENTRE[pl.a]) : 0);
-      cb = pos[pl.b] + (b.a(LETTRE_CENTRE[pl.b]) ? b.v(LETTRE_CENTRE[pl.b]) : 0);
+      const char la = LETTRE_CENTRE[pl.a], lb = LETTRE_CENTRE[pl.b];
+      if (centre_absolu) {
+        ca = b.a(la) ? decalage[pl.a] + b.v(la) : pos[pl.a];
+        cb = b.a(lb) ? decalage[pl.b] + b.v(lb) : pos[pl.b];
+      } else {
+        ca = pos[pl.a] + (b.a(la) ? b.v(la) : 0);
+        cb = pos[pl.b] + (b.a(lb) ? b.v(lb) : 0);
+      }
       r = std::hypot(pos[pl.a] - ca, pos[pl.b] - cb);
       double r_fin = std::hypot(fin[pl.a] - ca, fin[pl.b] - cb);
       possible = r > 0 && std::fabs(r - r_fin) <= TOLERANCE_ARC;
@@ -253,12 +305,38 @@ struct Lecteur {
     // a full circle.
     double s = corde == 0 ? 0 : normaliser(horaire ? m.angle_debut - angle_fin : angle_fin - m.angle_debut);
     if (s < 1e-9) s = 2 * PI;
+    // LinuxCNC's P: the number of turns of a helix, the last one ending at the end point.
+    if (o.iso && b.a('P') && b.v('P') >= 2 && b.v('P') < 1e4) s += 2 * PI * std::floor(b.v('P') - 1);
     m.balayage = horaire ? -s : s;
     ajouter(m);
   }
 
-  // One hole of a drilling cycle at the block's position.
-  void trou(const Bloc& b) {
+  // Along the cycle's axis, from the R level towards the bottom.
+  void percer(Point q, int axe) {
+    const double sens = fond < niveau_r ? -1 : 1;
+    const double profondeur = std::fabs(fond - niveau_r);
+    // A peck so small that the hole would take more moves than a program has is one plunge.
+    const bool pecks = (cycle == 73 || cycle == 83) && o.iso && pas_q > 0 && profondeur / pas_q <= PECKS_MAX;
+    if (pecks) {
+      // Each peck fed in from where the last one stopped; G83 goes out to the R level and
+      // back near the last depth in rapid, G73 only breaks the chip.
+      for (double d = pas_q; d < profondeur; d += pas_q) {
+        q[axe] = niveau_r + sens * d;
+        droit(q, false, true);
+        if (cycle == 83) {
+          q[axe] = niveau_r;
+          droit(q, true);
+        }
+        q[axe] = niveau_r + sens * (d - DEGAGEMENT_PERCAGE);
+        droit(q, true);
+      }
+    }
+    q[axe] = fond;
+    droit(q, false, true);
+  }
+
+  // The holes of a drilling cycle at the block's position, repeated L times.
+  void trous(const Mots& b) {
     const int axe = plan_de(plan).n;
     if (b.a('R')) {
       niveau_r = increments ? niveau_initial + b.v('R') : decalage[axe] + b.v('R');
@@ -271,65 +349,154 @@ struct Lecteur {
       fond_donne = true;
     }
     if (!fond_donne) fond = niveau_r;
-    Point q = cible(b);
-    q[axe] = pos[axe];
-    if (q.x != pos.x || q.y != pos.y || q.z != pos.z) droit(q, true);
-    if (pos[axe] != niveau_r) {
-      q[axe] = niveau_r;
-      droit(q, true);
-    }
-    q[axe] = fond;
-    droit(q, false, true);
-    const double sortie = retour_initial ? niveau_initial : niveau_r;
-    if (cycle == 84 || cycle == 85 || cycle == 89) {  // tapping and boring feed out
-      q[axe] = niveau_r;
-      droit(q, false);
-    }
-    if (pos[axe] != sortie) {
-      q[axe] = sortie;
-      droit(q, true);
+    if (b.a('Q')) pas_q = std::fabs(b.v('Q'));
+    const double repetitions = b.a('L') ? b.v('L') : b.a('K') ? b.v('K') : 1;
+    const long n = std::clamp(std::lround(repetitions), 0L, REPETITIONS_MAX);
+    // Out of the hole to the initial level (G98) or to the R level (G99); never below R.
+    const double sens = fond < niveau_r ? -1 : 1;
+    for (long i = 0; i < n; ++i) {
+      Point q = pos;
+      for (int k = 0; k < 3; ++k) {
+        if (k == axe || !b.a(LETTRE_AXE[k])) continue;
+        q[k] = increments ? pos[k] + b.v(LETTRE_AXE[k]) : decalage[k] + b.v(LETTRE_AXE[k]);
+      }
+      // Below the R level, up to it first.
+      if ((pos[axe] - niveau_r) * sens > 0) {
+        Point r = pos;
+        r[axe] = niveau_r;
+        droit(r, true);
+      }
+      q[axe] = pos[axe];
+      if (q.x != pos.x || q.y != pos.y || q.z != pos.z) droit(q, true);
+      const double depart = pos[axe];
+      if (pos[axe] != niveau_r) {
+        q[axe] = niveau_r;
+        droit(q, true);
+      }
+      percer(q, axe);
+      double sortie = retour_initial ? depart : niveau_r;
+      if ((sortie - niveau_r) * sens > 0) sortie = niveau_r;
+      if (cycle == 84 || cycle == 85 || cycle == 89) {  // tapping and boring feed out
+        q[axe] = niveau_r;
+        droit(q, false);
+      }
+      if (pos[axe] != sortie) {
+        q[axe] = sortie;
+        droit(q, true);
+      }
     }
   }
 
-  void executer(const Bloc& b) {
+  Mots lire(const Bloc& bloc) const {
+    Mots b;
+    // Units first: G20 and G21 hold for the values of their own block.
+    bool en_pouces = pouces;
+    for (const Mot& m : bloc.mots)
+      if (m.lettre == 'G') {
+        long g = std::lround(m.valeur * 10);
+        if (g == 200) en_pouces = true;
+        else if (g == 210) en_pouces = false;
+      }
+    for (const Mot& m : bloc.mots) {
+      const int i = m.lettre - 'A';
+      if (i < 0 || i >= 26) continue;
+      double v = m.valeur;
+      if (longueur(m.lettre)) {
+        if (o.microns && !m.avec_point) v *= en_pouces ? 0.0001 : 0.001;
+        if (en_pouces) v *= POUCE;
+      }
+      if (m.lettre == 'G' && b.n_g < Mots::MAX_CODES) b.g[b.n_g++] = static_cast<int>(std::lround(m.valeur * 10));
+      if (m.lettre == 'M' && b.n_m < Mots::MAX_CODES) b.m[b.n_m++] = static_cast<int>(std::lround(m.valeur * 10));
+      b.present[i] = true;
+      b.valeur[i] = v;
+    }
+    return b;
+  }
+
+  void executer(const Bloc& bloc) {
+    ligne = bloc.ligne;
+    const Mots b = lire(bloc);
+    // F is set before the block's G20 or G21 takes effect (LinuxCNC's order): in the units
+    // in force before it.
+    const bool pouces_avant = pouces;
     bool non_suivi = false, sans_deplacement = false, shift = false, g98 = false, g99 = false;
+    bool pause = false, compensation = false;
     int nouveau_mouvement = -1, nouveau_cycle = -1;
     const bool axes = b.a('X') || b.a('Y') || b.a('Z');
-    for (int g : b.codes_g) {
+    for (int i = 0; i < b.n_g; ++i) {
+      const int g = b.g[i];
       switch (g) {
         case 0: case 10: case 20: case 30: nouveau_mouvement = g / 10; break;
         case 170: case 180: case 190: plan = g; break;
+        case 200: pouces = true; break;
+        case 210: pouces = false; break;
         case 900: increments = false; break;
         case 910: increments = true; break;
-        case 940: par_tour = false; break;
-        case 950: par_tour = true; code_par_tour = 95; non_suivi = true; break;
+        case 901: centre_absolu = true; break;
+        case 911: centre_absolu = false; break;
+        case 930: inverse = true; par_tour = false; break;
+        case 940: inverse = false; par_tour = false; break;
+        case 950: inverse = false; par_tour = true; code_par_tour = 95; break;
         case 800: nouveau_cycle = 0; break;
-        case 810: case 820: case 830: case 840: case 850: case 860: case 870: case 880: case 890:
+        case 730: case 810: case 820: case 830: case 840: case 850: case 860: case 870: case 880: case 890:
           nouveau_cycle = g / 10;
           break;
         case 980: retour_initial = true; g98 = true; break;
         case 990: retour_initial = false; g99 = true; break;
-        case 40: sans_deplacement = true; break;  // dwell: X or P is its time
-        // Exact stop, metric, compensations off, path modes, spindle speed modes.
-        case 90: case 210: case 400: case 490: case 610: case 640: case 960: case 970: break;
-        case 590:
-          // With axes, the programmed origin shift of the engraving programs; alone, a
-          // work offset whose values the control keeps.
-          if (axes) shift = true;
-          else non_suivi = true;
+        case 40: pause = true; break;
+        case 410: case 420: case 411: case 421: compensation = true; break;
+        // Exact stop, compensations off, tool lengths, path modes, spindle speed modes,
+        // polar and rotation off, reference returns (to the machine's home, which the program
+        // does not know) and their stored points: nothing of the path drawn.
+        case 90: case 400: case 430: case 431: case 490: case 610: case 611: case 640: case 960: case 970:
+        case 150: case 690: case 500:
+          if (g == 500 && !o.iso) {  // a lathe's coordinates and spindle limit
+            sans_deplacement = true;
+            non_suivi = true;
+          }
           break;
-        // Position set, offsets, reference returns, machine coordinates: data, no move here.
-        case 100: case 280: case 290: case 300: case 500: case 520: case 530: case 920:
+        case 280: case 281: case 300: case 301: sans_deplacement = true; break;
+        case 540: case 550: case 560: case 570: case 580: case 590: case 591: case 592: case 593:
+          if (g == 590 && axes) {
+            // With axes, the programmed origin shift of the engraving programs.
+            shift = true;
+            break;
+          }
+          // A work offset whose values the control keeps: changed between moves, the path
+          // drawn leaves the program's.
+          if (g != decalage_travail && !premier) non_suivi = true;
+          decalage_travail = g;
+          break;
+        case 100:  // data: only the offsets it sets move the path
+          sans_deplacement = true;
+          if (b.a('L') && (b.v('L') == 2 || b.v('L') == 20)) non_suivi = true;
+          break;
+        // Offsets set, local systems, moves in machine coordinates.
+        case 920: case 921: case 922: case 923: case 520: case 530:
           sans_deplacement = true;
           non_suivi = true;
           break;
-        default: non_suivi = true; break;  // inch, compensations, work offsets, unknown
+        default: non_suivi = true; break;  // scaling, rotation, polar, splines, unknown
       }
     }
+    if (compensation && !(b.a('D') && b.v('D') == 0)) non_suivi = true;
     for (char l : {'A', 'B', 'C', 'U', 'V', 'W'})
       if (b.a(l)) non_suivi = true;
-    if (b.m98) non_suivi = true;
-    if (b.a('F')) avance = b.v('F');
+    // Subprograms and macro calls: what they draw is not read here.
+    if (b.code_m(980) || b.code_m(990) || b.code_m(970)) non_suivi = true;
+    for (int i = 0; i < b.n_g; ++i)
+      if (b.g[i] == 650 || b.g[i] == 660) non_suivi = true;
+    if (b.code_m(60) || (p.tour && b.a('T') && !premier) || (o.tour && b.a('T'))) {
+      ++p.changements_outil;
+      if (o.changement_outil >= 0) p.minutes_changements += o.changement_outil / 60;
+    }
+    avance_bloc = 0;
+    if (b.a('F')) {
+      // F in inches a minute under G20, a number of times a minute under G93.
+      const double f = b.v('F');
+      if (inverse) avance_bloc = f;
+      else avance = pouces_avant ? f * POUCE : f;
+    }
 
     if (nouveau_mouvement >= 0) {
       mouvement = nouveau_mouvement;
@@ -340,17 +507,19 @@ struct Lecteur {
       if (cycle == 0) {
         niveau_initial = pos[plan_de(plan).n];
         r_donne = fond_donne = false;
+        pas_q = 0;
       }
       cycle = nouveau_cycle;
     }
 
-    // On a lathe (plane G18), G99 and G98 outside a drilling cycle are the feed per revolution
-    // and per minute; a mill's G99 and G98 choose the cycles' return level.
-    if (plan == 180 && cycle == 0) {
+    // Without the settings, a plane G18 before any cycle tells a lathe: G99 and G98 are its
+    // feed per revolution and per minute; a mill's G99 and G98 choose the cycles' return
+    // level. With them, tour_a says it.
+    const bool avances_de_tour = o.codes_donnes ? !o.iso : plan == 180;
+    if (avances_de_tour && cycle == 0) {
       if (g99) {
         par_tour = true;
         code_par_tour = 99;
-        non_suivi = true;
       } else if (g98 && code_par_tour == 99) {
         par_tour = false;
       }
@@ -363,13 +532,12 @@ struct Lecteur {
       return;
     }
     if (sans_deplacement) return;
+    // A dwell: its time in P, the axes then go to the modal move (LinuxCNC's reading); in X
+    // or U without P, a Fanuc dwell in seconds, never a move.
+    if (pause && !b.a('P')) return;
 
     if (cycle != 0) {
-      if (axes || b.a('R')) {
-        for (char l : {'K', 'L'})
-          if (b.a(l) && b.v(l) != 1) p.non_suivis.ajouter(ligne);
-        trou(b);
-      }
+      if (axes || b.a('R')) trous(b);
       return;
     }
     const bool centre = b.a('I') || b.a('J') || b.a('K') || b.a('R');
@@ -380,9 +548,42 @@ struct Lecteur {
       droit(q, mouvement == 0);
     }
   }
+
+  void terminer() {
+    if (premier) p.tour = o.tour || plan == 180;
+    p.sans_point_donne = o.sans_point_donne;
+    p.rapide_connu = o.rapide > 0;
+    p.changement_connu = o.changement_outil >= 0;
+    if (premier && pouces) p.pouces = true;
+  }
 };
 
-}  // namespace
+Options Options_de(const reglages::Machine& m) {
+  Options o;
+  const reglages::Machine_en_vigueur v = reglages::en_vigueur(m);
+  o.tour = m.type && *m.type == reglages::Type_machine::tour;
+  o.iso = v.codes_g == reglages::Codes_g::iso;
+  o.codes_donnes = m.codes_g.has_value() || m.type.has_value();
+  o.pouces = v.unites == reglages::Unites::pouce;
+  o.microns = v.nombres_sans_point == reglages::Nombres_sans_point::microns;
+  o.sans_point_donne = m.nombres_sans_point.has_value();
+  if (m.rapide) o.rapide = *m.rapide;
+  if (m.changement_outil) o.changement_outil = *m.changement_outil;
+  return o;
+}
+
+Interpretation::Interpretation(const Options& options) : e_(std::make_unique<Etat_machine>()) {
+  e_->o = options;
+  e_->pouces = options.pouces;
+}
+Interpretation::~Interpretation() = default;
+void Interpretation::executer(const Bloc& bloc) { e_->executer(bloc); }
+void Interpretation::sauter(int ligne) { e_->p.sautes.ajouter(ligne); }
+Point Interpretation::position() const { return e_->pos; }
+Parcours Interpretation::terminer() {
+  e_->terminer();
+  return std::move(e_->p);
+}
 
 Point Mouvement::point(double t) const {
   Point q;
@@ -403,22 +604,22 @@ namespace {
 
 // The blocks one after the other, from any reader of lines; false when stopped.
 template <class Lignes>
-bool interpreter(Lignes& lignes, Parcours& sortie, commun::Avancement& avancement, size_t taille) {
-  Lecteur l;
+bool interpreter(Lignes& lignes, Parcours& sortie, commun::Avancement& avancement, size_t taille,
+                 const Options& options) {
+  Interpretation machine(options);
+  Bloc b;
+  int ligne = 0;
   while (!lignes.fin()) {
-    if (l.ligne % 4096 == 0 && !avancement.continuer(lignes.position_lue(), taille)) return false;
+    if (ligne % 4096 == 0 && !avancement.continuer(lignes.position_lue(), taille)) return false;
     std::string_view texte = lignes.ligne();
-    ++l.ligne;
-    Bloc b;
-    bool vide = true;
-    if (!lire_bloc(texte, b, vide)) {
-      l.p.sautes.ajouter(l.ligne);
-      continue;
+    ++ligne;
+    switch (Lire_bloc(texte, ligne, b)) {
+      case Lecture::illisible: machine.sauter(ligne); break;
+      case Lecture::mots: machine.executer(b); break;
+      case Lecture::vide: break;
     }
-    if (!vide) l.executer(b);
   }
-  if (l.premier) l.p.tour = l.plan == 180;
-  sortie = std::move(l.p);
+  sortie = machine.terminer();
   return true;
 }
 
@@ -438,16 +639,17 @@ struct Lignes_blocs {
 
 }  // namespace
 
-Parcours Interpreter(std::string_view programme) {
+Parcours Interpreter(std::string_view programme, const Options& options) {
   Parcours p;
   Lignes_vue lignes{commun::Lecteur_lignes(programme)};
-  interpreter(lignes, p, commun::sans_avancement(), programme.size());
+  interpreter(lignes, p, commun::sans_avancement(), programme.size(), options);
   return p;
 }
 
-bool Interpreter(const texte::Texte& programme, Parcours& parcours, commun::Avancement& avancement) {
+bool Interpreter(const texte::Texte& programme, Parcours& parcours, commun::Avancement& avancement,
+                 const Options& options) {
   Lignes_blocs lignes{texte::Lignes_texte(programme)};
-  return interpreter(lignes, parcours, avancement, programme.size());
+  return interpreter(lignes, parcours, avancement, programme.size(), options);
 }
 
 int Ligne_de(std::string_view texte, size_t position) {

@@ -3,10 +3,13 @@
 // the control would make them, with what the reading could not follow.
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "apercu/bloc.h"
 #include "commun/avancement.h"
+#include "reglages/reglages.h"
 #include "texte/texte.h"
 
 namespace apercu {
@@ -131,29 +134,76 @@ struct Compte {
 
 enum class Temps { connu, g95, sans_avance };
 
+// What the machine's settings tell the reading of a program.
+struct Options {
+  bool iso = true;               // codes_g = iso: G92 is an offset; tour_a: a lathe's cycle
+  bool codes_donnes = false;     // codes_g given; else G98/G99 in G18 are read as a lathe's
+  bool tour = false;             // type = tour
+  bool pouces = false;           // unites = pouce: inches until G21
+  bool microns = false;          // nombres_sans_point = microns
+  bool sans_point_donne = false; // nombres_sans_point given in the settings
+  double rapide = 0;             // mm/min; 0 when not given
+  double changement_outil = -1;  // s per tool change; < 0 when not given
+};
+Options Options_de(const reglages::Machine& machine);
+
 struct Parcours {
   Mouvements mouvements;
-  // Extents of every point the tool reaches, its start at X0 Y0 Z0 included.
+  // Extents of every point the tool reaches, its start at X0 Y0 Z0 included. Lengths and
+  // points are in mm whatever the program's units.
   Point mini, maxi;
   double longueur_travail = 0, longueur_rapide = 0;  // mm
   // Time of the feed moves, in minutes; connu only when every feed move had its feed in
-  // mm/min.
+  // mm/min or in inverse time.
   double minutes = 0;
   Temps temps = Temps::connu;
   int code_par_tour = 95;  // with Temps::g95: the G code that set the feed per revolution
+  bool temps_inverse = false;  // some feed moves under G93: their time is 1/F minutes
+  // With the settings' rapid rate: the rapid moves' time (minutes); with their tool change
+  // time, the changes (M6, or T on a lathe) and their time.
+  double minutes_rapide = 0;
+  bool rapide_connu = false;
+  int changements_outil = 0;
+  double minutes_changements = 0;
+  bool changement_connu = false;
+  bool pouces = false;            // moves made under G20: the summary is in inches
+  bool sans_point_donne = false;  // the settings said what numbers without a point mean
   Compte sautes;      // blocks not read (nothing of them drawn)
   Compte douteux;     // arcs that cannot be, drawn straight
-  Compte non_suivis;  // blocks with words that change where the tool goes, not followed
+  Compte non_suivis;  // blocks with words that change the path drawn, not followed
   bool tour = false;  // G18 before the first move: a lathe program, seen in XZ
+};
+
+// The machine as a program drives it: blocks executed one after the other, in the order
+// the control runs them, into the path. What reads the text (as written, or computing its
+// parameters and loops) hands each block in turn.
+struct Etat_machine;
+class Interpretation {
+ public:
+  explicit Interpretation(const Options& options = {});
+  ~Interpretation();
+  Interpretation(const Interpretation&) = delete;
+  Interpretation& operator=(const Interpretation&) = delete;
+  void executer(const Bloc& bloc);
+  // A block that could not be read: counted, nothing done.
+  void sauter(int ligne);
+  // Where the tool stands, in mm from the program's origin.
+  Point position() const;
+  // The path, once the last block is executed.
+  Parcours terminer();
+
+ private:
+  std::unique_ptr<Etat_machine> e_;
 };
 
 // A radius from the centre to the start and one to the end further apart than this, or
 // a chord longer than the diameter by more, and the arc cannot be made.
 inline constexpr double TOLERANCE_ARC = 0.01;
 
-Parcours Interpreter(std::string_view programme);
+Parcours Interpreter(std::string_view programme, const Options& options = {});
 // The same, read line by line from a text box's text; false when the user stopped it.
-bool Interpreter(const texte::Texte& programme, Parcours& parcours, commun::Avancement& avancement);
+bool Interpreter(const texte::Texte& programme, Parcours& parcours, commun::Avancement& avancement,
+                 const Options& options = {});
 
 // The line (from 1) of the character at a position of the text.
 int Ligne_de(std::string_view texte, size_t position);

@@ -39,30 +39,89 @@ std::string Nombre(double v, int decimales) {
   return s;
 }
 
-std::string Texte_etendue(const Parcours& p) {
-  std::string t = " Etendue";
-  const char* axes[] = {"X", "Y", "Z"};
-  for (int k = 0; k < 3; ++k)
-    t += std::string("   ") + axes[k] + " " + Nombre(p.mini[k], 3) + commun::cp850(" à ") + Nombre(p.maxi[k], 3);
+namespace {
+
+constexpr size_t COLONNES = 80;
+constexpr double POUCE = 25.4;
+
+// A length as the size asks: mm up to 10 m, then m up to 10 km, then km; in inches "po".
+std::string longueur(double mm, bool pouces) {
+  if (pouces) {
+    const double po = mm / POUCE;
+    return Nombre(po, po < 1000 ? 2 : 1) + " po";
+  }
+  if (mm < 1e4) return Nombre(mm, 1) + " mm";
+  if (mm < 1e7) return Nombre(mm / 1e3, 1) + " m";
+  return Nombre(mm / 1e6, 1) + " km";
+}
+
+std::string couper(std::string t) {
+  if (t.size() > COLONNES) t.resize(COLONNES);
   return t;
+}
+
+bool hors_d_echelle(const Parcours& p) {
+  for (int k = 0; k < 3; ++k)
+    if (p.maxi[k] - p.mini[k] > 1e4) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string Texte_etendue(const Parcours& p) {
+  const char* axes[] = {"X", "Y", "Z"};
+  const double echelle = p.pouces ? 1 / POUCE : 1;
+  std::string t;
+  // Fewer decimals when the figures are long, so that the line holds in the columns.
+  for (int decimales = p.pouces ? 4 : 3; decimales >= 0; --decimales) {
+    t = p.pouces ? " Etendue (po)" : " Etendue";
+    for (int k = 0; k < 3; ++k)
+      t += std::string("   ") + axes[k] + " " + Nombre(p.mini[k] * echelle, decimales) + commun::cp850(" à ") +
+           Nombre(p.maxi[k] * echelle, decimales);
+    if (t.size() <= COLONNES) break;
+  }
+  return couper(t);
 }
 
 std::string Texte_longueurs(const Parcours& p) {
-  std::string t = " Travail " + Nombre(p.longueur_travail, 1) + " mm";
+  std::string travail = " Travail " + longueur(p.longueur_travail, p.pouces);
+  std::string temps;
   switch (p.temps) {
-    case Temps::connu: t += " en " + duree(p.minutes); break;
+    case Temps::connu: temps = " en " + duree(p.minutes); break;
     case Temps::g95:
-      t += commun::cp850(" (temps non calculé : avance par tour G") + std::to_string(p.code_par_tour) + ")";
+      temps = commun::cp850(" (temps non calculé : avance par tour G") + std::to_string(p.code_par_tour) + ")";
       break;
-    case Temps::sans_avance: t += commun::cp850(" (temps non calculé : avance F manquante)"); break;
+    case Temps::sans_avance: temps = commun::cp850(" (temps non calculé : avance F manquante)"); break;
   }
-  t += "   Rapide " + Nombre(p.longueur_rapide, 1) + " mm";
-  return t;
+  const std::string rapide = "   Rapide " + longueur(p.longueur_rapide, p.pouces);
+  std::string t = travail + temps + rapide;
+  if (t.size() > COLONNES && p.temps != Temps::connu) t = travail + commun::cp850(" (temps non calculé)") + rapide;
+  return couper(t);
+}
+
+std::string Texte_notes(const Parcours& p) {
+  std::string t;
+  auto ajouter = [&](const std::string& note) { t += (t.empty() ? " " : "   ") + note; };
+  if (p.pouces) ajouter(commun::cp850("Unités : pouces (G20)"));
+  if (p.temps_inverse) ajouter("Temps inverse G93 : 1/F min par bloc");
+  if ((p.rapide_connu || p.changement_connu) && p.temps == Temps::connu) {
+    double total = p.minutes + p.minutes_rapide + p.minutes_changements;
+    std::string avec;
+    if (p.rapide_connu) avec = "rapides";
+    if (p.changement_connu) {
+      if (!avec.empty()) avec += ", ";
+      avec += commun::entier(p.changements_outil) + " changement" + (p.changements_outil > 1 ? "s" : "") +
+              " d'outil";
+    }
+    ajouter("Temps total " + duree(total) + " (" + avec + ")");
+  }
+  if (!p.sans_point_donne && hors_d_echelle(p)) ajouter("(nombres sans point ? voir nombres_sans_point)");
+  return couper(t);
 }
 
 std::string Texte_blocs(const Parcours& p) {
-  return " Blocs " + compte(commun::cp850("sautés"), p.sautes) + "   " + compte("douteux", p.douteux) +
-         "   " + compte("non suivis", p.non_suivis);
+  return couper(" Blocs " + compte(commun::cp850("sautés"), p.sautes) + "   " + compte("douteux", p.douteux) +
+                "   " + compte("non suivis", p.non_suivis));
 }
 
 }  // namespace apercu

@@ -49,31 +49,54 @@ struct Projection {
   double y(const Point& p) const { return y0 - (p[axes.v] - cv) * e; }
 };
 
-// A straight stretch of dots, cut to the grid. Dotted: every other dot, counted along the
-// whole move (pas carries the count from one stretch of an arc to the next).
+// Where the line drawn stands: the last dot it reached, and for dotted lines the count of
+// the dots passed, carried from one move to the next, so that a run of short moves stays
+// dotted and a dot shared by two moves is counted once.
+struct Plume {
+  long pas = 0;
+  long x = -1, y = -1;
+  bool posee = false;
+};
+
+// A straight stretch of dots, cut to the grid. Dotted: every other dot along the path.
 void segment(Grille& g, double x0, double y0, double x1, double y1, commun::Trait t, bool pointille,
-             long& pas, bool premier) {
+             Plume& plume) {
   // Liang-Barsky against the grid, half a dot beyond its edges.
   double t0 = 0, t1 = 1, dx = x1 - x0, dy = y1 - y0;
   const double bords[4][2] = {{-dx, x0 + 0.5}, {dx, g.largeur - 0.5 - x0},
                               {-dy, y0 + 0.5}, {dy, g.hauteur - 0.5 - y0}};
   for (const auto& [p, q] : bords) {
     if (p == 0) {
-      if (q < 0) return;
+      if (q < 0) {
+        plume.posee = false;
+        return;
+      }
       continue;
     }
     double r = q / p;
     if (p < 0) t0 = std::max(t0, r);
     else t1 = std::min(t1, r);
-    if (t0 > t1) return;
+    if (t0 > t1) {
+      plume.posee = false;
+      return;
+    }
   }
   const double n = std::ceil(std::max(std::fabs(dx), std::fabs(dy)) * (t1 - t0));
   const long etapes = static_cast<long>(n);
-  for (long i = premier ? 0 : 1; i <= etapes; ++i) {
+  for (long i = 0; i <= etapes; ++i) {
     double f = etapes == 0 ? t0 : t0 + (t1 - t0) * static_cast<double>(i) / static_cast<double>(etapes);
-    if (!pointille || (pas++ % 2) == 0)
-      g.point(static_cast<int>(std::lround(x0 + dx * f)), static_cast<int>(std::lround(y0 + dy * f)), t);
+    const long x = std::lround(x0 + dx * f), y = std::lround(y0 + dy * f);
+    if (plume.posee && x == plume.x && y == plume.y) {
+      // The dot the line is on: counted once for the dotting, inked by a solid line.
+      if (!pointille) g.point(static_cast<int>(x), static_cast<int>(y), t);
+      continue;
+    }
+    plume.x = x;
+    plume.y = y;
+    plume.posee = true;
+    if (!pointille || (plume.pas++ % 2) == 0) g.point(static_cast<int>(x), static_cast<int>(y), t);
   }
+  if (t1 < 1) plume.posee = false;
 }
 
 // Whether an arc can reach the grid at all: its box, the whole circle's in its plane.
@@ -93,25 +116,30 @@ bool arc_visible(const Mouvement& m, const Projection& pr, const Grille& g) {
   return xmax >= -1 && ymax >= -1 && xmin <= g.largeur && ymin <= g.hauteur;
 }
 
-void dessiner(Grille& g, const Projection& pr, const Mouvement& m, commun::Trait t) {
+// Every move is drawn, whatever its length: a move shorter than a dot inks the dot where
+// it starts, so that a path of many short moves (a CAM program's) stays a continuous line
+// and a dense one fills the cells it crosses. pas carries the dotting of rapid moves from
+// one to the next, so that a run of short rapids stays dotted.
+void dessiner(Grille& g, const Projection& pr, const Mouvement& m, commun::Trait t, Plume& plume) {
   const bool pointille = m.rapide;
-  long pas = 0;
+  if (!pointille) plume.pas = 0;
   const double x0 = pr.x(m.debut), y0 = pr.y(m.debut), x1 = pr.x(m.fin), y1 = pr.y(m.fin);
   if (!m.arc) {
-    if (std::hypot(x1 - x0, y1 - y0) < 0.5) {
-      // Seen end-on: a plunge of a cycle is a hole; other moves show on their neighbours.
-      if (m.trou) {
-        int cx = static_cast<int>(std::lround(x0)), cy = static_cast<int>(std::lround(y0));
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx)
-            if (dx != 0 || dy != 0) g.point(cx + dx, cy + dy, t);
-      }
+    if (m.trou && std::hypot(x1 - x0, y1 - y0) < 0.5) {
+      // A plunge seen end-on: a ring round the hole.
+      int cx = static_cast<int>(std::lround(x0)), cy = static_cast<int>(std::lround(y0));
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (dx != 0 || dy != 0) g.point(cx + dx, cy + dy, t);
       return;
     }
-    segment(g, x0, y0, x1, y1, t, pointille, pas, true);
+    segment(g, x0, y0, x1, y1, t, pointille, plume);
     return;
   }
-  if (!arc_visible(m, pr, g)) return;
+  if (!arc_visible(m, pr, g)) {
+    plume.posee = false;
+    return;
+  }
   // Chords within a quarter of a dot of the arc.
   const double r = m.rayon * pr.e;
   const double pas_angle = r > 0.25 ? 2 * std::acos(1 - 0.25 / r) : 7;
@@ -120,7 +148,7 @@ void dessiner(Grille& g, const Projection& pr, const Mouvement& m, commun::Trait
   for (long i = 1; i <= n; ++i) {
     Point q = m.point(static_cast<double>(i) / static_cast<double>(n));
     double xb = pr.x(q), yb = pr.y(q);
-    segment(g, xa, ya, xb, yb, t, pointille, pas, i == 1);
+    segment(g, xa, ya, xb, yb, t, pointille, plume);
     xa = xb;
     ya = yb;
   }
@@ -172,14 +200,19 @@ std::vector<commun::Cellule> Tracer(const Parcours& p, const Cadrage& c, int col
   Grille g(colonnes, rangees);
   if (p.mouvements.empty() || g.cellules.empty()) return std::move(g.cellules);
   const Projection pr(c, p.tour, g);
+  Plume plume;
   p.mouvements.parcourir([&](const Mouvement& m) {
-    if (m.ligne != ligne_accent) dessiner(g, pr, m, m.rapide ? commun::Trait::leger : commun::Trait::plein);
+    if (m.ligne != ligne_accent) dessiner(g, pr, m, m.rapide ? commun::Trait::leger : commun::Trait::plein, plume);
+    else plume.posee = false;
   });
   // Over the others, so that the block stands out where moves cross.
-  if (ligne_accent > 0)
+  if (ligne_accent > 0) {
+    plume = Plume{};
     p.mouvements.parcourir([&](const Mouvement& m) {
-      if (m.ligne == ligne_accent) dessiner(g, pr, m, commun::Trait::accent);
+      if (m.ligne == ligne_accent) dessiner(g, pr, m, commun::Trait::accent, plume);
+      else plume.posee = false;
     });
+  }
   const Point debut = p.mouvements.front().debut;
   const Point fin = p.mouvements.back().fin;
   g.marque(pr.x(debut), pr.y(debut), commun::Trait::debut);

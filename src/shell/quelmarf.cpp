@@ -208,7 +208,8 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
       element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::fenetre::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6,
               [&app, &etat] { verification::fenetre::Montrer_Verif1(app, etat.Fichier_machine, app.Prgm_Iso().texte); }),
-      element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::fenetre::Montrer_Apercu1(app, app.Prgm_Iso()); }),
+      element("Apercu", "&Aperçu du parcours", Touche::f7,
+              [&app, &etat] { apercu::fenetre::Montrer_Apercu1(app, app.Prgm_Iso(), etat.reglages.machine); }),
       separation("Separation6"),
       element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::fenetre::Montrer_Burinex1(app); }),
   };

@@ -151,10 +151,9 @@ TEST(Interpreteur, ProfilDeTourVuEnXZ) {
   EXPECT_NEAR(arc.centre_a, -20, 1e-9);  // Z
   EXPECT_NEAR(arc.centre_b, 30, 1e-9);   // X
   EXPECT_NEAR(arc.balayage, -PI / 2, 1e-12);
-  // Feed per revolution: no time, and said as not followed.
+  // Feed per revolution: no time; the path is the same, nothing left unfollowed.
   EXPECT_EQ(p.temps, Temps::g95);
-  EXPECT_EQ(p.non_suivis.nombre, 1);
-  EXPECT_EQ(p.non_suivis.premiere_ligne, 2);
+  EXPECT_EQ(p.non_suivis.nombre, 0);
 }
 
 TEST(Interpreteur, LeCycleDessineUnTrouParPosition) {
@@ -189,9 +188,9 @@ TEST(Interpreteur, TempsDesMouvementsDeTravail) {
     Temps temps;
     int non_suivis;
   } feeds[] = {
-      {programme({"G18 G99", "G1 X10 F0.2"}), Temps::g95, 1},
-      {programme({"G99 G18", "G1 X10 F0.2"}), Temps::g95, 1},
-      {programme({"G18 G99 F0.2", "G98 G1 X10 F100"}), Temps::connu, 1},
+      {programme({"G18 G99", "G1 X10 F0.2"}), Temps::g95, 0},
+      {programme({"G99 G18", "G1 X10 F0.2"}), Temps::g95, 0},
+      {programme({"G18 G99 F0.2", "G98 G1 X10 F100"}), Temps::connu, 0},
       {programme({"G99 G81 X10 Y10 Z-5 R2 F100", "X20", "G80"}), Temps::connu, 0},
       {programme({"G99", "G81 X10 Y10 Z-5 R2 F100", "G98 X20", "G80"}), Temps::connu, 0},
       {programme({"G18", "G99 G81 X0 Z-5 R2 F100", "G80"}), Temps::connu, 0},
@@ -229,13 +228,15 @@ TEST(Interpreteur, BlocsSautesDouteuxEtNonSuivis) {
       {"G1 X10 F100\r\nG1 X-.\r\n", 1, 2, 0, 0, 0, 0},
       {"G1 X10 F100 é", 1, 1, 0, 0, 0, 0},
       {"G1 X1234567890 F100\r\nG1 X999999999", 1, 1, 0, 0, 0, 0},  // ten digits: no control's
+      // G92's offset, G41 with a radius, a subprogram, a rotary axis; G54 (already in force),
+      // G43 and G20 change nothing of the path drawn.
       {"G92 X0 Y0\r\nG54\r\nG1 G41 D1 X10 F100\r\nG43 H1 Z5\r\nG20\r\nM98 P100\r\nG1 A90", 0, 0, 0, 0,
-       7, 1},
+       4, 1},
       {"G1 X10 F100\r\nG2 X20 Y0 R3\r\nG2 X20 Y0 R3\r\nG3 Y5 R2", 0, 0, 3, 2, 0, 0},
       {"G2 X0 Y0 R5 F100", 0, 0, 1, 1, 0, 0},    // an R arc back to its start cannot be
       {"G2 I0 J0 X5 F100", 0, 0, 1, 1, 0, 0},    // a centre on the start
-      {"G4 X2\r\nG28 X0 Y0\r\nG1 X5 F100", 0, 0, 0, 0, 1, 2},  // dwell and reference: no move
-      {"G81 X5 Z-2 R1 K3 F100\r\nG80", 0, 0, 0, 0, 1, 1},      // repeats
+      {"G4 X2\r\nG28 X0 Y0\r\nG1 X5 F100", 0, 0, 0, 0, 0, 0},  // dwell and reference: no move
+      {"G81 X5 Z-2 R1 K3 F100\r\nG80", 0, 0, 0, 0, 0, 0},      // repeats, followed
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.texte);

@@ -19,12 +19,12 @@ TEST(Resume, TextesDuResume) {
       {"G1 X125 F100\r\n", " Travail 125 mm en 1 min 15 s   Rapide 0 mm", " Blocs sautés 0   douteux 0   non suivis 0"},
       {"G1 X1\r\nG1 X\r\nG2 X9 R1\r\nG54\r\nY\r\n",
        " Travail 9 mm (temps non calculé : avance F manquante)   Rapide 0 mm",
-       " Blocs sautés 2 (ligne 2)   douteux 1 (ligne 3)   non suivis 1 (ligne 4)"},
+       " Blocs sautés 2 (ligne 2)   douteux 1 (ligne 3)   non suivis 0"},
       {"G0 X0.05\r\nG1 X3.3333 F200\r\n", " Travail 3.3 mm en 1 s   Rapide 0.1 mm", " Blocs sautés 0   douteux 0   non suivis 0"},
       // The bundled lathe's start: G99 is its feed per revolution.
       {"N10 G18 G21 G40 G99\r\nN20 G0 X52 Z2\r\nN30 G1 X40 Z0 F0.2\r\nN40 Z-30\r\n",
        " Travail 42.2 mm (temps non calculé : avance par tour G99)   Rapide 52 mm",
-       " Blocs sautés 0   douteux 0   non suivis 1 (ligne 1)"},
+       " Blocs sautés 0   douteux 0   non suivis 0"},
   };
   for (const auto& c : cas) {
     apercu::Parcours p = apercu::Interpreter(c.texte);

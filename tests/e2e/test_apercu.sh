@@ -14,9 +14,9 @@ cp "$EXEMPLES"/QUEL_01.DAT "$EXEMPLES"/BATON.GRV "$E2E_SCRATCH"/
 printf '%s\r\n' "%" "(POCHE CARREE 50 MM)" "N10 G90 G17 G0 X0 Y0 Z5" "N20 G1 Z-2 F200" \
   "N30 X50 F500" "N40 Y50" "N50 X0" "N60 Y0" "N70 G0 Z5" "N80 M30" > "$E2E_SCRATCH/CARRE.CN"
 
-# Rows of the drawing (screen rows 2 to 20) that hold a braille pattern.
+# Rows of the drawing (screen rows 2 to 18) that hold a braille pattern.
 rangees_braille() {
-  e2e_ecran | sed -n '3,21p' | LC_ALL=C.UTF-8 grep -cP '[\x{2801}-\x{28ff}]'
+  e2e_ecran | sed -n '3,19p' | LC_ALL=C.UTF-8 grep -cP '[\x{2801}-\x{28ff}]'
 }
 attendre_braille() {  # attendre_braille MIN: until at least MIN rows show braille
   local fin=$(($(date +%s%N) + E2E_DELAI * 1000000000))
@@ -42,17 +42,29 @@ e2e_attendre "Etendue   X 0 à 50   Y 0 à 50   Z -2 à 5"
 e2e_attendre "Travail 207 mm en 26 s   Rapide 12 mm"
 e2e_attendre "Vue XY : X vers la droite, Y vers le haut"
 # The square fills the drawing's height: its sides are braille on every row.
-attendre_braille 19
+attendre_braille 17
 # Zoomed in, its corners leave the drawing; fitted again with 0, they are back.
-e2e_touches + +
+e2e_touches + + +
 fin=$(($(date +%s%N) + E2E_DELAI * 1000000000))
 while [ "$(rangees_braille)" -ne 0 ] && [ "$(date +%s%N)" -lt "$fin" ]; do sleep 0.02; done
 [ "$(rangees_braille)" = 0 ] || e2e_echec "le zoom n'a pas agrandi le carré"
 e2e_touches 0
-attendre_braille 19
+attendre_braille 17
 # Seen from the front, the plunge and the bottom of the pocket.
 e2e_touches Tab
 e2e_attendre "Vue XZ : X vers la droite, Z vers le haut"
+# From block to block: the caret's line has no move, PgDn goes to the next that moves.
+e2e_attendre "Ligne 1 : % (sans mouvement)"
+e2e_touches PageDown
+e2e_attendre "Ligne 3 : N10 G90 G17 G0 X0 Y0 Z5"
+e2e_touches PageDown PageDown PageUp
+e2e_attendre "Ligne 4 : N20 G1 Z-2 F200"
+# Enter goes back to the program.
+e2e_touches Enter
+e2e_attendre_pas "Aperçu du parcours"
+e2e_attendre "N80 M30"
+e2e_touches F7
+e2e_attendre "Ligne 4 : N20 G1 Z-2 F200"
 
 e2e_touches Escape
 e2e_attendre_pas "Aperçu du parcours"
@@ -101,7 +113,7 @@ e2e_touches M-o
 e2e_attendre "N80 M30"
 e2e_touches F7
 e2e_attendre "Etendue   X 0 à 50   Y 0 à 50   Z -2 à 5"
-e2e_attendre "|------------------------------------|"
+e2e_attendre "|--------------------------------|"
 [ "$(rangees_braille)" = 0 ] || e2e_echec "du braille sous TERM=linux"
 e2e_touches Escape
 e2e_attendre_pas "Aperçu du parcours"

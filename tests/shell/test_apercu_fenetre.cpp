@@ -78,6 +78,31 @@ TEST_F(Apercu, F7OuvreLaFenetreSurLeProgramme) {
   ui::choisir_menu(*quelmarf, "Apercu");
 }
 
+TEST_F(Apercu, EntreeRemetLeProgrammeSurLeBlocChoisi) {
+  ui::Controle& prgm = (*quelmarf)["Prgm_Iso"];
+  prgm.fixer_texte(CARRE);
+  prgm.fixer_sel_debut(CARRE.find("N30"));
+  ecran.fenetre("Apercu1", [&](ui::Fenetre& f) {
+    EXPECT_EQ(f["Bloc"].legende, " Ligne 4 : N30 Y50");
+    ui::taper(f, "Dessin", {Touche::page_bas});
+    ui::taper(f, "Dessin", {Touche::page_bas});
+    EXPECT_EQ(f["Bloc"].legende, " Ligne 6 : N50 Y0");
+    ui::taper(f, "Dessin", {Touche::aucune, '\r'});
+    EXPECT_TRUE(f.dechargee);
+  });
+  ui::presser_raccourci(*quelmarf, Touche::f7);
+  EXPECT_EQ(prgm.curseur, CARRE.find("N50"));
+  EXPECT_EQ(prgm.sel_longueur(), 0u);
+  EXPECT_EQ(prgm.texte, CARRE);
+  // Escape leaves the caret where it was.
+  ecran.fenetre("Apercu1", [&](ui::Fenetre& f) {
+    ui::taper(f, "Dessin", {Touche::page_haut});
+    f.fermer_par_boite();
+  });
+  ui::presser_raccourci(*quelmarf, Touche::f7);
+  EXPECT_EQ(prgm.curseur, CARRE.find("N50"));
+}
+
 TEST_F(Apercu, LesTouchesZoomentDeplacentEtChangentDeVue) {
   (*quelmarf)["Prgm_Iso"].fixer_texte(CARRE);
   ecran.fenetre("Apercu1", [&](ui::Fenetre& f) {
@@ -123,7 +148,7 @@ TEST_F(Apercu, UnProgrammeDeTourSOuvreEnXZ) {
   ecran.fenetre("Apercu1", [&](ui::Fenetre& f) {
     EXPECT_EQ(f["Vue"].legende, " Vue XZ : Z vers la droite, X vers le haut");
     EXPECT_EQ(f["Etendue"].legende, c8(" Etendue   X 0 à 60   Y 0 à 0   Z -20 à 5"));
-    EXPECT_EQ(f["Blocs"].legende, c8(" Blocs sautés 0   douteux 0   non suivis 1 (ligne 2)"));
+    EXPECT_EQ(f["Blocs"].legende, c8(" Blocs sautés 0   douteux 0   non suivis 0"));
     EXPECT_EQ(f["Longueurs"].legende.substr(0, 41), c8(" Travail 80.3 mm (temps non calculé : ava"));
     f.decharger();
   });

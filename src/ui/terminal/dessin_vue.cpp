@@ -100,7 +100,8 @@ void Dessin_vue::onKeyPress(finalcut::FKeyEvent* ev) {
   if (!c_.sur_touche) return;
   const FKey k = ev->key();
   Frappe f{touche_mouvement(k), 0};
-  if (f.touche == Touche::aucune) {
+  if (k == FKey::Return || k == FKey::Enter) f.caractere = '\r';  // Enter: the drawing's choice
+  else if (f.touche == Touche::aucune) {
     bool manque = false;
     int o = octet_tape(k, manque);
     if (o < 0) return;  // Escape, the function keys, Ctrl and Alt: the window's

@@ -1,0 +1,29 @@
+#pragma once
+// A block as the machine executes it: its words, each a letter and a number, with the line
+// it came from. Reading a line into its words stands apart from the motion that consumes
+// them, so that a block whose values were computed (parameters, expressions) is executed
+// the same way as a block read as written.
+#include <string_view>
+#include <vector>
+
+namespace apercu {
+
+struct Mot {
+  char lettre;      // 'A' to 'Z'
+  double valeur;    // G and M codes as written: 33.1 for G33.1
+  bool avec_point;  // written with a decimal point (what nombres_sans_point looks at)
+};
+
+struct Bloc {
+  int ligne = 0;  // of the text, from 1
+  std::vector<Mot> mots;
+};
+
+enum class Lecture { vide, mots, illisible };
+
+// The words of one line (comments, blanks, block and program numbers passed over). The
+// words' vector is cleared and refilled, its room kept: reading a program allocates for its
+// longest block only. illisible when a part of it reads as no word.
+Lecture Lire_bloc(std::string_view ligne, int numero, Bloc& bloc);
+
+}  // namespace apercu

@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""The preview's figures against LinuxCNC's interpreter.
+
+rs274 (Debian's linuxcnc-uspace) reads each program headless and prints the canonical
+machine calls; their moves give the extents, the feed and rapid lengths and the feed time,
+which must agree with the preview's within 0.1 % (or 0.01 mm, 0.0001 min).
+
+    test_linuxcnc.py CHIFFRES_APERCU PROGRAMMES_DU_TEST [EXEMPLES]
+
+Programs: those of the test's folder, the examples shipped with LinuxCNC (its ncfiles
+folder, found beside rs274), except those left out below with the reason, and the mill
+examples of EXEMPLES (*.CN) that rs274 accepts. Without rs274 the test says so on one line
+and is skipped (exit 77).
+"""
+import glob
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SAUTE = 77
+POUCE = 25.4
+
+# LinuxCNC's examples the comparison leaves out: what rs274 refuses without an ini file, and
+# what this preview does not read yet (lathes, parameters and O-words come later).
+LAISSES = {
+    # rs274 refuses them without an ini file.
+    "cone.ngc": "rs274 : Bad character 'w' used (axe W)",
+    "increment.ngc": "rs274 : File ended with no percent sign or program end",
+    "nestedcall.ngc": "rs274 : Unexpected character after O-word",
+    "probe-hole.ngc": "rs274 : File ended with no percent sign or program end",
+    "tool-length-probe.ngc": "rs274 : Start point too close to probe point",
+    "x-trim.ngc": "rs274 : EOF seeking o-word o<touchoff> (sous-programme d'un autre fichier)",
+    # Parameters, expressions, O-word subprograms and loops, polar words.
+    "3D_Chips.ngc": "paramètres et expressions (X[#<xscale>*-32.725])",
+    "daisy.ngc": "paramètres et boucles O-word",
+    "flowsnake.ngc": "paramètres et sous-programmes O-word",
+    "g20sub.ngc": "un sous-programme O-word seul, jamais appelé (rs274 ne trace rien)",
+    "gridprobe.ngc": "palpage G38.2 dans des boucles O-word",
+    "hole-circle.ngc": "mots polaires ^ (G81 ^60 L6)",
+    "mmount.ngc": "paramètres et sous-programmes O-word",
+    "polar.ngc": "mots polaires @ ^",
+    "smartprobe.ngc": "palpage G38.2, paramètres et sous-programmes O-word",
+    "spiral.ngc": "mots polaires @ ^ dans une boucle O-word repeat",
+    "systems.ngc": "paramètres et expressions (X [2019*#3+#5])",
+    "touchoff.ngc": "un sous-programme O-word seul (G38.2), jamais appelé",
+    "useful-subroutines.ngc": "des sous-programmes O-word seuls, jamais appelés",
+    # Moves in machine coordinates, which the preview does not know.
+    "skeleton.ngc": "G53 G0 Z0 (coordonnées machine)",
+    # Lathes.
+    "g76.ngc": "tour : cycle de filetage G76",
+    "lathe-g76.ngc": "tour : cycle de filetage G76",
+    "lathe_g70_71_demo.ngc": "tour : cycles G70/G71",
+    "lathe_g7x_face_boring.ngc": "tour : cycles G7x",
+    "lathe_g7x_quadrants.ngc": "tour : cycles G7x",
+    "threading.ngc": "tour : filetage G33 aux paramètres",
+}
+
+
+def nombres(appel):
+    debut, fin = appel.index("(") + 1, appel.rindex(")")
+    return [float(v) for v in appel[debut:fin].split(",") if v.strip()]
+
+
+class Machine:
+    """The moves of rs274's canonical calls, in mm and in the program's coordinates."""
+
+    def __init__(self):
+        self.echelle = 1.0
+        self.g5x = [0.0, 0.0, 0.0]
+        self.g92 = [0.0, 0.0, 0.0]
+        self.pos = [0.0, 0.0, 0.0]  # machine, in mm
+        self.plan = "XY"
+        self.avance = 0.0
+        self.mode = 0  # 0 units a minute, 1 inverse time, 2 per revolution
+        self.mini = [0.0, 0.0, 0.0]
+        self.maxi = [0.0, 0.0, 0.0]
+        self.travail = self.rapide = self.minutes = 0.0
+        self.par_tour = False
+
+    def programme(self, p):
+        return [p[k] - self.g5x[k] - self.g92[k] for k in range(3)]
+
+    def etendre(self, p):
+        q = self.programme(p)
+        for k in range(3):
+            self.mini[k] = min(self.mini[k], q[k])
+            self.maxi[k] = max(self.maxi[k], q[k])
+
+    def feed_time(self, longueur):
+        if self.mode == 2:
+            self.par_tour = True
+        elif self.avance > 0:
+            self.minutes += longueur / self.avance
+
+    def droit(self, v, rapide):
+        fin = [x * self.echelle for x in v[:3]]
+        longueur = math.dist(self.pos, fin)
+        if rapide:
+            self.rapide += longueur
+        else:
+            self.travail += longueur
+            self.feed_time(longueur)
+        self.pos = fin
+        self.etendre(fin)
+
+    def arc(self, v):
+        e = self.echelle
+        a, b, n = {"XY": (0, 1, 2), "XZ": (2, 0, 1), "YZ": (1, 2, 0)}[self.plan]
+        fin = [0.0, 0.0, 0.0]
+        fin[a], fin[b], fin[n] = v[0] * e, v[1] * e, v[5] * e
+        ca, cb, rotation = v[2] * e, v[3] * e, int(v[4])
+        r0 = math.hypot(self.pos[a] - ca, self.pos[b] - cb)
+        r1 = math.hypot(fin[a] - ca, fin[b] - cb)
+        t0 = math.atan2(self.pos[b] - cb, self.pos[a] - ca)
+        t1 = math.atan2(fin[b] - cb, fin[a] - ca)
+        if rotation > 0:
+            s = (t1 - t0) % (2 * math.pi)
+        else:
+            s = (t0 - t1) % (2 * math.pi)
+        if s < 1e-9:
+            s = 2 * math.pi
+        s += 2 * math.pi * (abs(rotation) - 1)
+        sens = 1 if rotation > 0 else -1
+        r = (r0 + r1) / 2
+        longueur = math.hypot(s * r, fin[n] - self.pos[n])
+        # Every point where it crosses a half-axis of its plane, then the end.
+        for k in range(4):
+            theta = k * math.pi / 2
+            ecart = ((theta - t0) if sens > 0 else (t0 - theta)) % (2 * math.pi)
+            if ecart <= s:
+                q = list(self.pos)
+                q[a] = ca + r * math.cos(theta)
+                q[b] = cb + r * math.sin(theta)
+                self.etendre(q)
+        self.travail += longueur
+        self.feed_time(longueur)
+        self.pos = fin
+        self.etendre(fin)
+
+    def appel(self, ligne):
+        mots = ligne.split(None, 2)
+        if len(mots) < 3:
+            return
+        appel = mots[2].strip()
+        nom = appel.split("(")[0]
+        if nom == "USE_LENGTH_UNITS":
+            self.echelle = POUCE if "INCHES" in appel else (10.0 if "CM" in appel else 1.0)
+        elif nom == "SET_G5X_OFFSET":
+            self.g5x = [x * self.echelle for x in nombres(appel)[1:4]]
+        elif nom == "SET_G92_OFFSET":
+            self.g92 = [x * self.echelle for x in nombres(appel)[0:3]]
+        elif nom == "SELECT_PLANE":
+            self.plan = appel.split("CANON_PLANE_")[1].rstrip(")")[:2]
+        elif nom == "SET_FEED_RATE":
+            self.avance = nombres(appel)[0] * self.echelle
+        elif nom == "SET_FEED_MODE":
+            self.mode = int(nombres(appel)[-1])
+        elif nom == "STRAIGHT_TRAVERSE":
+            self.droit(nombres(appel), True)
+        elif nom in ("STRAIGHT_FEED", "STRAIGHT_PROBE"):
+            self.droit(nombres(appel), False)
+        elif nom == "ARC_FEED":
+            self.arc(nombres(appel))
+
+
+def rs274(programme, dossier):
+    """The figures of rs274, or (None, its error)."""
+    outils = os.path.join(dossier, "outils.tbl")
+    with open(outils, "w") as f:
+        for t in range(1, 100):
+            f.write(f"T{t} P{t} Z0 D0\n")
+    variables = os.path.join(dossier, "vide.var")
+    open(variables, "w").close()  # rs274 rewrites it: a fresh one for each run
+    sortie = os.path.join(dossier, "sortie.txt")
+    r = subprocess.run(["rs274", "-g", "-t", outils, "-v", variables, programme, sortie],
+                       stdin=subprocess.DEVNULL, capture_output=True, text=True, errors="replace", timeout=120)
+    texte = open(sortie, errors="replace").read() if os.path.exists(sortie) else ""
+    erreur = [l for l in (r.stdout + r.stderr).splitlines() if l.strip() and "executing" not in l]
+    if r.returncode != 0 or any(l.startswith(("Error", "error")) or "rror" in l for l in erreur):
+        return None, (erreur[0] if erreur else f"état {r.returncode}")
+    m = Machine()
+    for ligne in texte.splitlines():
+        m.appel(ligne)
+    return m, ""
+
+
+def proche(a, b, tolerance):
+    return abs(a - b) <= max(tolerance, 1e-3 * abs(b))
+
+
+def comparer(chiffres_apercu, programme, dossier):
+    m, erreur = rs274(programme, dossier)
+    if m is None:
+        return None, erreur
+    r = subprocess.run([chiffres_apercu, programme], capture_output=True, text=True, check=True)
+    a = json.loads(r.stdout)
+    ecarts = []
+    for k, axe in enumerate("XYZ"):
+        if not proche(a["min"][k], m.mini[k], 0.01):
+            ecarts.append(f"{axe} min {a['min'][k]:.4f} / {m.mini[k]:.4f}")
+        if not proche(a["max"][k], m.maxi[k], 0.01):
+            ecarts.append(f"{axe} max {a['max'][k]:.4f} / {m.maxi[k]:.4f}")
+    if not proche(a["travail"], m.travail, 0.01):
+        ecarts.append(f"travail {a['travail']:.4f} / {m.travail:.4f}")
+    if not proche(a["rapide"], m.rapide, 0.01):
+        ecarts.append(f"rapide {a['rapide']:.4f} / {m.rapide:.4f}")
+    if m.par_tour:
+        if a["temps"] != "par_tour":
+            ecarts.append("temps : avance par tour attendue")
+    elif not proche(a["minutes"], m.minutes, 1e-4):
+        ecarts.append(f"minutes {a['minutes']:.5f} / {m.minutes:.5f}")
+    ligne = (f"{os.path.basename(programme)}: X {m.mini[0]:.3f}..{m.maxi[0]:.3f} Y {m.mini[1]:.3f}..{m.maxi[1]:.3f} "
+             f"Z {m.mini[2]:.3f}..{m.maxi[2]:.3f} travail {m.travail:.3f} rapide {m.rapide:.3f} "
+             f"minutes {m.minutes:.4f}")
+    return ecarts, ligne
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        print(__doc__)
+        return 2
+    chiffres_apercu, propres = sys.argv[1], sys.argv[2]
+    nos_exemples = sorted(glob.glob(os.path.join(sys.argv[3], "*.CN"))) if len(sys.argv) == 4 else []
+    rs = shutil.which("rs274")
+    if rs is None:
+        print("rs274 absent (paquet linuxcnc-uspace) : comparaison avec LinuxCNC sautée")
+        return SAUTE
+    exemples = os.path.join(os.path.dirname(os.path.dirname(os.path.realpath(rs))), "share", "linuxcnc", "ncfiles")
+    programmes = sorted(glob.glob(os.path.join(propres, "*.ngc")))
+    laisses = []
+    for p in sorted(glob.glob(os.path.join(exemples, "*.ngc"))):
+        nom = os.path.basename(p)
+        if nom in LAISSES:
+            laisses.append(f"  {nom}: {LAISSES[nom]}")
+        else:
+            programmes.append(p)
+    echecs = 0
+    with tempfile.TemporaryDirectory() as dossier:
+        for p in nos_exemples:
+            if rs274(p, dossier)[0] is None:
+                laisses.append(f"  {os.path.basename(p)}: rs274 : {rs274(p, dossier)[1]}")
+            else:
+                programmes.append(p)
+        for p in programmes:
+            ecarts, detail = comparer(chiffres_apercu, p, dossier)
+            if ecarts is None:
+                print(f"ÉCHEC {os.path.basename(p)} : rs274 le refuse : {detail}")
+                echecs += 1
+            elif ecarts:
+                print(f"ÉCHEC {detail}\n    " + "; ".join(ecarts))
+                echecs += 1
+            else:
+                print(f"accord {detail}")
+    print(f"{len(programmes) - echecs} programmes sur {len(programmes)} en accord ; laissés de côté :")
+    print("\n".join(laisses))
+    return 1 if echecs else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
