@@ -158,10 +158,17 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
   };
   f.focus = "Prgm_Iso";
 
+  // The last verification's report, kept for F6 and F8 until the program is replaced.
+  auto rapport = std::make_shared<verification::fenetre::Rapport_garde>();
+  auto remplacer = [&app, rapport](void (*commande)(ui::Application&)) {
+    const uint64_t version = app.Prgm_Iso().texte.version();
+    commande(app);
+    if (app.quelmarf && app.Prgm_Iso().texte.version() != version) verification::fenetre::Oublier_rapport(*rapport);
+  };
   ui::Menu fichier{"Fichier", "&Fichier", {}, [&app] { Fichier_ouverture(app); }};
   fichier.elements = {
-      element("Nouveau", "&Nouveau", Touche::aucune, [&app] { Nouveau_Click(app); }),
-      element("Ouvrir", "&Ouvrir", Touche::ctrl_o, [&app] { Ouvrir_Click(app); }),
+      element("Nouveau", "&Nouveau", Touche::aucune, [remplacer] { remplacer(Nouveau_Click); }),
+      element("Ouvrir", "&Ouvrir", Touche::ctrl_o, [remplacer] { remplacer(Ouvrir_Click); }),
       element("Sauvegarder", "&Sauvegarder", Touche::ctrl_s, [&app] { Sauvegarder_Click(app); }),
       element("SauvegarderSous", "Sauvegarder sous", Touche::aucune, [&app] { Sauvegarder_sous(app); }),
       separation("Separation5"),
@@ -191,7 +198,9 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app) {
       element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::fenetre::RenumLignes_Click(app); }),
       element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::fenetre::RenumOptions_Click(app); }),
-      element("Verif", "&Vérifier le programme", Touche::f6, [&app] { verification::fenetre::Montrer_Verif1(app); }),
+      element("Verif", "&Vérifier le programme", Touche::f6, [&app, rapport] { verification::fenetre::Montrer_Verif1(app, *rapport); }),
+      element("VerifSuivante", "Erreur suiva&nte", Touche::f8, [&app, rapport] { verification::fenetre::Aller_entree(app, *rapport, 1); }),
+      element("VerifPrecedente", "Erreur &précédente", Touche::maj_f8, [&app, rapport] { verification::fenetre::Aller_entree(app, *rapport, -1); }),
       element("Apercu", "&Aperçu du parcours", Touche::f7, [&app] { apercu::fenetre::Montrer_Apercu1(app, app.Prgm_Iso()); }),
       separation("Separation6"),
       element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::fenetre::Montrer_Burinex1(app); }),
