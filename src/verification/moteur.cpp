@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include "commun/cp850.h"
@@ -226,18 +227,30 @@ Debut_ligne lire_debut(std::string_view t, size_t s, std::string_view& numero) {
 // the lines are followed forwards, so all the labels of a rule cost one pass over the text.
 class Situation {
  public:
-  Situation(std::string_view texte, const Coupures& coupures) : t_(texte), coupures_(&coupures) { lire(0); }
+  Situation(std::string_view texte, const Coupures& coupures) : t_(texte), coupures_(&coupures) {
+    lf_ = suivant(t_.data(), '\n', 0, t_.size());
+    cr_ = suivant(t_.data(), '\r', 0, t_.size());
+    lire(0);
+  }
 
   // Goes to character k, no smaller than at the previous call.
   void aller(size_t k) {
     if (k < pos_) *this = Situation(t_, *coupures_);  // out of order: afresh
     if (k > t_.size()) k = t_.size();
-    for (; pos_ < k; ++pos_) {
-      const char c = t_[pos_];
-      if (c == '\n' || (c == '\r' && (pos_ + 1 >= t_.size() || t_[pos_ + 1] != '\n'))) {
-        ++fins_;
-        lire(pos_ + 1);
+    // From line end to line end: an LF, or a CR not followed by its LF.
+    const char* d = t_.data();
+    while (pos_ < k) {
+      if (lf_ < pos_) lf_ = suivant(d, '\n', pos_, t_.size());
+      if (cr_ < pos_) cr_ = suivant(d, '\r', pos_, t_.size());
+      const size_t f = std::min(lf_, cr_);
+      if (f >= k) {
+        pos_ = k;
+        break;
       }
+      pos_ = f + 1;
+      if (d[f] == '\r' && f + 1 < t_.size() && d[f + 1] == '\n') continue;  // its LF ends the line
+      ++fins_;
+      lire(pos_);
     }
     while (c_ < coupures_->size() && (*coupures_)[c_].travail <= k) ++c_;
   }
@@ -262,9 +275,16 @@ class Situation {
     }
   }
 
+  // The first c in [de, a), or a when there is none.
+  static size_t suivant(const char* d, char c, size_t de, size_t a) {
+    const void* q = memchr(d + de, c, a - de);
+    return q ? static_cast<size_t>(static_cast<const char*>(q) - d) : a;
+  }
+
   std::string_view t_;
   const Coupures* coupures_;
   size_t pos_ = 0, fins_ = 0, c_ = 0;
+  size_t lf_ = 0, cr_ = 0;  // the next LF and CR at or after pos_ (the text's size: none)
   std::string_view etiquette_;
 };
 
@@ -349,16 +369,20 @@ Texte_entree texte_entree(const Regle& regle, std::string_view fonction) {
 }
 
 void ajouter_entree(std::string& rapport, const Texte_entree& t, std::string_view etiquette, size_t ligne) {
+  static const std::string ligne_seule = commun::cp850(" située ligne "), au_bloc = commun::cp850(" située au bloc ");
+  char chiffres[24];
+  const auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, ligne).ptr;
+  const std::string_view numero(chiffres, static_cast<size_t>(fin - chiffres));
   if (!rapport.empty()) rapport += "\r\n\r\n";
   rapport += t.avant;
   if (etiquette.empty()) {
-    rapport += commun::cp850(" située ligne ");
-    rapport += commun::entier(static_cast<long long>(ligne));
+    rapport += ligne_seule;
+    rapport += numero;
   } else {
-    rapport += commun::cp850(" située au bloc ");
+    rapport += au_bloc;
     rapport += etiquette;
     rapport += " (ligne ";
-    rapport += commun::entier(static_cast<long long>(ligne));
+    rapport += numero;
     rapport += ")";
   }
   rapport += t.apres;
