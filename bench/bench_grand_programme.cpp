@@ -159,7 +159,7 @@ void BM_grand_verifier(benchmark::State& state) {
   rapport.genre = ui::Genre::zone_texte;
   for (auto _ : state) verification::fenetre::Verifier_programme(ecran, table, texte, rapport, action);
   size_t erreurs = 0;
-  for (size_t k = rapport.texte.find(" au bloc "); k != std::string::npos; k = rapport.texte.find(" au bloc ", k + 1))
+  for (size_t k = rapport.texte.find(commun::cp850(" située ")); k != std::string::npos; k = rapport.texte.find(commun::cp850(" située "), k + 1))
     ++erreurs;
   state.counters["erreurs"] = static_cast<double>(erreurs);
   state.SetLabel(etiquette(programme()) + ", " + std::to_string(table.size()) + " règles");

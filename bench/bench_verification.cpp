@@ -167,8 +167,8 @@ void verifier(benchmark::State& state, const std::string& programme, const std::
     benchmark::DoNotOptimize(texte.texte.size());
   }
   size_t erreurs = 0;
-  for (size_t k = texte.texte.find(" au bloc "); k != std::string::npos;
-       k = texte.texte.find(" au bloc ", k + 1))
+  for (size_t k = texte.texte.find(commun::cp850(" située ")); k != std::string::npos;
+       k = texte.texte.find(commun::cp850(" située "), k + 1))
     ++erreurs;
   state.counters["erreurs"] = static_cast<double>(erreurs);
   state.counters["blocs"] = static_cast<double>(std::count(programme.begin(), programme.end(), '\n') + 1);

@@ -5,6 +5,7 @@
 
 #include "dialogues/remplacer.h"
 #include "reglages/reglages.h"
+#include "verification/fenetre/verification.h"
 
 namespace shell {
 
@@ -25,6 +26,9 @@ struct Etat {
     std::string texte;
     bool casse = true, mot_entier = false;
   } derniere_recherche;
+  // The last verification's report, kept for F6, F8 and Shift+F8 until another verification
+  // runs, the program is replaced or the machine changes.
+  verification::fenetre::Rapport_garde rapport_verification;
   // What the fields and choices of Remplacer held when it last closed.
   dialogues::Champs_remplacer remplacer;
 };

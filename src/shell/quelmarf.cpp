@@ -169,10 +169,17 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   app.principale = std::make_unique<ui::Quelmarf_controles>(ui::Quelmarf_controles{
       f, prgm, titre1, titre2, titre3, titre_liste, liste1, liste2, liste3, liste4, annule, position});
 
+  // Replacing the program drops the verification's kept report.
+  auto remplacer = [&app, &etat](void (*commande)(ui::Application&, Etat&)) {
+    const uint64_t version = app.Prgm_Iso().texte.version();
+    commande(app, etat);
+    if (app.principale && app.Prgm_Iso().texte.version() != version)
+      verification::fenetre::Oublier_rapport(etat.rapport_verification);
+  };
   ui::Menu fichier{"Fichier", "&Fichier", {}, [&app, &etat] { Fichier_ouverture(app, etat); }};
   fichier.elements = {
-      element("Nouveau", "&Nouveau", Touche::aucune, [&app, &etat] { Nouveau_Click(app, etat); }),
-      element("Ouvrir", "&Ouvrir", Touche::ctrl_o, [&app, &etat] { Ouvrir_Click(app, etat); }),
+      element("Nouveau", "&Nouveau", Touche::aucune, [remplacer] { remplacer(Nouveau_Click); }),
+      element("Ouvrir", "&Ouvrir", Touche::ctrl_o, [remplacer] { remplacer(Ouvrir_Click); }),
       element("Sauvegarder", "&Sauvegarder", Touche::ctrl_s, [&app, &etat] { Sauvegarder_Click(app, etat); }),
       element("SauvegarderSous", "Sauvegarder sous", Touche::aucune, [&app, &etat] { Sauvegarder_sous(app, etat); }),
       separation("Separation5"),
@@ -206,8 +213,16 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
       element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::fenetre::RenumLignes_Click(app); }),
       element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::fenetre::RenumOptions_Click(app); }),
-      element("Verif", "&Vérifier le programme", Touche::f6,
-              [&app, &etat] { verification::fenetre::Montrer_Verif1(app, etat.Fichier_machine, app.Prgm_Iso().texte); }),
+      element("Verif", "&Vérifier le programme", Touche::f6, [&app, &etat] {
+        verification::fenetre::Montrer_Verif1(app, etat.Fichier_machine, app.Prgm_Iso().texte,
+                                              etat.rapport_verification);
+      }),
+      element("VerifSuivante", "Erreur suiva&nte", Touche::f8, [&app, &etat] {
+        verification::fenetre::Aller_entree(app, etat.Fichier_machine, etat.rapport_verification, 1);
+      }),
+      element("VerifPrecedente", "Erreur &précédente", Touche::maj_f8, [&app, &etat] {
+        verification::fenetre::Aller_entree(app, etat.Fichier_machine, etat.rapport_verification, -1);
+      }),
       element("Apercu", "&Aperçu du parcours", Touche::f7,
               [&app, &etat] { apercu::fenetre::Montrer_Apercu1(app, app.Prgm_Iso(), etat.reglages.machine); }),
       separation("Separation6"),

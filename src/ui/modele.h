@@ -33,6 +33,7 @@ enum class Touche {
   ctrl_z, ctrl_y, ctrl_g, ctrl_h,
   f2, f3, f4, f5, f6, f7, f8, f9, f11, f12,
   maj_f3, maj_f4,   // terminals send Shift+F3 as F13 or F15, Shift+F4 as F14 or F16
+  maj_f8,           // Shift+F8 as F20 (xterm, tmux) or F18 (Linux console)
   // Keys that move, never shortcuts: what a drawing hears.
   haut, bas, gauche, droite, debut, fin, page_haut, page_bas, tab, maj_tab,
 };

@@ -94,7 +94,7 @@ e2e_attendre "Avertissement !"
 e2e_touches Enter
 e2e_attendre "Fichier de vérification :  ...té/machine_é.VER"
 e2e_touches Enter
-e2e_attendre "Nombre de règles :  19"
+e2e_attendre "Nombre de règles :  22"
 e2e_touches Escape
 e2e_attendre_pas "Vérification du programme"
 e2e_fin

@@ -57,12 +57,12 @@ e2e_attendre "zzz.cn"
 e2e_touches Escape
 e2e_attendre_pas "Nom du fichier :"
 
-# Verif1: its warning box, Escape = OK; Tab goes Lancer, Sortir, Montrer les règles.
+# Verif1: its warning box, Escape = OK; Tab goes Lancer, Sortir, the report, Montrer les règles.
 e2e_touches F6
 e2e_attendre "Avertissement !"
 e2e_touches Escape
 e2e_attendre "Lancer la vérification"
-e2e_touches Tab Tab Enter
+e2e_touches Tab Tab Tab Enter
 e2e_attendre "Affichage des règles contenues dans le fichier QUEL_01.VER"
 e2e_attendre "SI M06"
 # Under a modal window the main window's shortcuts do nothing.

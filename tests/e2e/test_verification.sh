@@ -2,7 +2,7 @@
 # Verification under tmux, on the bundled mill and its rules: a program that changes tool
 # before calling one and feeds before starting the spindle; F6 shows the warning, Lancer
 # gives the report and the count, Montrer les règles lists the rule file, Sortir goes back
-# to the main window, and the next F6 warns again.
+# to the main window, and the next F6 shows the kept report without the warning.
 set -u
 QUELMAR=$1
 EXEMPLES=$2
@@ -63,22 +63,21 @@ avertissement
 
 # Lancer la vérification has the focus first: Enter presses it.
 e2e_touches Enter
-e2e_attendre "Vérification terminée : 3 erreurs détectées."
-e2e_attendre "Nombre de règles :  19"
+e2e_attendre "Vérification terminée : 2 erreurs détectées."
+e2e_attendre "Nombre de règles :  22"
 attendu="Erreur trouvée dans le programme ISO : \
-Il doit y avoir avant la fonction M06 (changement d'outil) située au bloc N20 \
+Il doit y avoir avant la fonction M06 (changement d'outil) située au bloc N20 (ligne 2) \
 une fonction T (appel du numéro d'outil) \
 Erreur trouvée dans le programme ISO : \
-Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N40 \
-une fonction M3,M4,M03,M04 (mise en rotation de la broche) placée après la fonction M5 qui précède le F. \
-Erreur trouvée dans le programme ISO : \
-Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N40 \
-une fonction M3,M4,M03,M04 (mise en rotation de la broche) placée après la fonction M05 qui précède le F."
+Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N40 (ligne 4) \
+une fonction M3,M4,M03,M04 (mise en rotation de la broche) placée après l'une des fonctions M5,M05 qui précède le F."
 [ "$(mots 8 24)" = "$attendu" ] || e2e_echec "compte rendu : « $(mots 8 24) »"
 [[ "$(e2e_ligne 8)" == " Erreur trouvée dans le programme ISO :"* ]] || e2e_echec "première ligne du compte rendu"
 [ -z "$(mots 9 9)" ] || e2e_echec "ligne vide après le titre de l'erreur"
 
-# Montrer les règles, two tabs further (Lancer, Sortir, Montrer les règles): the rule file.
+# Montrer les règles, three tabs further (Lancer, Sortir, the report, Montrer les règles):
+# the rule file.
+e2e_touches Tab
 e2e_touches Tab
 e2e_touches Tab
 e2e_touches Enter
@@ -90,7 +89,8 @@ regles=$(tr -s ' ' <<<"$regles" | sed 's/ $//')
 [ "$(mots 8 24)" = "$regles" ] || e2e_echec "règles montrées : « $(mots 8 24) », attendu « $regles »"
 [[ "$(e2e_ligne 8)" == "SI M06 (changement d'outil)"* ]] || e2e_echec "première règle"
 [[ "$(e2e_ligne 11)" == "-"* ]] || e2e_echec "fin de la première règle"
-# Tab does not reach the box, but the page keys scroll it from the button that has the focus.
+# The box is a tab stop: Shift+Tab goes back to it, and the page keys scroll it.
+e2e_touches BTab
 e2e_touches PPage
 e2e_touches NPage
 sleep 0.3
@@ -106,10 +106,12 @@ e2e_attendre "Choix d'une fonction"
 e2e_texte "N60"
 e2e_attendre_ligne 7 "N60"
 
-# Each opening warns again and starts empty.
+# The report is kept: the next opening shows it again, without the warning.
 e2e_touches F6
-avertissement
-[ -z "$(mots 7 24)" ] || e2e_echec "fenêtre pas vide à la réouverture : $(mots 7 24)"
+e2e_attendre "Vérification terminée : 2 erreurs détectées."
+e2e_attendre "Fichier de vérification :  QUEL_01.VER"
+[ "$(mots 8 24)" = "$attendu" ] || e2e_echec "compte rendu gardé : « $(mots 8 24) »"
+e2e_ecran | grep -q "Avertissement" && e2e_echec "avertissement à la réouverture"
 e2e_touches Escape
 e2e_attendre_pas "Vérification du programme"
 e2e_attendre "Quelmar  (Fraiseuse 3 axes)"

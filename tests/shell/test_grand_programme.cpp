@@ -111,7 +111,9 @@ TEST_F(Grand_programme, OuvertEditeRenumeroteVerifieEtSauvegardeOctetPourOctet) 
   EXPECT_EQ(action.legende, c8("Vérification terminée : 1 erreur détectée."));
   const size_t g04 = prgm().texte.find("G04");
   const std::string bloc = prgm().texte.substr(prgm().texte.debut_ligne(prgm().texte.ligne_de(g04)), 20);
-  EXPECT_NE(rapport.texte.find(c8(" située au bloc ") + bloc.substr(0, bloc.find(' ')) + " une fonction M07"),
+  const std::string numero_ligne = std::to_string(prgm().texte.ligne_de(g04) + 1);
+  EXPECT_NE(rapport.texte.find(c8(" située au bloc ") + bloc.substr(0, bloc.find(' ')) + " (ligne " + numero_ligne +
+                               ") une fonction M07"),
             std::string::npos)
       << commun::utf8(rapport.texte.chaine());
 

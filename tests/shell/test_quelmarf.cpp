@@ -277,6 +277,8 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
         {"RenumLignes", "&Renuméroter les lignes", Touche::f4},
         {"RenumOptions", "Renuméroter avec &options...", Touche::maj_f4},
         {"Verif", "&Vérifier le programme", Touche::f6},
+        {"VerifSuivante", "Erreur suiva&nte", Touche::f8},
+        {"VerifPrecedente", "Erreur &précédente", Touche::maj_f8},
         {"Apercu", "&Aperçu du parcours", Touche::f7},
         {"Separation6", "-", Touche::aucune},
         {"Burinex", "&Burinex", Touche::f2}}},

@@ -56,7 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_recherche{"M30 M3", 1, "AP", "M3", 1, 5},
         Cas_recherche{"G10 G1", 1, "AP", "G1", 1, 5},
         Cas_recherche{"G10", 3, "AV", "G1", 1, 0},
-        Cas_recherche{"XG1 Y", 1, "AP", "G1", 2, 2},  // the character before is not examined
+        // A letter before the match makes it part of another word; a digit or a sign does not.
+        Cas_recherche{"XG1 Y", 1, "AP", "G1", 2, 0},
+        Cas_recherche{"X1G1 Y", 1, "AP", "G1", 3, 3},
+        Cas_recherche{"IF[#1] F2", 1, "AP", "F", 2, 8},
+        Cas_recherche{"F2 IF[#1]", 9, "AV", "F", 5, 1},
+        // After a letter: no letter (T in THEN), a digit or a "#" is right.
+        Cas_recherche{"THEN T#1", 1, "AP", "T", 1, 6},
+        Cas_recherche{"G1X5", 1, "AP", "G1", 1, 1},
         // A function at the very end of the text.
         Cas_recherche{"N20 M30", 1, "AP", "M30", 5, 5},
         Cas_recherche{"N20 M30", 1, "AP", "M3", 5, 0},
@@ -69,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_recherche{"", 1, "AP", "", 0, 0},
         // An empty pattern stands at the start position.
         Cas_recherche{"ABC", 2, "AV", "", 2, 2},
-        Cas_recherche{"A1C", 2, "AV", "", 2, 1},
-        Cas_recherche{"A1", 2, "AP", "", 2, 0},
+        Cas_recherche{"A1C", 2, "AV", "", 2, 2},
+        Cas_recherche{"A1", 2, "AP", "", 2, 2},
         // Case significant.
         Cas_recherche{"g41 G41", 1, "AP", "G41", 5, 5},
         // CR LF are ordinary characters.
@@ -117,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Cas_etiquette {
   const char* texte;
-  const char* trigger;  // its first occurrence from character 2
+  const char* trigger;  // its first occurrence
   const char* etiquette;
 };
 
@@ -126,7 +133,7 @@ class Etiquette : public ::testing::TestWithParam<Cas_etiquette> {};
 TEST_P(Etiquette, DuBloc) {
   const Cas_etiquette& c = GetParam();
   std::string t = c.texte;
-  size_t k = t.find(c.trigger, 1);
+  size_t k = t.find(c.trigger);
   ASSERT_NE(k, std::string::npos);
   EXPECT_EQ(Etiquette_bloc(t, static_cast<int>(k + 1)), c.etiquette);
 }
@@ -134,14 +141,23 @@ TEST_P(Etiquette, DuBloc) {
 INSTANTIATE_TEST_SUITE_P(
     Textes, Etiquette,
     ::testing::Values(Cas_etiquette{"%\r\nN50 G41 X10", "G41", "N50"},
-                      Cas_etiquette{"N50G41 X10", "G41", "N50G41"},
-                      Cas_etiquette{"N10 X0\r\nG41 X1", "G41", "N10"},  // an earlier block's N
-                      Cas_etiquette{"%G41 X", "G41", "%G41"},            // no N: from character 1
-                      Cas_etiquette{"n10 G41 X", "G41", "n10"},          // only an upper-case N
-                      Cas_etiquette{"%\r\nG41", "G41", ""},             // no blank after
-                      Cas_etiquette{"N10 G41", "G41", "N10"},
-                      Cas_etiquette{"N10\r\nG41 X", "G41", "N10\r\nG41"},
-                      Cas_etiquette{" G41 X", "G41", ""}));
+                      Cas_etiquette{"N50G41 X10", "G41", "N50"},           // the digits only
+                      Cas_etiquette{"N10 X0\r\nG41 X1", "G41", "N10"},      // a line above
+                      Cas_etiquette{"N10 X0\r\n\r\n  G41 X1", "G41", "N10"},
+                      Cas_etiquette{"  /N20 G41", "G41", "N20"},            // blanks, block delete
+                      Cas_etiquette{"/2 N30 G41", "G41", "N30"},
+                      Cas_etiquette{"n10 G41 X", "G41", "n10"},
+                      Cas_etiquette{"G41 X", "G41", ""},                    // no N at all
+                      Cas_etiquette{"X1 N10 G41", "G41", ""},               // not at the line start
+                      Cas_etiquette{"N10 X\r\n%\r\nG41", "G41", ""},        // a program's start ends it
+                      Cas_etiquette{"N10 X\r\nO2000\r\nG41", "G41", ""},
+                      Cas_etiquette{"N10 X\r\n:2000\r\nG41", "G41", ""},
+                      // Macros: NE, END1 and SIN are not block numbers.
+                      Cas_etiquette{"N10 #1=1\r\nIF[#1NE0]GOTO80\r\nEND1\r\nNE G41", "G41", "N10"},
+                      // Lines ended by LF alone or CR alone.
+                      Cas_etiquette{"N10 X\nN20 Y\nG41", "G41", "N20"},
+                      Cas_etiquette{"N10 X\rN20 Y\rG41", "G41", "N20"},
+                      Cas_etiquette{"N10\r\nG41", "G41", "N10"}));
 
 // ---- Comments
 
@@ -153,6 +169,10 @@ TEST(Retirer_commentaires, CommentairesFermes) {
       {"(A)(B)X", "X"},
       {"(A (B) C)", " C)"},
       {"N10 (sur\r\ndeux lignes) G1", "N10  G1"},
+      // ";" to the line end, the line end kept; a "(" inside it opens nothing.
+      {"N10 G1 X5 ; approche\r\nN20 ;(\r\nN30", "N10 G1 X5 \r\nN20 \r\nN30"},
+      {"N10 ;fin", "N10 "},
+      {"N10 (A;B) X", "N10  X"},
       {"X) Y", "X) Y"},
       {"()", ""},
       {"", ""},
@@ -188,28 +208,35 @@ TEST(Ecrire_erreur, MotPourMot) {
   struct {
     Regle regle;
     const char* etiquette;
+    size_t ligne;
+    const char* fonction;
     std::string suite;
   } cas[] = {
-      {{"M06", "", "AV", "T#", "", "", ""}, "N20",
-       c8(" Il doit y avoir avant la fonction M06 située au bloc N20 une fonction T")},
-      {{"M8", c8(" (arrosage)"), "AP", "M9", c8(" (arrêt)"), "AV", "M30"}, "N10",
-       c8(" Il doit y avoir après la fonction M8 (arrosage) située au bloc N10 une fonction M9 "
+      {{"M06", "", "AV", "T#", "", "", ""}, "N20", 3, "",
+       c8(" Il doit y avoir avant la fonction M06 située au bloc N20 (ligne 3) une fonction T")},
+      {{"M8", c8(" (arrosage)"), "AP", "M9", c8(" (arrêt)"), "AV", "M30"}, "N10", 12, "",
+       c8(" Il doit y avoir après la fonction M8 (arrosage) située au bloc N10 (ligne 12) une fonction M9 "
           "(arrêt) placée avant la fonction M30 qui suit le M8.")},
-      {{"G41", "", "AV", "G0,G1", "", "AP", "G40,G49"}, "N5",
-       c8(" Il doit y avoir avant la fonction G41 située au bloc N5 une fonction G0,G1 placée "
+      {{"G41", "", "AV", "G0,G1", "", "AP", "G40,G49"}, "N5", 1, "",
+       c8(" Il doit y avoir avant la fonction G41 située au bloc N5 (ligne 1) une fonction G0,G1 placée "
           "après l'une des fonctions G40,G49 qui précède le G41.")},
       // Only the last character of the whole list is dropped.
-      {{"G81", "", "AP", "G8#,T#", "", "", ""}, "N1",
-       c8(" Il doit y avoir après la fonction G81 située au bloc N1 une fonction G8#,T")},
-      {{"G81", "", "AP", "G8#,T1", "", "", ""}, "",
-       c8(" Il doit y avoir après la fonction G81 située au bloc  une fonction G8#,T1")},
+      {{"G81", "", "AP", "G8#,T#", "", "", ""}, "N1", 2, "",
+       c8(" Il doit y avoir après la fonction G81 située au bloc N1 (ligne 2) une fonction G8#,T")},
+      // No block number: the line alone.
+      {{"G81", "", "AP", "G8#,T1", "", "", ""}, "", 7, "",
+       c8(" Il doit y avoir après la fonction G81 située ligne 7 une fonction G8#,T1")},
+      // A prefix trigger names what it found, in both places.
+      {{"G8#", c8(" (cycle)"), "AP", "G80", "", "AV", "M30"}, "N40", 5, "G83",
+       c8(" Il doit y avoir après la fonction G83 (cycle) située au bloc N40 (ligne 5) une fonction G80 "
+          "placée avant la fonction M30 qui suit le G83.")},
   };
   std::string rapport_cumule, attendu_cumule;
   for (auto& c : cas) {
     std::string rapport;
-    Ecrire_erreur(rapport, c.etiquette, c.regle);
+    Ecrire_erreur(rapport, c.etiquette, c.ligne, c.regle, c.fonction);
     EXPECT_EQ(rapport, tete + c.suite);
-    Ecrire_erreur(rapport_cumule, c.etiquette, c.regle);
+    Ecrire_erreur(rapport_cumule, c.etiquette, c.ligne, c.regle, c.fonction);
     attendu_cumule += (attendu_cumule.empty() ? "" : "\r\n\r\n") + tete + c.suite;
   }
   EXPECT_EQ(rapport_cumule, attendu_cumule);
@@ -248,16 +275,121 @@ TEST(Verifier, ExempleDeLaDocumentation) {
   EXPECT_EQ(v.rapport,
             c8(" Erreur trouvée dans le programme ISO :\r\n"
                "\r\n"
-               " Il doit y avoir avant la fonction G41 (correction à gauche) située au bloc N50 une "
+               " Il doit y avoir avant la fonction G41 (correction à gauche) située au bloc N50 (ligne 6) une "
                "fonction G00,G01 (déplacement) placée après la fonction G40 qui précède le G41.\r\n"
                "\r\n"
                " Erreur trouvée dans le programme ISO :\r\n"
                "\r\n"
-               " Il doit y avoir avant la fonction M06 située au bloc N20 une fonction T"));
+               " Il doit y avoir avant la fonction M06 située au bloc N20 (ligne 3) une fonction T"));
   EXPECT_EQ(v.erreurs, 2);
+  // Each entry's start in the report, its line and its trigger in the program as given.
+  const std::string& p = exemple::programme();
+  ASSERT_EQ(v.entrees.size(), 2u);
+  EXPECT_EQ(v.entrees[0].debut, 0u);
+  EXPECT_EQ(v.entrees[1].debut, v.rapport.find(c8(" Erreur"), 10));
+  EXPECT_EQ(v.entrees[0].ligne, 6u);
+  EXPECT_EQ(v.entrees[1].ligne, 3u);
+  EXPECT_EQ(p.substr(v.entrees[0].position, v.entrees[0].longueur), "G41");
+  EXPECT_EQ(v.entrees[0].position, p.find("G41"));
+  EXPECT_EQ(v.entrees[1].position, p.find("M06"));
+  EXPECT_EQ(v.entrees[1].longueur, 3u);
   EXPECT_FALSE(v.commentaire_non_ferme);
   EXPECT_FALSE(v.arrete);
   EXPECT_EQ(suivi.etapes, (std::vector<size_t>{1, 2})) << "one step a rule";
+}
+
+// ---- Whole words: each case a program and one rule; the entries as line and what the
+// program box selects for them.
+
+struct Cas_mot {
+  const char* quoi;
+  Regle regle;
+  const char* programme;
+  std::vector<std::string> entrees;  // "line:selected text"
+};
+
+class Mots : public ::testing::TestWithParam<Cas_mot> {};
+
+TEST_P(Mots, Entrees) {
+  const Cas_mot& c = GetParam();
+  const std::string programme = c.programme;
+  const Verification v = Verifier(programme, {c.regle}, commun::sans_avancement());
+  std::vector<std::string> vues;
+  for (const verification::Entree& e : v.entrees)
+    vues.push_back(std::to_string(e.ligne) + ":" + programme.substr(e.position, e.longueur));
+  EXPECT_EQ(vues, c.entrees) << commun::utf8(v.rapport);
+  EXPECT_EQ(v.erreurs, static_cast<int>(c.entrees.size()));
+}
+
+const Regle avance{"F", "", "AV", "M3", "", "", ""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Mots,
+    ::testing::Values(
+        Cas_mot{"if_fix_fup", avance, "%\r\nIF[#1EQ1]GOTO5\r\n#2=FIX[#3]+FUP[#4]\r\nM30", {}},
+        Cas_mot{"formes_de_f", avance, "%\r\nG1X5F200\r\nF.2\r\nF#1\r\nF[#2*2]\r\nF-1",
+                {"2:F", "3:F", "4:F", "5:F", "6:F"}},
+        Cas_mot{"m6_pas_dans_m60_ni_m06", {"M6", "", "AV", "T#", "", "", ""}, "%\r\nM60\r\nM06\r\nM61 M6", {"4:M6"}},
+        Cas_mot{"prefixe_g8", {"G8#", "", "AP", "G80", "", "", ""}, "%\r\nG81 Z-5\r\nG80\r\nG83 Z-2\r\nM30", {"4:G83"}},
+        Cas_mot{"prefixe_g8_sur_g80", {"G8#", "", "AV", "T#", "", "", ""}, "%\r\nG80\r\nIG81", {"2:G80"}},
+        Cas_mot{"t_pas_dans_then", {"M06", "", "AV", "T#", "", "", ""},
+                "%\r\nIF[#1EQ1]THEN#2=1\r\nTAN[30]\r\nGOTO5\r\nM06", {"5:M06"}},
+        Cas_mot{"t_apres_diese", {"M06", "", "AV", "T#", "", "", ""}, "%\r\nT#5\r\nM06", {}},
+        Cas_mot{"debut_de_ligne_et_de_texte", avance, "F1\r\nF2", {"1:F", "2:F"}},
+        Cas_mot{"apres_un_chiffre_et_une_barre", avance, "%\r\nX1F2\r\n/F3", {"2:F", "3:F"}},
+        Cas_mot{"apres_un_commentaire", avance, "%\r\nX1 (A)F2\r\nA(B)F3", {"2:F", "3:F"}},
+        Cas_mot{"dans_un_commentaire_point_virgule", avance, "%\r\nG1 X1 ; F200\r\nM30", {}},
+        // The line counts the line ends that a comment over two lines took away.
+        Cas_mot{"ligne_apres_un_commentaire_sur_deux_lignes", avance, "%\r\n(A\r\nB)\r\nG1 F2", {"4:F"}},
+        Cas_mot{"fins_lf_et_cr", avance, "%\nG1\nF1\rF2", {"3:F", "4:F"}},
+        // The selection spans a comment cut out of the trigger.
+        Cas_mot{"declencheur_coupe", {"M6", "", "AV", "T#", "", "", ""}, "%\r\nM(x)6", {"2:M(x)6"}}),
+    [](const auto& info) { return std::string(info.param.quoi); });
+
+TEST(Verifier, EtiquettesDesEntrees) {
+  struct {
+    const char* programme;
+    std::vector<std::string> situees;  // what follows "située" in each entry
+  } cas[] = {
+      // No blank anywhere: the label stops with the digits.
+      {"%\r\nN10IF[#4EQ#0]GOTO80\r\nIF[#4EQ0]GOTO80\r\nN20G1F2\r\nM30", {"au bloc N20 (ligne 4)"}},
+      // No N words: the line alone.
+      {"%\r\nG21\r\nG64\r\nG1 X1 F100", {"ligne 4"}},
+      // NE, END1, SIN in a macro are no block numbers; the nearest N above is.
+      {"O1000\r\nN5 #1=SIN[30]\r\nWHILE[#1NE0]DO1\r\nG1 X#1 F100\r\nEND1\r\nM30", {"au bloc N5 (ligne 4)"}},
+      // A new program starts afresh.
+      {"O1\r\nN10 X0\r\nM99\r\nO2\r\nG1 F100", {"ligne 5"}},
+  };
+  for (auto& c : cas) {
+    SCOPED_TRACE(c.programme);
+    const Verification v = Verifier(c.programme, {avance}, commun::sans_avancement());
+    std::vector<std::string> situees;
+    const std::string mot = c8(" située ");
+    for (size_t k = v.rapport.find(mot); k != std::string::npos; k = v.rapport.find(mot, k + 1)) {
+      size_t fin = v.rapport.find(" une fonction", k);
+      situees.push_back(v.rapport.substr(k + mot.size(), fin - k - mot.size()));
+    }
+    EXPECT_EQ(situees, c.situees);
+  }
+}
+
+// Several limit items: the nearest of them in the search direction is the limit.
+TEST(Verifier, LimiteLaPlusProche) {
+  const Regle r{"F", "", "AV", "M3,M03", "", "AP", "M5,M05"};
+  struct {
+    const char* programme;
+    int erreurs;
+  } cas[] = {
+      {"%\r\nM3 S1\r\nG1 F1\r\nM05\r\nG1 F2", 1},   // stopped by M05, not started again
+      {"%\r\nM3 S1\r\nG1 F1\r\nM5\r\nG1 F2", 1},    // the same with M5
+      {"%\r\nM5\r\nM03 S1\r\nM05\r\nM3\r\nG1 F2", 0},
+      {"%\r\nM05\r\nM3 S1\r\nM5\r\nG1 F2", 1},
+      {"%\r\nG1 F2", 1},
+  };
+  for (auto& c : cas) {
+    SCOPED_TRACE(c.programme);
+    EXPECT_EQ(Verifier(c.programme, {r}, commun::sans_avancement()).erreurs, c.erreurs);
+  }
 }
 
 TEST(Verifier, CommentaireNonFermeNeVerifieRien) {
@@ -286,6 +418,57 @@ namespace literal {
 
 using verification::Position;
 
+bool lettre(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
+// The working text, and for each of its characters where it stood in the program, and
+// whether a comment was cut right before it.
+struct Travail {
+  std::string t;
+  std::vector<size_t> origine;
+  std::vector<bool> coupe;
+  bool ferme = true;
+};
+
+Travail sans_commentaires(const std::string& p) {
+  Travail w;
+  bool coupe = false;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == '(') {
+      size_t f = p.find(')', i + 1);
+      if (f == std::string::npos) {
+        w.ferme = false;
+        return w;
+      }
+      i = f;
+      coupe = true;
+    } else if (p[i] == ';') {
+      while (i + 1 < p.size() && p[i + 1] != '\r' && p[i + 1] != '\n') ++i;
+      coupe = true;
+    } else {
+      w.t += p[i];
+      w.origine.push_back(i);
+      w.coupe.push_back(coupe);
+      coupe = false;
+    }
+  }
+  w.coupe.push_back(coupe);
+  return w;
+}
+
+// Whether the pattern at index k is a word: no letter before, and after it no digit after
+// a digit, no letter after a letter; a prefix takes anything after a digit.
+bool entier(const Travail& w, size_t k, const std::string& m, bool prefixe) {
+  if (m.empty()) return true;
+  if (k > 0 && lettre(w.t[k - 1]) && !w.coupe[k]) return false;
+  size_t e = k + m.size();
+  if (e >= w.t.size() || w.coupe[e]) return true;
+  char d = m.back();
+  if (lettre(d)) return !lettre(w.t[e]);
+  if (chiffre(d)) return prefixe || !chiffre(w.t[e]);
+  return true;
+}
+
 Position motif(Position a, const std::string& sens, const std::string& t, const std::string& m) {
   const Position pas = sens == "AV" ? -1 : 1;
   for (;; a += pas) {
@@ -296,13 +479,12 @@ Position motif(Position a, const std::string& sens, const std::string& t, const 
   }
 }
 
-Position fonction(Position a, const std::string& sens, const std::string& t, const std::string& m) {
+Position mot(Position a, const std::string& sens, const Travail& w, const std::string& m, bool prefixe) {
   const Position pas = sens == "AV" ? -1 : 1;
   for (;;) {
-    Position q = motif(a, sens, t, m);
+    Position q = motif(a, sens, w.t, m);
     if (q == 0) return 0;
-    size_t apres = q - 1 + m.size();
-    if (apres >= t.size() || t[apres] < '0' || t[apres] > '9') return q;
+    if (entier(w, q - 1, m, prefixe)) return q;
     a = q + pas;
   }
 }
@@ -325,46 +507,70 @@ std::vector<std::string> liste(const std::string& l) {
   }
 }
 
-std::string sans_commentaires(const std::string& t) {
-  std::string r;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] != '(') {
-      r += t[i];
-      continue;
+bool fin_de_ligne(const std::string& t, size_t i) {
+  return t[i] == '\n' || (t[i] == '\r' && (i + 1 >= t.size() || t[i + 1] != '\n'));
+}
+
+// The label of working character k: line by line upwards from its own.
+std::string etiquette(const std::string& t, size_t k) {
+  size_t debut = k;
+  for (;;) {
+    while (debut > 0 && !fin_de_ligne(t, debut - 1)) --debut;
+    size_t i = debut;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    if (i < t.size() && t[i] == '/') {
+      ++i;
+      if (i < t.size() && chiffre(t[i])) ++i;
+      while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
     }
-    size_t f = t.find(')', i + 1);
-    if (f == std::string::npos) return "?";
-    i = f;
+    if (i + 1 < t.size() && (t[i] == 'N' || t[i] == 'n') && chiffre(t[i + 1])) {
+      size_t j = i + 1;
+      while (j < t.size() && chiffre(t[j])) ++j;
+      return t.substr(i, j - i);
+    }
+    if (i < t.size() && std::string("%:Oo").find(t[i]) != std::string::npos) return "";
+    if (debut == 0) return "";
+    --debut;
   }
-  return r;
+}
+
+size_t ligne(const std::string& programme, size_t o) {
+  size_t n = 1;
+  for (size_t i = 0; i < o; ++i) n += fin_de_ligne(programme, i);
+  return n;
 }
 
 std::string rapport(const std::vector<Regle>& table, const std::string& programme) {
-  std::string t = sans_commentaires(programme), r;
+  const Travail w = sans_commentaires(programme);
+  const std::string& t = w.t;
+  std::string r;
   for (const Regle& regle : table) {
     auto requis = liste(regle.Liste_trouver);
     std::vector<std::string> limites;
     if (!regle.Sens_limite.empty()) limites = liste(regle.Liste_limite);
-    for (Position p = motif(2, "AP", t, regle.Fonction_si); p != 0;
-         p = motif(p + 1, "AP", t, regle.Fonction_si)) {
+    std::string si = regle.Fonction_si;
+    const bool prefixe = !si.empty() && si.back() == '#';
+    if (prefixe) si.pop_back();
+    for (Position p = motif(1, "AP", t, si); p != 0; p = motif(p + 1, "AP", t, si)) {
+      if (!entier(w, p - 1, si, prefixe)) continue;
+      Position lim = 0;
+      for (const std::string& l : limites) {
+        Position x = mot(p, regle.Sens_recherche, w, l, false);
+        if (x != 0 && (lim == 0 || (regle.Sens_recherche == "AV" ? x > lim : x < lim))) lim = x;
+      }
       bool ok = false;
       for (const std::string& item : requis) {
-        Position f = !item.empty() && item.back() == '#'
-                         ? motif(p, regle.Sens_recherche, t, item.substr(0, item.size() - 1))
-                         : fonction(p, regle.Sens_recherche, t, item);
-        if (limites.empty()) ok |= conforme(f, regle.Sens_recherche, p, "", 0);
-        for (const std::string& l : limites) {
-          Position lim = fonction(p, regle.Sens_recherche, t, l);
-          ok |= lim == 0 ? conforme(f, regle.Sens_recherche, p, "", 0)
-                         : conforme(f, regle.Sens_recherche, p, regle.Sens_limite, lim);
-        }
+        const bool pre = !item.empty() && item.back() == '#';
+        Position f = mot(p, regle.Sens_recherche, w, pre ? item.substr(0, item.size() - 1) : item, pre);
+        ok |= lim == 0 ? conforme(f, regle.Sens_recherche, p, "", 0)
+                       : conforme(f, regle.Sens_recherche, p, regle.Sens_limite, lim);
       }
       if (ok) continue;
-      Position k = p - 1;
-      while (k > 1 && t[k - 1] != 'N') --k;
-      if (k < 1) k = 1;
-      size_t blanc = t.find(' ', k - 1);
-      Ecrire_erreur(r, blanc == std::string::npos ? "" : t.substr(k - 1, blanc - (k - 1)), regle);
+      std::string fonction = si;
+      if (prefixe)
+        for (size_t e = p - 1 + si.size(); e < t.size() && (chiffre(t[e]) || t[e] == '.' || t[e] == '#'); ++e)
+          fonction += t[e];
+      Ecrire_erreur(r, etiquette(t, p - 1), ligne(programme, w.origine[p - 1]), regle, fonction);
     }
   }
   return r;
@@ -379,8 +585,9 @@ TEST(Verifier, CommeLaLectureLitteraleSurDesProgrammesAuHasard) {
     return static_cast<size_t>((graine >> 16) % n);
   };
   const char* mots[] = {"N10", "N", "G0", "G1", "G01", "G40", "G41", "G410", "M3", "M30", "M5",
-                        "T1",  "T",  "X5", "(G41)", " ", " ", "\r\n", "\r\n", "0", "1", ")"};
-  const char* codes[] = {"G41", "G4", "M3", "M30", "G0", "T", "1", "N", "X5", "G1", " "};
+                        "T1",  "T",  "X5", "(G41)", " ", " ", "\r\n", "\r\n", "0", "1", ")",
+                        "IF[", "THEN", "/", "%", "O1", "; M3", "\n", "\r", "\t", "#1", "F.2"};
+  const char* codes[] = {"G41", "G4", "M3", "M30", "G0", "T", "1", "N", "X5", "G1", " ", "G4#", "T#", "F"};
   const char* items[] = {"G0", "G1", "G40", "M3", "M30", "M5", "T#", "G#", "", "#", "1", "N"};
   auto une_liste = [&] {
     std::string l = items[tirer(std::size(items))];
@@ -404,5 +611,6 @@ TEST(Verifier, CommeLaLectureLitteraleSurDesProgrammesAuHasard) {
     EXPECT_FALSE(v.commentaire_non_ferme);
     EXPECT_FALSE(v.arrete);
     EXPECT_EQ(v.rapport, literal::rapport(table, programme));
+    EXPECT_EQ(v.entrees.size(), static_cast<size_t>(v.erreurs));
   }
 }

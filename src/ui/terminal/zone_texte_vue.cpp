@@ -76,6 +76,15 @@ Zone_texte_vue::Zone_texte_vue(Controle& c, Fenetre_hote& f, bool une_ligne)
             if (c->visible && c->actif && c->sur_entree) c->sur_entree();
           });
         };
+  } else if (c_.lecture_seule && c_.sur_entree) {
+    // A box to read, whose window gives Enter a meaning (a report's entry to go to).
+    for (FKey k : {FKey::Return, FKey::Enter})
+      touches_[k] = [this] {
+        Controle* c = &c_;
+        fen_.agir([c] {
+          if (c->visible && c->actif && c->sur_entree) c->sur_entree();
+        });
+      };
   }
 
   mise_.refaire(c_.texte);
@@ -323,6 +332,17 @@ void Zone_texte_vue::onMouseMove(finalcut::FMouseEvent* ev) {
 }
 
 void Zone_texte_vue::onMouseUp(finalcut::FMouseEvent*) { glisse_ = false; }
+
+void Zone_texte_vue::onMouseDoubleClick(finalcut::FMouseEvent* ev) {
+  if (ev->getButton() != finalcut::MouseButton::Left || !c_.sur_double_clic) return;
+  if (ev->getX() > static_cast<int>(largeur_texte()) || ev->getY() > static_cast<int>(hauteur_texte()))
+    return;
+  aller(position_souris(ev->getPos()), false);
+  Controle* c = &c_;
+  fen_.agir([c] {
+    if (c->visible && c->actif && c->sur_double_clic) c->sur_double_clic();
+  });
+}
 
 void Zone_texte_vue::onWheel(finalcut::FWheelEvent* ev) {
   size_t n = mise_.nombre_rangees(c_.texte), h = hauteur_texte();

@@ -32,6 +32,7 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   void onMouseDown(finalcut::FMouseEvent* ev) override;
   void onMouseMove(finalcut::FMouseEvent* ev) override;
   void onMouseUp(finalcut::FMouseEvent* ev) override;
+  void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
   void onWheel(finalcut::FWheelEvent* ev) override;
   void onFocusIn(finalcut::FFocusEvent* ev) override;
   void onFocusOut(finalcut::FFocusEvent* ev) override;

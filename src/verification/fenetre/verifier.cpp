@@ -27,8 +27,8 @@ bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& 
   return true;
 }
 
-void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
-                        ui::Controle& Texte_erreur, ui::Controle& Action) {
+bool Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
+                        ui::Controle& Texte_erreur, ui::Controle& Action, std::vector<Entree>* entrees) {
   Verification v;
   const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");
   const bool fini = ecran.travail_long(
@@ -39,13 +39,14 @@ void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const
   // checked, says so.
   if (!fini || v.arrete) {
     Action.fixer_legende(commun::cp850("Vérification arrêtée."));
-    return;
+    return false;
   }
   if (v.commentaire_non_ferme) {
     Montrer_message(ecran, Commentaire_non_ferme());
-    return;
+    return false;
   }
   Texte_erreur.fixer_texte(std::move(v.rapport));
+  if (entrees) *entrees = std::move(v.entrees);
   const int erreurs = v.erreurs;
   if (erreurs == 0)
     Action.fixer_legende(commun::cp850("Vérification terminée : pas d'erreur détectée."));
@@ -54,6 +55,7 @@ void Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const
   else
     Action.fixer_legende(commun::cp850("Vérification terminée : ") + commun::entier(erreurs) +
                          commun::cp850(" erreurs détectées."));
+  return true;
 }
 
 }  // namespace verification::fenetre

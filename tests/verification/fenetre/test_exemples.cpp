@@ -1,6 +1,7 @@
 // The bundled rule files: the mill's exemples/QUEL_01.VER and the lathe's QUEL_02.VER.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,21 @@ TEST(QUEL_01_VER, ProgrammeCorrect) {
   EXPECT_EQ(r.action, c8("Vérification terminée : pas d'erreur détectée."));
 }
 
+// The entries of a report, each without its heading.
+std::vector<std::string> entrees(const std::string& rapport) {
+  const std::string tete = c8(" Erreur trouvée dans le programme ISO :\r\n\r\n");
+  std::vector<std::string> r;
+  size_t p = rapport.find(tete);
+  while (p != std::string::npos) {
+    size_t debut = p + tete.size();
+    p = rapport.find(tete, debut);
+    std::string e = rapport.substr(debut, p == std::string::npos ? std::string::npos : p - debut);
+    if (p != std::string::npos) e.resize(e.size() - 4);  // the CR LF CR LF between entries
+    r.push_back(e);
+  }
+  return r;
+}
+
 TEST(QUEL_01_VER, ProgrammeFautif) {
   soutien::Repertoire_temporaire rep;
   auto table = charger_exemple(rep);
@@ -116,42 +132,25 @@ TEST(QUEL_01_VER, ProgrammeFautif) {
       "N80 M8",                   // coolant never stopped
       "N90 M30", "%"}));
   for (const char* entree :
-       {" Il doit y avoir avant la fonction M06 (changement d'outil) située au bloc N20 une "
+       {" Il doit y avoir avant la fonction M06 (changement d'outil) située au bloc N20 (ligne 4) une "
         "fonction T (appel du numéro d'outil)",
-        " Il doit y avoir avant la fonction G41 (correction de rayon à gauche) située au bloc N30 "
+        " Il doit y avoir avant la fonction G41 (correction de rayon à gauche) située au bloc N30 (ligne 5) "
         "une fonction G0,G1,G00,G01 (déplacement d'approche)",
-        " Il doit y avoir après la fonction G41 (correction de rayon à gauche) située au bloc N30 "
+        " Il doit y avoir après la fonction G41 (correction de rayon à gauche) située au bloc N30 (ligne 5) "
         "une fonction G40 (annulation de la correction de rayon)",
-        " Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N50 une fonction "
-        "M3,M4,M03,M04 (mise en rotation de la broche) placée après la fonction M5 qui précède le F.",
-        // The stop is looked for in both its forms, each by a rule of its own.
-        " Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N50 une fonction "
-        "M3,M4,M03,M04 (mise en rotation de la broche) placée après la fonction M05 qui précède le F.",
-        " Il doit y avoir après la fonction G81 (cycle de perçage) située au bloc N70 une fonction "
-        "G80 (annulation du cycle)",
-        " Il doit y avoir après la fonction M8 (arrosage) située au bloc N80 une fonction M9,M09 "
-        "(arrêt de l'arrosage) placée avant la fonction M30 qui suit le M8.",
-        " Il doit y avoir après la fonction S (vitesse de broche) située au bloc N60 une fonction "
-        "M5,M05 (arrêt de la broche) placée avant la fonction M30 qui suit le S."})
-    EXPECT_NE(r.rapport.find(c8(entree) + (std::string(entree).back() == '.' ? "" : "\r\n")),
-              std::string::npos)
-        << entree;
-  EXPECT_EQ(r.action, c8("Vérification terminée : 8 erreurs détectées."));
-}
-
-// The entries of a report, each without its heading.
-std::vector<std::string> entrees(const std::string& rapport) {
-  const std::string tete = c8(" Erreur trouvée dans le programme ISO :\r\n\r\n");
-  std::vector<std::string> r;
-  size_t p = rapport.find(tete);
-  while (p != std::string::npos) {
-    size_t debut = p + tete.size();
-    p = rapport.find(tete, debut);
-    std::string e = rapport.substr(debut, p == std::string::npos ? std::string::npos : p - debut);
-    if (p != std::string::npos) e.resize(e.size() - 4);  // the CR LF CR LF between entries
-    r.push_back(e);
+        // One entry for the feed, whichever form of the stop the program uses.
+        " Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N50 (ligne 7) une fonction "
+        "M3,M4,M03,M04 (mise en rotation de la broche) placée après l'une des fonctions M5,M05 qui précède le F.",
+        " Il doit y avoir après la fonction M3 (rotation de la broche à droite) située au bloc N60 (ligne 8) "
+        "une fonction M5,M05 (arrêt de la broche) placée avant l'une des fonctions M30,M2,M02 qui suit le M3.",
+        " Il doit y avoir après la fonction G81 (cycle de perçage) située au bloc N70 (ligne 9) une fonction "
+        "G80,G0,G00,G1,G01,G2,G02,G3,G03 (annulation du cycle)",
+        " Il doit y avoir après la fonction M8 (arrosage) située au bloc N80 (ligne 10) une fonction M9,M09 "
+        "(arrêt de l'arrosage) placée avant l'une des fonctions M30,M2,M02 qui suit le M8."}) {
+    const std::vector<std::string> e = entrees(r.rapport);
+    EXPECT_NE(std::find(e.begin(), e.end(), c8(entree)), e.end()) << entree;
   }
-  return r;
+  EXPECT_EQ(r.action, c8("Vérification terminée : 7 erreurs détectées."));
 }
 
 struct Cas_regles {
@@ -182,21 +181,23 @@ TEST(QUEL_01_VER, FormesAvecZeroEnTete) {
        {}},
       {"changement d'outil M6 sans outil appelé",
        {"%", "N10 M6", "N20 M30", "%"},
-       {"Il doit y avoir avant la fonction M6 (changement d'outil) située au bloc N10 une fonction T "
+       {"Il doit y avoir avant la fonction M6 (changement d'outil) située au bloc N10 (ligne 2) une fonction T "
         "(appel du numéro d'outil)"}},
       {"avance après un arrêt M05, sans remise en rotation",
        {"%", "N10 M03 S800", "N20 G01 X10 F100", "N30 M05", "N40 G01 X20 F100", "N50 M30", "%"},
-       {"Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N40 une fonction "
-        "M3,M4,M03,M04 (mise en rotation de la broche) placée après la fonction M05 qui précède le F."}},
+       {"Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N40 (ligne 5) une fonction "
+        "M3,M4,M03,M04 (mise en rotation de la broche) placée après l'une des fonctions M5,M05 qui précède le F."}},
       {"avance après un arrêt M05 puis M04",
        {"%", "N10 M03 S800", "N20 M05", "N30 M04 S800", "N40 G01 X20 F100", "N50 M05", "N60 M30", "%"},
        {}},
-      {"arrosage M08 jamais arrêté, broche M05 sans fin de programme",
+      {"arrosage M08 jamais arrêté",
        {"%", "N10 M08", "N20 M05"},
-       {"Il doit y avoir après la fonction M08 (arrosage) située au bloc N10 une fonction M9,M09 "
-        "(arrêt de l'arrosage) placée avant la fonction M30 qui suit le M08.",
-        "Il doit y avoir après la fonction M05 (arrêt de la broche) située au bloc N20 une fonction M30 "
-        "(fin de programme)"}},
+       {"Il doit y avoir après la fonction M08 (arrosage) située au bloc N10 (ligne 2) une fonction M9,M09 "
+        "(arrêt de l'arrosage) placée avant l'une des fonctions M30,M2,M02 qui suit le M08."}},
+      {"broche M03 jamais arrêtée avant M02",
+       {"%", "N10 M03 S800", "N20 M02"},
+       {"Il doit y avoir après la fonction M03 (rotation de la broche à droite) située au bloc N10 (ligne 2) une "
+        "fonction M5,M05 (arrêt de la broche) placée avant l'une des fonctions M30,M2,M02 qui suit le M03."}},
   });
 }
 
@@ -213,17 +214,97 @@ TEST(QUEL_02_VER, ReglesDuTour) {
        {}},
       {"vitesse de coupe constante sans limitation",
        {"%", "N10 G96 S200 M3", "N20 M5", "N30 M30", "%"},
-       {"Il doit y avoir avant la fonction G96 (vitesse de coupe constante) située au bloc N10 une "
+       {"Il doit y avoir avant la fonction G96 (vitesse de coupe constante) située au bloc N10 (ligne 2) une "
         "fonction G50 (limitation de la vitesse de broche)"}},
       {"filetage resté en vitesse de coupe constante",
        {"%", "N10 G97 S500 M3", "N20 G50 S2000", "N30 G96 S180", "N40 G33 Z-20 F1.5", "N50 M5", "N60 M30", "%"},
-       {"Il doit y avoir avant la fonction G33 (filetage) située au bloc N40 une fonction G97 "
+       {"Il doit y avoir avant la fonction G33 (filetage) située au bloc N40 (ligne 5) une fonction G97 "
         "(vitesse de rotation constante) placée après la fonction G96 qui précède le G33."}},
       {"correction de bec jamais annulée",
        {"%", "N10 G0 X20 Z2", "N20 G41 X18", "N30 M30", "%"},
-       {"Il doit y avoir après la fonction G41 (correction de rayon de bec à gauche) située au bloc N20 "
+       {"Il doit y avoir après la fonction G41 (correction de rayon de bec à gauche) située au bloc N20 (ligne 3) "
         "une fonction G40 (annulation de la correction)"}},
   });
+}
+
+// Each bundled rule still bites: a program written to break it gives that rule's entry,
+// and only it.
+void chaque_regle_mord(const std::vector<Regle>& table, const std::vector<std::vector<const char*>>& fautifs) {
+  ASSERT_EQ(fautifs.size(), table.size()) << "one program a rule";
+  for (size_t i = 0; i < table.size(); ++i) {
+    const Regle& r = table[i];
+    SCOPED_TRACE(commun::utf8(r.Fonction_si + r.Texte_si + " " + r.Sens_recherche));
+    std::string programme;
+    for (const char* l : fautifs[i]) programme += std::string(l) + "\r\n";
+    const std::vector<std::string> e = entrees(verifier(table, programme).rapport);
+    ASSERT_EQ(e.size(), 1u) << commun::utf8(programme);
+    EXPECT_EQ(e[0].rfind(c8(r.Sens_recherche == "AV" ? " Il doit y avoir avant la fonction " : " Il doit y avoir après la fonction ") +
+                             r.Fonction_si + r.Texte_si + c8(" située"), 0), 0u)
+        << commun::utf8(e[0]);
+    std::string liste = r.Liste_trouver;
+    if (liste.back() == '#') liste.pop_back();
+    EXPECT_NE(e[0].find(" une fonction " + liste + r.Texte_trouver), std::string::npos) << commun::utf8(e[0]);
+  }
+}
+
+// The rules a mill's and a lathe's programs share, in the files' order.
+const std::vector<std::vector<const char*>> FAUTIFS_COMMUNS = {
+    {"%", "N10 G1 X5 F100", "N20 M30"},  // feed, the spindle never started
+    {"%", "N10 M8", "N20 M30"},          // coolant never stopped
+    {"%", "N10 M08", "N20 M30"},
+    {"%", "N10 M3 S1000", "N20 M30"},    // spindle never stopped
+    {"%", "N10 M03 S1000", "N20 M2"},
+    {"%", "N10 M4 S1000", "N20 M02"},
+    {"%", "N10 M04 S1000", "N20 M30"},
+};
+
+TEST(QUEL_01_VER, ChaqueRegleMord) {
+  soutien::Repertoire_temporaire rep;
+  auto table = charger_exemple(rep);
+  std::vector<std::vector<const char*>> fautifs = {
+      {"%", "N10 M06", "N20 M30"},
+      {"%", "N10 M6", "N20 M30"},
+      {"%", "N10 G41 D1 X0", "N20 G40", "N30 M30"},
+      {"%", "N10 G42 D1 X0", "N20 G40", "N30 M30"},
+      {"%", "N10 G0 X0", "N20 G41 D1 X5", "N30 M30"},
+      {"%", "N10 G0 X0", "N20 G42 D1 X5", "N30 M30"},
+  };
+  fautifs.insert(fautifs.end(), FAUTIFS_COMMUNS.begin(), FAUTIFS_COMMUNS.end());
+  for (const char* cycle : {"N10 G81 Z-5 R1", "N10 G82 Z-5 R1 P500", "N10 G83 Z-20 R1 Q5", "N10 G84 Z-10 R5",
+                            "N10 G85 Z-10 R1", "N10 G86 Z-10 R1", "N10 G89 Z-10 R1 P500", "N10 G73 Z-20 R1 Q2",
+                            "N10 G74 Z-10 R5"})
+    fautifs.push_back({"%", cycle, "N20 M30"});  // cycle never cancelled
+  chaque_regle_mord(table, fautifs);
+}
+
+TEST(QUEL_02_VER, ChaqueRegleMord) {
+  soutien::Repertoire_temporaire rep;
+  auto table = charger_exemple(rep, "QUEL_02.VER");
+  std::vector<std::vector<const char*>> fautifs = {
+      {"%", "N10 G41 X20", "N20 G40", "N30 M30"},
+      {"%", "N10 G42 X20", "N20 G40", "N30 M30"},
+      {"%", "N10 G0 X20 Z2", "N20 G41 X18", "N30 M30"},
+      {"%", "N10 G0 X20 Z2", "N20 G42 X18", "N30 M30"},
+      {"%", "N10 G96 S200", "N20 M30"},
+      {"%", "N10 G50 S2000", "N20 G96 S180", "N30 G33 Z-20 K1.5", "N40 M30"},
+      {"%", "N10 G76 X18.16 Z-26 P920 Q400", "N20 M30"},
+  };
+  fautifs.insert(fautifs.end(), FAUTIFS_COMMUNS.begin(), FAUTIFS_COMMUNS.end());
+  chaque_regle_mord(table, fautifs);
+}
+
+// Fanuc macros: IF, GOTO, WHILE, FIX and the like hold no function of the rules.
+TEST(QUEL_01_VER, MacroSansFausseAlerte) {
+  soutien::Repertoire_temporaire rep;
+  auto table = charger_exemple(rep);
+  Resultat r = verifier(table, blocs({
+      "%", "O9010 (PERCAGE EN GRILLE)", "N10 #1=0 (COMPTEUR)", "N20 #2=#5041", "N30 T3 M06",
+      "N40 G43 H3 Z50", "N50 M03 S1500", "N60 M08", "N70 WHILE[#1LT#20]DO1", "N80 #3=FIX[#1/#21]",
+      "N90 #4=#1-#3*#21", "N100 IF[#4EQ0]GOTO120", "N110 IF[#1 EQ 1] GOTO 5", "N120 G0 X[#3*#22] Y[#4*#23]",
+      "N130 G81 Z-#24 R2 F#9", "N140 G80", "N150 #1=#1+1", "N160 END1", "N5 #5=ROUND[#2]",
+      "N170 IF[#5NE#2]THEN#6=1", "N180 G1 Z5 F[#9*2]", "N190 M05 M09", "N200 M30", "%"}));
+  EXPECT_EQ(r.rapport, "");
+  EXPECT_EQ(r.action, c8("Vérification terminée : pas d'erreur détectée."));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "commun/cp850.h"
 #include "impression/impression.h"
+#include "soutien/principale.h"
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
 #include "verification/fenetre/verification.h"
@@ -30,9 +31,9 @@ const std::string& PROGRAMME = exemple::programme();
 
 const std::string RAPPORT = c8(
     " Erreur trouvée dans le programme ISO :\r\n\r\n Il doit y avoir avant la fonction G41 "
-    "(correction à gauche) située au bloc N50 une fonction G00,G01 (déplacement) placée après la "
+    "(correction à gauche) située au bloc N50 (ligne 6) une fonction G00,G01 (déplacement) placée après la "
     "fonction G40 qui précède le G41.\r\n\r\n Erreur trouvée dans le programme ISO :\r\n\r\n Il "
-    "doit y avoir avant la fonction M06 située au bloc N20 une fonction T");
+    "doit y avoir avant la fonction M06 située au bloc N20 (ligne 3) une fonction T");
 
 struct Impression {
   std::string entete, corps, confirmation;
@@ -47,17 +48,19 @@ struct Banc {
   ui::Application app{ecran};
   Fenetre quelmarf;
   std::string Fichier_machine = "QUEL_01.DAT";
+  verification::fenetre::Rapport_garde garde;
   std::vector<Impression> impressions;
 
   Banc() {
     quelmarf.nom = "Quelmarf";
     quelmarf.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 0, 20, 80, 1, 15).fixer_texte(PROGRAMME);
+    soutien::brancher_principale(app, quelmarf);
     impression::Imprimer_a_la_place = [this](const std::string& e, const std::string& c, const std::string& q) {
       impressions.push_back({e, c, q});
     };
   }
   ~Banc() { impression::Imprimer_a_la_place = nullptr; }
-  void montrer() { verification::fenetre::Montrer_Verif1(app, Fichier_machine, quelmarf["Prgm_Iso"].texte); }
+  void montrer() { verification::fenetre::Montrer_Verif1(app, Fichier_machine, quelmarf["Prgm_Iso"].texte, garde); }
   std::vector<std::string> titres() const {
     std::vector<std::string> t;
     for (const auto& v : ecran.messages()) t.push_back(v.titre);
@@ -74,7 +77,8 @@ TEST(Verif1, Disposition) {
   ui::Application app(ecran);
   const std::string machine;
   const texte::Texte programme;
-  auto f = verification::fenetre::creer_Verif1(app, machine, programme);
+  verification::fenetre::Rapport_garde garde;
+  auto f = verification::fenetre::creer_Verif1(app, machine, programme, garde);
   EXPECT_EQ(f->nom, "Verif1");
   EXPECT_EQ(f->legende, c8("Vérification du programme"));
   EXPECT_EQ((std::array{f->haut, f->gauche, f->hauteur, f->largeur, f->fond, f->encre}),
@@ -93,7 +97,8 @@ TEST(Verif1, Disposition) {
       {"Sortir", Genre::bouton, "Sortir", {2, 67, 3, 10, 7, 0}, true},
       {"Etiquette3", Genre::etiquette, " Nombre de règles :", {1, 48, 1, 20, 2, 15}, false},
       {"Nombre_regles", Genre::etiquette, "", {1, 68, 1, 9, 7, 15}, false},
-      {"Texte_erreur", Genre::zone_texte, "", {6, 0, 17, 78, 3, 15}, false},
+      // A tab stop, so that Enter can go from an entry to its block.
+      {"Texte_erreur", Genre::zone_texte, "", {6, 0, 17, 78, 3, 15}, true},
       {"Montrer_regles", Genre::bouton, "Montrer les règles", {2, 44, 3, 22, 7, 0}, true},
       {"Imprimer", Genre::bouton, "Imprimer", {2, 27, 3, 16, 7, 0}, true},
   };
@@ -219,26 +224,126 @@ TEST(Verif1, ImprimerParLOperationDImpression) {
   EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
 }
 
-TEST(Verif1, AvertissementAChaqueOuverture) {
+// The report is kept: the next opening shows it again without the warning and without
+// running; a change of machine drops it, and the warning comes back.
+TEST(Verif1, RapportGardeEntreDeuxOuvertures) {
   Banc b;
   b.rep.ecrire("QUEL_01.VER", REGLES);
+  b.rep.ecrire("QUEL_02.VER", REGLES);
   b.ecran.repondre(c8("Avertissement !"), Reponse::ok)
       .fenetre("Verif1",
                [](Fenetre& f) {
                  ui::cliquer(f, "Lancer");
                  ui::cliquer(f, "Sortir");
                })
+      .fenetre("Verif1",
+               [&](Fenetre& f) {
+                 EXPECT_EQ(f["Texte_erreur"].texte, RAPPORT) << "the report is kept";
+                 EXPECT_EQ(f["Action"].legende, c8("Vérification terminée : 2 erreurs détectées."));
+                 EXPECT_EQ(f["Nombre_regles"].legende, " 2");
+                 EXPECT_EQ(f["Fichier"].legende, "QUEL_01.VER");
+                 // Lancer runs afresh, on the program as it is now.
+                 b.quelmarf["Prgm_Iso"].fixer_texte("%\r\nN10 G0 X0\r\n");
+                 ui::cliquer(f, "Lancer");
+                 EXPECT_EQ(f["Texte_erreur"].texte, "");
+                 ui::cliquer(f, "Sortir");
+               })
+      .fenetre("Verif1",
+               [&](Fenetre& f) {
+                 EXPECT_EQ(f["Texte_erreur"].texte, "") << "the last report is the one kept";
+                 EXPECT_EQ(f["Action"].legende, c8("Vérification terminée : pas d'erreur détectée."));
+                 ui::cliquer(f, "Sortir");
+               })
       .repondre(c8("Avertissement !"), Reponse::ok)
       .fenetre("Verif1", [](Fenetre& f) {
-        EXPECT_EQ(f["Texte_erreur"].texte, "") << "the report is not kept";
+        EXPECT_EQ(f["Texte_erreur"].texte, "");
         EXPECT_EQ(f["Action"].legende, "");
         EXPECT_EQ(f["Nombre_regles"].legende, "");
-        EXPECT_EQ(f["Fichier"].legende, "QUEL_01.VER");
+        EXPECT_EQ(f["Fichier"].legende, "QUEL_02.VER");
         ui::cliquer(f, "Sortir");
       });
   b.montrer();
   b.montrer();
+  b.montrer();
+  b.Fichier_machine = "QUEL_02.DAT";
+  b.montrer();
   EXPECT_EQ(b.titres(), (std::vector<std::string>{c8("Avertissement !"), c8("Avertissement !")}));
+  EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
+  EXPECT_FALSE(b.garde.present);
+}
+
+// F8 and Shift+F8 in the window go from entry to entry in the report; Enter on one closes
+// the window with the program box on its trigger.
+TEST(Verif1, DeLEntreeAuBloc) {
+  Banc b;
+  b.rep.ecrire("QUEL_01.VER", REGLES);
+  const size_t g41 = PROGRAMME.find("G41"), m06 = PROGRAMME.find("M06");
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok).fenetre("Verif1", [&](Fenetre& f) {
+    ui::cliquer(f, "Lancer");
+    ui::Controle& t = f["Texte_erreur"];
+    const size_t seconde = RAPPORT.find(c8(" Erreur"), 10);
+    ASSERT_TRUE(ui::presser_raccourci(f, ui::Touche::f8));
+    EXPECT_EQ(f.focus, "Texte_erreur");
+    EXPECT_EQ(t.curseur, 0u);
+    EXPECT_EQ(t.texte_selectionne(), RAPPORT.substr(0, seconde - 4)) << "the first entry, whole";
+    ASSERT_TRUE(ui::presser_raccourci(f, ui::Touche::f8));
+    EXPECT_EQ(t.curseur, seconde);
+    EXPECT_EQ(t.sel_longueur(), RAPPORT.size() - seconde);
+    ASSERT_TRUE(ui::presser_raccourci(f, ui::Touche::f8));
+    EXPECT_EQ(t.curseur, seconde) << "the last entry stays";
+    ASSERT_TRUE(ui::presser_raccourci(f, ui::Touche::maj_f8));
+    EXPECT_EQ(t.curseur, 0u);
+    // A click in the second entry, then Enter.
+    t.fixer_sel_debut(seconde + 30);
+    ASSERT_TRUE(t.sur_entree);
+    t.sur_entree();
+    EXPECT_TRUE(f.dechargee);
+  });
+  b.montrer();
+  const ui::Controle& prgm = b.quelmarf["Prgm_Iso"];
+  EXPECT_EQ(b.quelmarf.focus, "Prgm_Iso");
+  EXPECT_EQ(prgm.curseur, m06);
+  EXPECT_EQ(prgm.texte_selectionne(), "M06");
+  EXPECT_EQ(prgm.ligne_colonne().ligne, 3u);
+
+  // From the main window: F8 goes on from the entry gone to, Shift+F8 back.
+  verification::fenetre::Aller_entree(b.app, b.Fichier_machine, b.garde, 1);
+  EXPECT_EQ(prgm.curseur, m06) << "the last entry stays";
+  verification::fenetre::Aller_entree(b.app, b.Fichier_machine, b.garde, -1);
+  EXPECT_EQ(prgm.curseur, g41);
+  EXPECT_EQ(prgm.texte_selectionne(), "G41");
+  EXPECT_EQ(prgm.ligne_colonne().ligne, 6u);
+
+  // A double click on the first entry of the kept report, shown again.
+  b.ecran.fenetre("Verif1", [&](Fenetre& f) {
+    ui::Controle& t = f["Texte_erreur"];
+    EXPECT_EQ(t.texte, RAPPORT);
+    EXPECT_EQ(t.curseur, 0u) << "on the entry gone to last";
+    t.fixer_sel_debut(5);
+    t.sur_double_clic();
+    EXPECT_TRUE(f.dechargee);
+  });
+  b.quelmarf["Prgm_Iso"].fixer_sel_debut(0);
+  b.montrer();
+  EXPECT_EQ(prgm.curseur, g41);
+
+  // The rules shown in the box have no entries: Enter and F8 do nothing there.
+  b.ecran.fenetre("Verif1", [&](Fenetre& f) {
+    ui::cliquer(f, "Montrer_regles");
+    f["Texte_erreur"].sur_entree();
+    EXPECT_FALSE(f.dechargee);
+    ui::presser_raccourci(f, ui::Touche::f8);
+    EXPECT_EQ(f["Texte_erreur"].sel_longueur(), 0u);
+    ui::cliquer(f, "Sortir");
+  });
+  b.montrer();
+
+  // Another machine: the report is dropped, F8 does nothing.
+  b.quelmarf["Prgm_Iso"].fixer_sel_debut(0);
+  b.Fichier_machine = "QUEL_02.DAT";
+  verification::fenetre::Aller_entree(b.app, b.Fichier_machine, b.garde, 1);
+  EXPECT_EQ(prgm.curseur, 0u);
+  EXPECT_FALSE(b.garde.present);
   EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
 }
 
@@ -341,7 +446,8 @@ TEST(Verif1, LongRapportEtFichierVideMontresEntiers) {
     EXPECT_GT(r.size(), ui::LONGUEUR_MAX_TEXTE);
     EXPECT_EQ(f["Action"].legende, c8("Vérification terminée : ") + std::to_string(blocs) +
                                        c8(" erreurs détectées."));
-    const std::string derniere = "N" + std::to_string(blocs * 10) + " une fonction T";
+    const std::string derniere =
+        "N" + std::to_string(blocs * 10) + " (ligne " + std::to_string(blocs + 1) + ") une fonction T";
     EXPECT_EQ(r.substr(r.size() - derniere.size()), derniere);
     b.rep.ecrire("QUEL_01.VER", "");
     ui::cliquer(f, "Montrer_regles");

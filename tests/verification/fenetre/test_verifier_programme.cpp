@@ -41,7 +41,8 @@ Sortie verifier(const std::vector<Regle>& table, const std::string& programme) {
 }
 
 std::vector<std::string> etiquettes(const std::string& rapport) {
-  static const std::regex entree(c8(" située au bloc ([^\r]*?) une fonction "));
+  // "N10 (ligne 2)" in a block, "ligne 2" without a block number.
+  static const std::regex entree(c8(" située (?:au bloc )?([^\r]*?) une fonction "));
   std::vector<std::string> v;
   for (auto it = std::sregex_iterator(rapport.begin(), rapport.end(), entree);
        it != std::sregex_iterator(); ++it)
@@ -87,67 +88,69 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, Moteur,
     ::testing::Values(
         Cas_moteur{"aucune_occurrence", {r("G41", "AV", "G0")}, "%\r\nN10 G0 X0\r\n", {}},
-        Cas_moteur{"sous_chaine_g4", {r("G4", "AV", "G0")}, "%\r\nN10 G40\r\nN20 G41\r\nN30 G42\r\n",
-                   {"N10", "N20", "N30"}},
-        Cas_moteur{"m3_dans_m30", {r("M3", "AP", "M5")}, "%\r\nN10 M3 S100\r\nN20 M5\r\nN30 M30\r\n",
-                   {"N30"}},
-        Cas_moteur{"position_1_non_examinee", {r("G41", "AV", "G0")}, "G41 X0\r\nN20 G41 X1\r\n",
-                   {"N20"}},
-        Cas_moteur{"position_2_examinee", {r("G41", "AV", "G0")}, " G41 X0", {""}},
+        // A trigger is a whole word: G4 is not found in G40, nor M3 in M30.
+        Cas_moteur{"g4_pas_dans_g40", {r("G4", "AV", "G0")}, "%\r\nN10 G40\r\nN20 G41\r\nN30 G42\r\nN40 G4 P1\r\n",
+                   {"N40 (ligne 5)"}},
+        Cas_moteur{"m3_pas_dans_m30", {r("M3", "AP", "M5")}, "%\r\nN10 M3 S100\r\nN20 M5\r\nN30 M30\r\n", {}},
+        Cas_moteur{"position_1_examinee", {r("G41", "AV", "G0")}, "G41 X0\r\nN20 G41 X1\r\n",
+                   {"ligne 1", "N20 (ligne 2)"}},
+        Cas_moteur{"position_2_examinee", {r("G41", "AV", "G0")}, " G41 X0", {"ligne 1"}},
         Cas_moteur{"requis_egal_au_declencheur", {r("G41", "AV", "G41")}, "%\r\nN10 G41 X0\r\n", {}},
-        Cas_moteur{"requis_egal_mais_chiffre_apres", {r("G41", "AV", "G41")}, "%\r\nN10 G410 X0\r\n",
-                   {"N10"}},
+        Cas_moteur{"declencheur_suivi_d_un_chiffre", {r("G41", "AV", "G41")}, "%\r\nN10 G410 X0\r\n", {}},
         Cas_moteur{"prefixe_du_declencheur", {r("G81", "AP", "G8#")}, "%\r\nN10 G81 Z-5\r\n", {}},
         Cas_moteur{"prefixe_suivi_d_une_lettre", {r("M3", "AV", "G8#")}, "%\r\nN10 G8X\r\nN20 M3\r\n",
                    {}},
-        Cas_moteur{"prefixe_absent", {r("M3", "AV", "G8#")}, "%\r\nN10 G9\r\nN20 M3\r\n", {"N20"}},
-        Cas_moteur{"prefixe_t", {r("M06", "AV", "T#")}, "%\r\nN10 M06\r\nN20 T2 M06\r\n", {"N10"}},
+        Cas_moteur{"prefixe_absent", {r("M3", "AV", "G8#")}, "%\r\nN10 G9\r\nN20 M3\r\n", {"N20 (ligne 3)"}},
+        Cas_moteur{"prefixe_t", {r("M06", "AV", "T#")}, "%\r\nN10 M06\r\nN20 T2 M06\r\n", {"N10 (ligne 2)"}},
         Cas_moteur{"fonction_en_fin_de_texte", {r("M06", "AP", "M30")}, "%\r\nN10 T1 M06\r\nN20 M30",
                    {}},
         Cas_moteur{"fonction_plus_longue_en_fin", {r("M06", "AP", "M30")},
-                   "%\r\nN10 T1 M06\r\nN20 M300", {"N10"}},
-        Cas_moteur{"diese_ordinaire_dans_le_declencheur", {r("G#", "AV", "T1")}, "%\r\nN10 G1 G#1\r\n",
-                   {"N10"}},
+                   "%\r\nN10 T1 M06\r\nN20 M300", {"N10 (ligne 2)"}},
+        // A trigger ending with "#" is a prefix: G# stands for G1 and for G#1.
+        Cas_moteur{"prefixe_dans_le_declencheur", {r("G#", "AV", "T1")}, "%\r\nN10 G1 G#1\r\n",
+                   {"N10 (ligne 2)", "N10 (ligne 2)"}},
         Cas_moteur{"diese_ordinaire_dans_la_limite", {r("G41", "AV", "G0", "AP", "G4#")},
                    "%\r\nN10 G0\r\nN20 G40\r\nN30 G41\r\n", {}},
         Cas_moteur{"limite_apres_g40_entre", {r("G41", "AV", "G0", "AP", "G40")},
                    "%\r\nN10 G40\r\nN20 G0\r\nN30 G41\r\n", {}},
         Cas_moteur{"limite_apres_g40_avant", {r("G41", "AV", "G0", "AP", "G40")},
-                   "%\r\nN10 G0\r\nN20 G40\r\nN30 G41\r\n", {"N30"}},
+                   "%\r\nN10 G0\r\nN20 G40\r\nN30 G41\r\n", {"N30 (ligne 4)"}},
         Cas_moteur{"limite_absente", {r("G41", "AV", "G0", "AP", "G40")},
                    "%\r\nN10 G0\r\nN30 G41\r\nN40 G40\r\n", {}},
         Cas_moteur{"apres_avant_m30_conforme", {r("M8", "AP", "M9", "AV", "M30")},
                    "%\r\nN10 M8\r\nN20 M9\r\nN30 M30", {}},
         Cas_moteur{"apres_avant_m30_viole", {r("M8", "AP", "M9", "AV", "M30")},
-                   "%\r\nN10 M8\r\nN20 M30\r\nN30 M9", {"N10"}},
+                   "%\r\nN10 M8\r\nN20 M30\r\nN30 M9", {"N10 (ligne 2)"}},
         Cas_moteur{"apres_avant_sans_m30", {r("M8", "AP", "M9", "AV", "M30")}, "%\r\nN10 M8\r\nN20 M9",
                    {}},
         Cas_moteur{"limite_au_declencheur_sens_differents", {r("G41", "AV", "G0", "AP", "G41")},
-                   "%\r\nN10 G0\r\nN20 G41 X\r\n", {"N20"}},
+                   "%\r\nN10 G0\r\nN20 G41 X\r\n", {"N20 (ligne 3)"}},
         Cas_moteur{"limite_au_declencheur_memes_sens", {r("G41", "AV", "G0", "AV", "G41")},
                    "%\r\nN10 G0\r\nN20 G41 X\r\n", {}},
-        Cas_moteur{"plusieurs_limites_une_suffit", {r("G41", "AV", "G0", "AP", "G40,G49")},
-                   "%\r\nN10 G49\r\nN20 G0\r\nN30 G40\r\nN40 G41\r\n", {}},
+        // Several limit items: the nearest one bounds the search.
+        Cas_moteur{"plusieurs_limites_la_plus_proche", {r("G41", "AV", "G0", "AP", "G40,G49")},
+                   "%\r\nN10 G49\r\nN20 G0\r\nN30 G40\r\nN40 G41\r\n", {"N40 (ligne 5)"}},
+        Cas_moteur{"plusieurs_limites_apres_la_plus_proche", {r("G41", "AV", "G0", "AP", "G40,G49")},
+                   "%\r\nN10 G40\r\nN20 G49\r\nN30 G0\r\nN40 G41\r\n", {}},
         Cas_moteur{"plusieurs_requis_un_suffit", {r("G41", "AV", "G0,G1")},
                    "%\r\nN10 G1 X\r\nN20 G41 X\r\n", {}},
         Cas_moteur{"requis_dans_le_mauvais_sens", {r("G41", "AP", "G0")}, "%\r\nN10 G0\r\nN20 G41 X",
-                   {"N20"}},
+                   {"N20 (ligne 3)"}},
         Cas_moteur{"deux_occurrences_dans_un_bloc", {r("G41", "AV", "T#")}, "%\r\nN10 G41 G41 X\r\n",
-                   {"N10", "N10"}},
-        Cas_moteur{"occurrences_chevauchantes", {r("AA", "AV", "T#")}, "%\r\nN1 AAA X\r\n",
-                   {"N1", "N1"}},
-        Cas_moteur{"bloc_sans_n", {r("G41", "AV", "T#")}, "%\r\nN10 X0\r\nG41 X1\r\n", {"N10"}},
-        // The labels of one rule's occurrences in turn: from character 1 while no N stands
-        // before, then from each N met, up to the next blank even past a later N.
+                   {"N10 (ligne 2)", "N10 (ligne 2)"}},
+        Cas_moteur{"mot_plus_long", {r("AA", "AV", "T#")}, "%\r\nN1 AAA X\r\n", {}},
+        Cas_moteur{"bloc_sans_n", {r("G41", "AV", "T#")}, "%\r\nN10 X0\r\nG41 X1\r\n", {"N10 (ligne 3)"}},
+        // The labels of one rule's occurrences in turn: the block number of the line, or of
+        // the nearest line above that has one, up to a program's start.
         Cas_moteur{"etiquettes_successives", {r("G41", "AV", "T#")},
-                   "%G41 X1\r\nG41 X2\r\nN5G41 Y\r\nG41 Y N7 G41\r\nN8G41",
-                   {"%G41", "%G41", "N5G41", "N5G41", "N7", ""}},
+                   "%G41 X1\r\nG41 X2\r\nN5G41 Y\r\nG41 Y N7 G41\r\nO2\r\nN8G41",
+                   {"ligne 1", "ligne 2", "N5 (ligne 3)", "N5 (ligne 4)", "N5 (ligne 4)", "N8 (ligne 6)"}},
         Cas_moteur{"etiquettes_sans_blanc_entre_deux_n", {r("G41", "AV", "T#")}, "%\r\nN1G41N2G41 X",
-                   {"N1G41N2G41", "N2G41"}},
+                   {"N1 (ligne 2)", "N1 (ligne 2)"}},
         Cas_moteur{"commentaires_retires", {r("G41", "AV", "T#")},
-                   "%\r\nN10 (G41)(G41) X\r\nN20 (A (G41) G41)\r\nN30 X) G41\r\n", {"N20", "N30"}},
+                   "%\r\nN10 (G41)(G41) X\r\nN20 (A (G41) G41)\r\nN30 X) G41 ; G41\r\n", {"N20 (ligne 3)", "N30 (ligne 4)"}},
         Cas_moteur{"regles_dans_l_ordre", {r("M06", "AV", "T#"), r("G41", "AV", "G0")},
-                   "%\r\nN10 G41 X\r\nN20 M06\r\n", {"N20", "N10"}}),
+                   "%\r\nN10 G41 X\r\nN20 M06\r\n", {"N20 (ligne 3)", "N10 (ligne 2)"}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Verifier_programme, CommentaireNonFermeLaisseToutEnPlace) {
@@ -186,12 +189,12 @@ TEST(Verifier_programme, ExempleDeLaDocumentation) {
   EXPECT_EQ(texte.texte,
             c8(" Erreur trouvée dans le programme ISO :\r\n"
                "\r\n"
-               " Il doit y avoir avant la fonction G41 (correction à gauche) située au bloc N50 une "
+               " Il doit y avoir avant la fonction G41 (correction à gauche) située au bloc N50 (ligne 6) une "
                "fonction G00,G01 (déplacement) placée après la fonction G40 qui précède le G41.\r\n"
                "\r\n"
                " Erreur trouvée dans le programme ISO :\r\n"
                "\r\n"
-               " Il doit y avoir avant la fonction M06 située au bloc N20 une fonction T"));
+               " Il doit y avoir avant la fonction M06 située au bloc N20 (ligne 3) une fonction T"));
   EXPECT_EQ(action.legende, c8("Vérification terminée : 2 erreurs détectées."));
   EXPECT_TRUE(ecran.vues().empty());
 }
