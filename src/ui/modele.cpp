@@ -23,6 +23,7 @@ std::string nom_touche(Touche t) {
     case Touche::ctrl_h: return "Ctrl+H";
     case Touche::maj_f3: return "Maj+F3";
     case Touche::maj_f4: return "Maj+F4";
+    case Touche::maj_f8: return "Maj+F8";
     case Touche::f2: return "F2";
     case Touche::f3: return "F3";
     case Touche::f4: return "F4";
@@ -78,6 +79,11 @@ void Controle::cocher(bool c) {
 
 void Controle::fixer_cellules(std::vector<Cellule> c) {
   cellules = std::move(c);
+  notifier();
+}
+
+void Controle::fixer_cases(std::vector<Case> c) {
+  cases = std::move(c);
   notifier();
 }
 

@@ -101,6 +101,8 @@ Touche touche_de(FKey k) {
     case FKey::F15: return Touche::maj_f3;
     case FKey::F14:
     case FKey::F16: return Touche::maj_f4;
+    case FKey::F18:
+    case FKey::F20: return Touche::maj_f8;
     case FKey::F2: return Touche::f2;
     case FKey::F3: return Touche::f3;
     case FKey::F4: return Touche::f4;
@@ -131,6 +133,7 @@ FKey fkey_de(Touche t) {
     case Touche::ctrl_h: return FKey::Ctrl_h;
     case Touche::maj_f3: return FKey::F15;
     case Touche::maj_f4: return FKey::F16;
+    case Touche::maj_f8: return FKey::F20;
     case Touche::f2: return FKey::F2;
     case Touche::f3: return FKey::F3;
     case Touche::f4: return FKey::F4;
