@@ -238,17 +238,18 @@ void Imprimer_Click(ui::Application& app, const Etat& e) {
 }
 
 // The controls placed for the window's size: the titles, the grid, the totals and the
-// buttons below. The window's rows are its height less the menu bar's.
+// buttons below. A maximised window has the screen's rows less the menu bar and its title.
 void disposer(ui::Fenetre& f) {
-  const int l = std::max(80, f.largeur), rangs = std::max(24, f.hauteur - 1);
+  const int l = std::max(80, f.largeur), rangs = std::max(23, f.hauteur - 2);
   const int moitie = (l - 1) / 2;
   f["Titre_gauche"].placer(0, 0, 1, moitie);
   f["Titre_droite"].placer(0, moitie + 1, 1, l - moitie - 1);
   f["Lignes"].placer(1, 0, rangs - 5, l);
-  f["Totaux"].placer(rangs - 4, 0, 1, l - 34);
-  f["Touches"].placer(rangs - 4, l - 34, 1, 34);
-  f["Mode"].placer(rangs - 3, 0, 3, 21);
-  f["Etiquette_tolerances"].placer(rangs - 2, 22, 1, 12);
+  f["Totaux"].placer(rangs - 4, 0, 1, l);
+  f["Mode"].placer(rangs - 3, 0, 3, 20);
+  f["Touches"].placer(rangs - 3, 21, 1, l - 21 - 30);
+  f["Touche_entree"].placer(rangs - 1, 21, 1, l - 21 - 30);
+  f["Etiquette_tolerances"].placer(rangs - 2, 21, 1, 13);
   f["Tolerances"].placer(rangs - 2, 34, 1, l - 34 - 30);
   f["Imprimer"].placer(rangs - 3, l - 29, 3, 14);
   f["Fermer"].placer(rangs - 3, l - 14, 3, 13);
@@ -293,7 +294,8 @@ std::unique_ptr<ui::Fenetre> creer_Comparaison(ui::Application& app, const Deman
   f.ajouter(ui::Genre::etiquette, "Titre_droite", 0, 40, 1, 40, 2, 15).raccourcir_a_gauche = true;
   f.ajouter(ui::Genre::etiquette, "Totaux", 20, 0, 1, 46, 7, 0);
   f.ajouter(ui::Genre::etiquette, "Touches", 20, 46, 1, 34, 7, 1).legende =
-      commun::cp850("F8 Maj+F8 écarts  Entrée : ligne");
+      commun::cp850("F8, Maj+F8 : différences");
+  f.ajouter(ui::Genre::etiquette, "Touche_entree", 23, 21, 1, 29, 7, 1).legende = commun::cp850("Entrée : à la ligne");
   f.ajouter(ui::Genre::etiquette, "Etiquette_tolerances", 22, 22, 1, 12, 7, 0).legende = commun::cp850("Tolérances :");
   f.focus = "Lignes";
 
