@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comparaison/comparaison.h"
+#include "comparaison/fenetre/comparaison.h"
 
 namespace {
 
@@ -206,10 +207,26 @@ void BM_Comparer_tolerance(benchmark::State& state) { comparer_en(state, compara
 void BM_Comparer_tolerance_arrondi(benchmark::State& state) {
   comparer_en(state, comparaison::Mode::tolerance, false, true);
 }
+// Both programs through the preview's interpreter, their moves aligned.
+void BM_Comparer_parcours(benchmark::State& state) {
+  const Paire p = paire(false, false);
+  std::size_t differences = 0;
+  for (auto _ : state) {
+    comparaison::Resultat r = comparaison::fenetre::comparer_parcours(
+        p.gauche, p.droite, comparaison::tolerances_par_defaut(), commun::sans_avancement());
+    differences = r.differences();
+    benchmark::DoNotOptimize(r.rangees.data());
+  }
+  state.counters["lignes"] = LIGNES;
+  state.counters["changees"] = p.changees;
+  state.counters["differences"] = static_cast<double>(differences);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (p.gauche.size() + p.droite.size())));
+}
 BENCHMARK(BM_Comparer_texte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Comparer_mots)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Comparer_mots_renumerote)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Comparer_tolerance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Comparer_tolerance_arrondi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Comparer_parcours)->Unit(benchmark::kMillisecond);
 
 }  // namespace

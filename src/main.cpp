@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commun/fichiers.h"
+#include "shell/comparer.h"
 #include "shell/ligne_commande.h"
 #include "shell/quelmarf.h"
 #include "ui/terminal/ecran_terminal.h"
@@ -29,6 +30,13 @@ int main(int argc, char** argv) {
     case Action::erreur:
       ecrire(stderr, "quelmar : " + ligne.erreur + "\n" + shell::Texte_usage());
       return 2;
+    case Action::comparer: {
+      std::string sortie, erreurs;
+      int statut = shell::Comparer_en_ligne(ligne.comparaison, ligne.options.machine, sortie, erreurs);
+      if (!ecrire(stdout, sortie)) statut = 2;
+      if (!erreurs.empty()) ecrire(stderr, erreurs);
+      return statut;
+    }
     case Action::demarrer: break;
   }
 

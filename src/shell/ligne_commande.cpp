@@ -9,6 +9,7 @@
 #include "commun/fichiers.h"
 #include "commun/noms.h"
 #include "dialogues/reglages.h"
+#include "shell/comparer.h"
 #include "shell/fichiers_programme.h"
 #include "shell/machine.h"
 #include "shell/quelmarf.h"
@@ -51,6 +52,7 @@ std::string absolu_affiche(const std::string& chemin) {
 Ligne_commande Lire_ligne_commande(const std::vector<std::string>& arguments) {
   Ligne_commande l;
   bool options_finies = false;
+  std::string comparaison_seule;  // --mode or --tolerance, which need --comparer
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     // "-" alone names a file, as "--" ends the options.
@@ -78,15 +80,46 @@ Ligne_commande Lire_ligne_commande(const std::vector<std::string>& arguments) {
       }
       if (machine.empty()) return erreur("le nom du fichier machine est vide");
       l.options.machine = machine;
+    } else if (a == "--comparer") {
+      if (i + 2 >= arguments.size()) return erreur("l'option --comparer demande deux programmes");
+      l.action = Action::comparer;
+      l.comparaison.gauche = arguments[++i];
+      l.comparaison.droite = arguments[++i];
+      if (l.comparaison.gauche.empty() || l.comparaison.droite.empty()) return erreur("le nom du programme est vide");
+    } else if (a == "--mode" || a.starts_with("--mode=") || a == "--tolerance" || a.starts_with("--tolerance=")) {
+      const bool mode = a.starts_with("--mode");
+      const std::string nom = mode ? "--mode" : "--tolerance";
+      std::string valeur;
+      if (a == nom) {
+        if (i + 1 == arguments.size()) return erreur("l'option " + a + " demande une valeur");
+        valeur = arguments[++i];
+      } else {
+        valeur = a.substr(nom.size() + 1);
+      }
+      if (mode) {
+        l.comparaison.mode = valeur;
+      } else {
+        l.comparaison.tolerances = valeur;
+        l.comparaison.tolerances_donnees = true;
+      }
+      comparaison_seule = nom;
     } else {
       return erreur("option inconnue : « " + a + " »");
     }
+  }
+  if (l.action == Action::comparer) {
+    if (!l.options.programme.empty())
+      return erreur("--comparer prend deux programmes : « " + l.options.programme + " » est de trop");
+    if (std::string e = Verifier_comparaison(l.comparaison); !e.empty()) return erreur(e);
+  } else if (!comparaison_seule.empty()) {
+    return erreur("l'option " + comparaison_seule + " va avec --comparer");
   }
   return l;
 }
 
 std::string Texte_usage() {
   return "Usage : quelmar [-m FICHIER_MACHINE] [PROGRAMME]\n"
+         "        quelmar --comparer A B [-m FICHIER_MACHINE] [--mode MODE] [--tolerance X=0.001,F=1]\n"
          "        quelmar --help | --version\n"
          "\n"
          "  PROGRAMME              programme CN ouvert une fois la machine choisie ; un\n"
@@ -94,6 +127,12 @@ std::string Texte_usage() {
          "                         ce nom, que Ctrl+S crée\n"
          "  -m, --machine=FICHIER  fichier machine pris sans la fenêtre de choix ; ses\n"
          "                         règles (même nom, extension VER) sont cherchées à côté\n"
+         "  --comparer A B         écrit les différences entre les programmes A et B, sans\n"
+         "                         terminal ; sort avec 0 s'ils sont égaux, 1 s'ils\n"
+         "                         diffèrent, 2 en cas de problème\n"
+         "  --mode MODE            texte, mots (par défaut), tolerance ou parcours\n"
+         "  --tolerance LISTE      écart permis par adresse en mode tolerance ou parcours\n"
+         "                         (par défaut X=0.001,Y=0.001,Z=0.001,F=1)\n"
          "  -h, --help             affiche cette aide et quitte\n"
          "  -V, --version          affiche la version et quitte\n";
 }

@@ -15,10 +15,19 @@ struct Options_demarrage {
   std::string programme;  // the program opened once the machine is chosen
 };
 
+// --comparer A B: the two programs (names on disk), and --mode and --tolerance as given.
+struct Comparaison_demandee {
+  std::string gauche, droite;
+  std::string mode = "mots";
+  std::string tolerances;
+  bool tolerances_donnees = false;
+};
+
 struct Ligne_commande {
-  enum class Action { demarrer, aide, version, erreur };
+  enum class Action { demarrer, aide, version, erreur, comparer };
   Action action = Action::demarrer;
   Options_demarrage options;
+  Comparaison_demandee comparaison;  // Action::comparer (the machine in options)
   std::string erreur;  // what is wrong with the line, UTF-8, for the error output
 };
 

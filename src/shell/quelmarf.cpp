@@ -6,6 +6,7 @@
 #include "dialogues/dialogues.h"
 #include "gravure/fenetre/gravure.h"
 #include "renumerotation/fenetre/renumerotation.h"
+#include "shell/comparer.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/ligne_commande.h"
@@ -53,6 +54,7 @@ void Fichier_ouverture(ui::Application& app, const Etat& etat) {
   m.element("Sauvegarder").actif = texte;
   m.element("SauvegarderSous").actif = texte;
   if (etat.Prgm_Sauve == 1) m.element("Sauvegarder").actif = false;
+  m.element("ComparerDisque").actif = !app.principale->Titre_3.legende.empty();
   f.notifier();
 }
 
@@ -184,6 +186,10 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
       element("SauvegarderSous", "Sauvegarder sous", Touche::aucune, [&app, &etat] { Sauvegarder_sous(app, etat); }),
       separation("Separation5"),
       element("Imprimer", "&Imprimer", Touche::ctrl_p, [&app] { Imprimer_Click(app); }),
+      separation("SeparationComparer"),
+      element("Comparer", "&Comparer avec...", Touche::f9, [&app, &etat] { Comparer_avec_Click(app, etat); }),
+      element("ComparerDisque", "Comparer avec le fichier sur le &disque", Touche::aucune,
+              [&app, &etat] { Comparer_disque_Click(app, etat); }),
       separation("Separation1"),
       element("Quitter", "&Quitter", Touche::ctrl_q, [&app, &etat] { Quitter_Click(app, etat); }),
   };

@@ -82,6 +82,11 @@ void Controle::fixer_cellules(std::vector<Cellule> c) {
   notifier();
 }
 
+void Controle::fixer_cases(std::vector<Case> c) {
+  cases = std::move(c);
+  notifier();
+}
+
 void Controle::ajouter(std::string_view entree) {
   entrees.emplace_back(entree);
   notifier();

@@ -25,7 +25,9 @@ std::string Message_trop_long();
 
 // A check box is a button whose click turns its mark on or off, then runs its Click.
 // A drawing shows a grid of cells of dots and hears the keys typed in it.
-enum class Genre { etiquette, bouton, liste, zone_texte, ligne_texte, case_a_cocher, dessin };
+// A grid shows rows of characters, each in its own colours (what its window puts in sight),
+// and hears the keys typed in it as a drawing does, and Enter.
+enum class Genre { etiquette, bouton, liste, zone_texte, ligne_texte, case_a_cocher, dessin, grille };
 
 enum class Touche {
   aucune,
@@ -51,6 +53,13 @@ using commun::bit_point;
 using commun::caractere_simple;
 using commun::Cellule;
 using commun::Trait;
+
+// A character of a grid and its colours (0-15).
+struct Case {
+  char caractere = ' ';
+  unsigned char fond = 0, encre = 7;
+  bool operator==(const Case&) const = default;
+};
 
 struct Controle;
 
@@ -87,6 +96,8 @@ struct Controle {
 
   // Drawing: hauteur rows of largeur cells, row by row (missing cells are empty).
   std::vector<Cellule> cellules;
+  // Grid: hauteur rows of largeur characters, row by row (missing ones are blank).
+  std::vector<Case> cases;
 
   // Text boxes.
   bool barre_horizontale = false, barre_verticale = false;
@@ -101,7 +112,7 @@ struct Controle {
   std::function<void()> sur_clic;            // button click, list choice
   std::function<void()> sur_double_clic;     // list double click
   std::function<void()> sur_changement;      // text change, typed or by code
-  std::function<void()> sur_entree;          // Enter in a one-line text box
+  std::function<void()> sur_entree;          // Enter in a one-line text box or a grid
   std::function<void()> sur_echap;           // Escape while the control has the focus
   std::function<void()> sur_selection;       // text box: after any edit or move of the caret
   // A key typed in a drawing: the keys that move and the printable characters; the others
@@ -117,6 +128,7 @@ struct Controle {
   void fixer_legende(std::string_view s);
   void cocher(bool c);
   void fixer_cellules(std::vector<Cellule> c);  // drawing
+  void fixer_cases(std::vector<Case> c);        // grid
 
   // List box.
   void ajouter(std::string_view entree);

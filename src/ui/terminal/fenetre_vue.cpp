@@ -10,6 +10,7 @@
 #include "ui/terminal/dessin_vue.h"
 #include "ui/terminal/etiquette_vue.h"
 #include "ui/terminal/focus.h"
+#include "ui/terminal/grille_vue.h"
 #include "ui/terminal/liste_vue.h"
 #include "ui/terminal/textes_touches.h"
 #include "ui/terminal/zone_texte_vue.h"
@@ -112,6 +113,7 @@ Vue_controle* creer_vue(Controle& c, Fenetre_hote& f) {
     case Genre::ligne_texte: v = new Zone_texte_vue(c, f, true); break;
     case Genre::zone_texte: v = new Zone_texte_vue(c, f); break;
     case Genre::dessin: v = new Dessin_vue(c, f); break;
+    case Genre::grille: v = new Grille_vue(c, f); break;
   }
   c.vue.proprietes = [v](Controle&) { v->synchroniser(); };
   c.vue.texte = [v](Controle&, size_t p, size_t r, size_t i) { v->texte_modifie(p, r, i); };
