@@ -15,6 +15,8 @@ struct Etat {
   short Prgm_Sauve = 1;
   // Whether Annule was shown when the editor mode hid it, to show it again at its end.
   bool Annule_avant_editeur = false;
+  // The program box comes back from the editor mode 40 columns wide, not the 37 it starts at.
+  bool Prgm_Iso_elargi = false;
   // The last text searched by F3 or Remplacer, which Chercher la suite looks for again.
   struct Recherche {
     std::string texte;

@@ -20,13 +20,26 @@ using ui::Touche;
 
 namespace {
 
+// The program box takes what the catalogue column leaves of the screen (all of it in editor
+// mode), the indicator row under it; the catalogue column keeps its width.
+void Disposer_Quelmarf(ui::Application& app, const Etat& etat) {
+  ui::Quelmarf_controles& q = *app.principale;
+  ui::Fenetre& f = q.fenetre;
+  int dx = f.colonnes_en_plus(), dy = f.lignes_en_plus();
+  bool editeur = f.menu("Fonctions").element("Editeur").coche;
+  int largeur = editeur ? 78 : etat.Prgm_Iso_elargi ? 40 : 37;
+  ui::Controle& prgm = q.Prgm_Iso;
+  prgm.placer(prgm.haut, editeur ? 0 : 42, 22 + dy, largeur + dx);
+  // Right-aligned, from the left edge: a save's message is longer than the caret's place.
+  q.Position.placer(22 + dy, 0, 1, 79 + dx);
+}
+
 void Editeur_Click(ui::Application& app, Etat& etat) {
   ui::Quelmarf_controles& q = *app.principale;
   ui::Fenetre& f = q.fenetre;
   ui::Element_menu& editeur = f.menu("Fonctions").element("Editeur");
   editeur.coche = !editeur.coche;
   f.notifier();
-  ui::Controle& prgm = q.Prgm_Iso;
   ui::Controle& annule = q.Annule;
   if (editeur.coche) {
     for (ui::Controle* c : {&q.Titre_1, &q.Titre_3, &q.Liste_Fct1, &q.Liste_Fct2, &q.Liste_Fct3, &q.Liste_Fct4})
@@ -35,14 +48,14 @@ void Editeur_Click(ui::Application& app, Etat& etat) {
     // waits hidden for the end of the editor mode.
     etat.Annule_avant_editeur = annule.visible;
     annule.montrer(false);
-    prgm.placer(prgm.haut, 0, prgm.hauteur, 78);
   } else {
     for (ui::Controle* c : {&q.Titre_1, &q.Titre_3, &q.Liste_Fct1}) c->montrer(true);
     for (ui::Controle* c : {&q.Liste_Fct2, &q.Liste_Fct3, &q.Liste_Fct4}) c->montrer(false);
     if (etat.Annule_avant_editeur) annule.montrer(true);
     etat.Annule_avant_editeur = false;
-    prgm.placer(prgm.haut, 42, prgm.hauteur, 40);
+    etat.Prgm_Iso_elargi = true;
   }
+  Disposer_Quelmarf(app, etat);
 }
 
 void Fichier_ouverture(ui::Application& app, const Etat& etat) {
@@ -154,9 +167,9 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   ui::Controle& liste4 = f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15);
   liste4.visible = false;
   // Where the caret is, in the row left free below the program box.
-  // Right-aligned under the box, reaching to the left of it: a program of millions of
+  // Right-aligned under the box, reaching to the left edge: a program of millions of
   // characters and hundreds of thousands of lines needs some forty columns.
-  ui::Controle& position = f.ajouter(Genre::etiquette, "Position", 22, 36, 1, 43, 7, 0);
+  ui::Controle& position = f.ajouter(Genre::etiquette, "Position", 22, 0, 1, 79, 7, 0);
   position.a_droite = true;
   position.legende = Position_curseur(prgm);
   prgm.sur_selection = [&position, &prgm] {
@@ -213,6 +226,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
 
   f.sur_chargement = [&app, &etat] { Quelmarf_Load(app, etat); };
+  f.sur_redimensionnement = [&app, &etat] { Disposer_Quelmarf(app, etat); };
   // The toolkit's close: the program ends, once unsaved work is saved or let go.
   f.sur_fermeture = [&app, &etat] { Fermer_Quelmarf(app, etat); };
   catalogue::fenetre::Brancher_catalogue(app, etat.Fichier_machine);

@@ -92,6 +92,19 @@ std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application&, Parcours parcours, 
   e->cadrage = Ajuster(e->parcours, e->parcours.tour ? Vue::xz : Vue::xy, d.largeur, d.hauteur);
   ui::Fenetre* pf = &f;
   d.sur_touche = [pf, e](const ui::Frappe& k) { touche(*pf, *e, k); };
+  // The drawing takes the whole screen but the four rows of its summary, the path fitted anew.
+  f.sur_redimensionnement = [pf, e] {
+    ui::Fenetre& w = *pf;
+    int dx = w.colonnes_en_plus(), dy = w.lignes_en_plus();
+    ui::Controle& dessin = w["Dessin"];
+    dessin.placer(0, 0, 19 + dy, 80 + dx);
+    w["Vue"].placer(19 + dy, 0, 1, 46);
+    w["Touches"].placer(19 + dy, 46 + dx, 1, 34);
+    const char* bas[] = {"Etendue", "Longueurs", "Blocs"};
+    for (int i = 0; i < 3; ++i) w[bas[i]].placer(20 + dy + i, 0, 1, 80 + dx);
+    e->cadrage = Ajuster(e->parcours, e->cadrage.vue, dessin.largeur, dessin.hauteur);
+    redessiner(w, *e);
+  };
   redessiner(f, *e);
   return fenetre;
 }

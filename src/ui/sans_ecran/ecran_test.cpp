@@ -117,6 +117,7 @@ void Ecran_test::modal(Fenetre& f) {
     vues_.push_back({Boite_vue::Genre::fenetre, f.nom, f.legende, Boutons::ok, ""});
     return;
   }
+  f.redimensionner(colonnes_, lignes_);
   Pas p = prendre(Boite_vue::Genre::fenetre, f.nom, f.legende);
   vues_.push_back({Boite_vue::Genre::fenetre, f.nom, f.legende, Boutons::ok, ""});
   if (f.sur_affichage) f.sur_affichage();
@@ -125,6 +126,12 @@ void Ecran_test::modal(Fenetre& f) {
 }
 
 void Ecran_test::executer(Fenetre& f) { modal(f); }
+
+Ecran_test& Ecran_test::fixer_taille(int colonnes, int lignes) {
+  colonnes_ = colonnes;
+  lignes_ = lignes;
+  return *this;
+}
 
 void Ecran_test::couleurs_interface(const std::array<int, 18>& valeurs) { couleurs_ = valeurs; }
 

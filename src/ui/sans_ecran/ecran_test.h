@@ -57,6 +57,8 @@ class Ecran_test : public Ecran {
   // A description of what remains of the script, for failure messages.
   std::string reste() const;
   const std::array<int, 18>& couleurs() const { return couleurs_; }
+  // The screen's size that the windows shown from now on get, as a terminal would give it.
+  Ecran_test& fixer_taille(int colonnes, int lignes);
   int sonneries() const { return sonneries_; }
   // Windows run by modal() that were still loaded when their script ended.
   const std::vector<std::string>& laissees_ouvertes() const { return laissees_; }
@@ -87,6 +89,7 @@ class Ecran_test : public Ecran {
   std::vector<Travail_vu> travaux_;
   std::array<int, 18> couleurs_{};
   int sonneries_ = 0;
+  int colonnes_ = COLONNES_MIN, lignes_ = LIGNES_MIN;
 };
 
 }  // namespace ui::sans_ecran

@@ -18,6 +18,14 @@ void erreur(ui::Application& app, const std::string& texte) {
   app.ecran.message("Erreur", texte, ui::Boutons::ok);
 }
 
+// The report box takes the screen beyond 80 x 25; Sortir keeps to the right edge.
+void Disposer(ui::Fenetre& f) {
+  int dx = f.colonnes_en_plus(), dy = f.lignes_en_plus();
+  f["Action"].placer(5, 0, 1, 77 + dx);
+  f["Sortir"].placer(2, 67 + dx, 3, 10);
+  f["Texte_erreur"].placer(6, 0, 17 + dy, 78 + dx);
+}
+
 void Form_Load(ui::Application& app, const std::string& Fichier_machine, ui::Fenetre& f) {
   f.maximisee = true;
   f["Fichier"].fixer_legende("");
@@ -120,6 +128,7 @@ std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app, const std::strin
   const std::string* machine = &Fichier_machine;
   const texte::Texte* prgm = &programme;
   f.sur_chargement = [pa, machine, pf] { Form_Load(*pa, *machine, *pf); };
+  f.sur_redimensionnement = [pf] { Disposer(*pf); };
   f["Lancer"].sur_clic = [pa, prgm, pf] { Lancer_Click(*pa, *prgm, *pf); };
   f["Montrer_regles"].sur_clic = [pa, pf] { Montrer_regles_Click(*pa, *pf); };
   f["Imprimer"].sur_clic = [pa, pf] { Imprimer_Click(*pa, *pf); };
