@@ -8,6 +8,7 @@
 #include "renumerotation/fenetre/renumerotation.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
+#include "shell/indicateur.h"
 #include "shell/ligne_commande.h"
 #include "shell/urgence.h"
 #include "verification/fenetre/verification.h"
@@ -113,6 +114,7 @@ void Quelmarf_Load(ui::Application& app, Etat& etat) {
   // Level 1, as Retour_niveau1 leaves it, but the focus stays on the program.
   catalogue::fenetre::Etat_niveau1(app);
   app.principale->Titre_3.fixer_legende("");
+  Montrer_indicateur(app, etat);
 }
 
 ui::Element_menu element(const char* nom, const char* legende, Touche t, std::function<void()> action) {
@@ -143,7 +145,11 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   ui::Controle& prgm = f.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
   prgm.barre_horizontale = prgm.barre_verticale = true;
   prgm.longueur_max = ui::LONGUEUR_MAX_TEXTE;
-  prgm.sur_changement = [&etat] { etat.Prgm_Sauve = 0; };
+  prgm.sur_changement = [&app, &etat] {
+    etat.Prgm_Sauve = 0;
+    etat.Message_indicateur.clear();
+    Montrer_indicateur(app, etat);
+  };
   prgm.historique.actif = true;
   prgm.colorer = true;
   ui::Controle& titre1 = f.ajouter(Genre::ligne_texte, "Titre_1", 0, 0, 1, 42, 2, 4);
@@ -172,9 +178,9 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   ui::Controle& position = f.ajouter(Genre::etiquette, "Position", 22, 0, 1, 79, 7, 0);
   position.a_droite = true;
   position.legende = Position_curseur(prgm);
-  prgm.sur_selection = [&position, &prgm] {
-    std::string s = Position_curseur(prgm);
-    if (s != position.legende) position.fixer_legende(s);
+  prgm.sur_selection = [&app, &etat] {
+    etat.Message_indicateur.clear();
+    Montrer_indicateur(app, etat);
   };
   f.focus = "Prgm_Iso";
   app.principale = std::make_unique<ui::Quelmarf_controles>(ui::Quelmarf_controles{
@@ -237,6 +243,11 @@ int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options)
   if (!dialogues::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
   Installer_urgence(app, etat);
+  // A save's message leaves the indicator row once its time is past.
+  app.ecran.veille = [&app, &etat, urgence = app.ecran.veille] {
+    if (urgence) urgence();
+    Rafraichir_indicateur(app, etat, Horloge::now());
+  };
   dialogues::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app, etat);
   // A machine given on the command line stands for the machine window's choice.
