@@ -97,6 +97,7 @@ Reponse Ecran_test::message(std::string_view titre, std::string_view texte, Bout
   Pas p = prendre(Boite_vue::Genre::message, titre, texte);
   Reponse r = p.reponse;
   if (boutons == Boutons::ok) r = Reponse::ok;
+  else if (boutons == Boutons::ok_echap) r = r == Reponse::abandon ? r : Reponse::ok;
   else if (r == Reponse::ok)
     throw Inattendu("OK scripté pour la question \"" + commun::utf8(titre) + "\" : \"" + commun::utf8(texte) +
                     "\", qui n'a que Oui et Non");

@@ -37,7 +37,8 @@ class Ecran_test : public Ecran {
  public:
   // Script. An empty title accepts any title.
   // The next message box: OK answers an OK box, Oui, Non or abandon (Escape) a Yes/No box.
-  // Escape on an OK box is OK; OK scripted for a Yes/No box is a mistake of the script.
+  // Escape on an OK box is OK (abandon on an ok_echap box); OK scripted for a Yes/No box is a
+  // mistake of the script.
   Ecran_test& repondre(std::string titre, Reponse r);
   Ecran_test& saisir(std::string titre, std::string reponse);    // the next input box ("" = Annuler)
   // The next window shown modally, named f.nom: the user's actions, run once it is loaded.
