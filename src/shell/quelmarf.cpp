@@ -6,6 +6,7 @@
 #include "dialogues/dialogues.h"
 #include "gravure/fenetre/gravure.h"
 #include "renumerotation/fenetre/renumerotation.h"
+#include "shell/aller_ligne.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
 #include "shell/indicateur.h"
@@ -209,6 +210,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
       element("chercher", "c&Hercher", Touche::f3, [&app, &etat] { chercher_Click(app, etat); }),
       element("ChercherSuite", "Chercher la &suite", Touche::maj_f3, [&app, &etat] { Chercher_suite_Click(app, etat); }),
       element("Remplacer", "Rem&placer...", Touche::ctrl_h, [&app, &etat] { Remplacer_Click(app, etat); }),
+      element("AllerLigne", "Aller à la li&gne...", Touche::ctrl_t, [&app] { Aller_ligne_Click(app); }),
   };
   // Where a terminal cannot send Shift+F3.
   edition.element("ChercherSuite").raccourci_bis = Touche::ctrl_g;
@@ -258,7 +260,10 @@ int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options)
   }
   // The program given is opened as Open would open it, once the main window stands.
   if (!options.programme.empty())
-    f->sur_affichage = [&app, &etat, &options] { Ouvrir_programme_donne(app, etat, options.programme); };
+    f->sur_affichage = [&app, &etat, &options] {
+      Ouvrir_programme_donne(app, etat, options.programme);
+      if (options.ligne > 0) Aller_a(app.Prgm_Iso(), options.ligne, options.colonne);
+    };
   bool demarre = ui::charger(*f);
   if (demarre) app.ecran.executer(*f);
   app.principale.reset();
