@@ -3,7 +3,8 @@
 // The text in blocks is edited as a plain string is; after each step its line index, kept
 // up to date, must equal one made afresh from the string, and the rows must cover the text
 // line by line: no line end inside a row, none wider than the wrapping width, the caret
-// placed on a row staying on it, each cell showing its byte.
+// placed on a row staying on it, each cell showing its byte (a tab to the next multiple of
+// 8, a control byte as a mark of two cells).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -37,18 +38,26 @@ void verifier_rangee(const Mise_en_page& m, const Texte& tt, std::string_view t,
   }
   if (r + 1 < m.nombre_rangees(tt) && m.rangee(tt, r + 1).debut < g.fin) std::abort();
 
-  // What the row shows from column x0 on 80 cells.
+  // What the row shows from column x0 on 80 cells: the row expanded, tabs to the next
+  // multiple of 8, control bytes as ^ and their letter.
   std::wstring cellules;
   ui::cellules(tt, g, x0, 80, cellules);
   if (cellules.size() != 80) std::abort();
-  for (size_t k = 0; k < 80; ++k) {
-    char32_t attendu = U' ';
-    if (g.debut + x0 + k < g.fin) {
-      attendu = commun::unicode_de(static_cast<unsigned char>(t[g.debut + x0 + k]));
-      if (attendu < 0x20 || attendu == 0x7f) attendu = U' ';
+  std::wstring deplie;
+  for (size_t k = g.debut; k < g.fin && deplie.size() < x0 + 80; ++k) {
+    const auto o = static_cast<unsigned char>(t[k]);
+    const char32_t u = commun::unicode_de(o);
+    if (o == '\t') {
+      do deplie += L' '; while (deplie.size() % 8 != 0);
+    } else if (u < 0x20 || u == 0x7f) {
+      deplie += L'^';
+      deplie += o == 0x7f ? L'?' : static_cast<wchar_t>(o + 0x40);
+    } else {
+      deplie += static_cast<wchar_t>(u);
     }
-    if (static_cast<char32_t>(cellules[k]) != attendu) std::abort();
   }
+  deplie.resize(std::max(deplie.size(), x0 + 80), L' ');
+  if (cellules != deplie.substr(x0, 80)) std::abort();
 }
 
 // The line starts of a plain string.

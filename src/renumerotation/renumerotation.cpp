@@ -345,6 +345,12 @@ int Renumeroter(std::string& texte, int pas, const std::function<void(const Refe
   return 0;
 }
 
+bool Contient_un_bloc(const texte::Texte& t) {
+  for (texte::Lignes_texte lecteur(t); !lecteur.fin();)
+    if (analyser(lecteur.ligne()).bloc) return true;
+  return false;
+}
+
 int Largeur_numeros(const texte::Texte& t) {
   // The first numbered block decides: usually at the top of the program.
   for (texte::Lignes_texte lecteur(t); !lecteur.fin();) {

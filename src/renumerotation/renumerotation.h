@@ -75,6 +75,9 @@ Resultat Renumeroter(const texte::Texte& texte, const Options& options, commun::
 int Renumeroter(std::string& texte, int pas,
                 const std::function<void(const Reference_perdue&)>& non_trouvee = {});
 
+// Whether a line of the text is a block, as Renumeroter reads them (a number after its N or not).
+bool Contient_un_bloc(const texte::Texte& texte);
+
 // The number of digits the program's block numbers are written on: that of its first
 // numbered block when written with leading zeros (N0010: 4), else 0.
 int Largeur_numeros(const texte::Texte& texte);

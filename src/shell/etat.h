@@ -1,6 +1,7 @@
 #pragma once
 // What the shell keeps beside the windows from one command to the next. One instance, made
 // by the start-up (or by a test), handed to the shell's procedures.
+#include <chrono>
 #include <string>
 
 #include "dialogues/remplacer.h"
@@ -21,6 +22,12 @@ struct Etat {
   short Prgm_Sauve = 1;
   // Whether Annule was shown when the editor mode hid it, to show it again at its end.
   bool Annule_avant_editeur = false;
+  // The program box comes back from the editor mode 40 columns wide, not the 37 it starts at.
+  bool Prgm_Iso_elargi = false;
+  // What the indicator row says in place of the caret's place (a save's message) until
+  // Fin_message; empty = the caret's place.
+  std::string Message_indicateur;
+  std::chrono::steady_clock::time_point Fin_message{};
   // The last text searched by F3 or Remplacer, which Chercher la suite looks for again.
   struct Recherche {
     std::string texte;

@@ -9,6 +9,7 @@
 #include "commun/fichiers.h"
 #include "dialogues/dialogues.h"
 #include "impression/impression.h"
+#include "shell/indicateur.h"
 
 namespace shell {
 
@@ -62,6 +63,7 @@ Issue ecrire_programme(ui::Application& app, Etat& etat, const std::string& nom)
   }
   Titre_3(app).fixer_legende(nom);
   etat.Prgm_Sauve = 1;
+  Annoncer_sauvegarde(app, etat, nom, t.size(), Horloge::now());
   return Issue::ecrite;
 }
 
@@ -166,6 +168,7 @@ bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom) {
   app.Prgm_Iso().fixer_texte(std::move(contenu));
   app.Prgm_Iso().historique.vider();
   etat.Prgm_Sauve = 1;
+  Montrer_indicateur(app, etat);
   // A save of this file cut short (the program killed while writing) left its temporary
   // file, newer than what was just read: it may hold the last work.
   std::string temporaire = commun::temporaire_recent(nom);

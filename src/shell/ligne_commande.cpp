@@ -47,15 +47,43 @@ std::string absolu_affiche(const std::string& chemin) {
   return commun::nom_affiche(commun::simplifier_chemin(c));
 }
 
-}  // namespace
+bool existe_sur_disque(const std::string& chemin) {
+  struct stat st;
+  return ::stat(chemin.c_str(), &st) == 0;
+}
 
-Ligne_commande Lire_ligne_commande(const std::vector<std::string>& arguments) {
+bool chiffres(std::string_view s) {
+  return !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "+LINE" or "+LINE,COLUMN", as nano and mcedit take them.
+bool lire_position(std::string_view a, Options_demarrage& o) {
+  a.remove_prefix(1);
+  size_t virgule = a.find(',');
+  std::string_view ligne = a.substr(0, virgule);
+  std::string_view colonne = virgule == std::string_view::npos ? std::string_view("1") : a.substr(virgule + 1);
+  if (!chiffres(ligne) || !chiffres(colonne)) return false;
+  o.ligne = std::stoul(std::string(ligne));
+  o.colonne = std::stoul(std::string(colonne));
+  return true;
+}
+
+Ligne_commande lire_arguments(const std::vector<std::string>& arguments) {
   Ligne_commande l;
   bool options_finies = false;
   std::string comparaison_seule;  // --mode or --tolerance, which need --comparer
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
-    // "-" alone names a file, as "--" ends the options.
+    // The program is read from a file: standard input stays the terminal's.
+    if (!options_finies && a == "-")
+      return erreur("« - » : Quelmar ne lit pas de programme sur l'entrée standard, qui doit rester le "
+                    "terminal ; donnez le nom du fichier (./- pour un fichier nommé -)");
+    if (!options_finies && a.size() >= 2 && a[0] == '+') {
+      if (!lire_position(a, l.options))
+        return erreur("position incomprise : « " + a + " » (+LIGNE ou +LIGNE,COLONNE)");
+      continue;
+    }
+    // "--" ends the options: what follows names files.
     if (options_finies || a.size() < 2 || a[0] != '-') {
       if (!l.options.programme.empty()) return erreur("un seul programme à la fois : « " + a + " » est de trop");
       if (a.empty()) return erreur("le nom du programme est vide");
@@ -117,14 +145,34 @@ Ligne_commande Lire_ligne_commande(const std::vector<std::string>& arguments) {
   return l;
 }
 
+}  // namespace
+
+Ligne_commande Lire_ligne_commande(const std::vector<std::string>& arguments) {
+  Ligne_commande l = lire_arguments(arguments);
+  // PROGRAM:LINE, when that is no file's name but PROGRAM is.
+  Options_demarrage& o = l.options;
+  size_t deux_points = o.programme.rfind(':');
+  if (l.action == Action::demarrer && o.ligne == 0 && deux_points != std::string::npos && deux_points > 0 &&
+      chiffres(std::string_view(o.programme).substr(deux_points + 1)) && !existe_sur_disque(o.programme) &&
+      existe_sur_disque(o.programme.substr(0, deux_points))) {
+    o.ligne = std::stoul(o.programme.substr(deux_points + 1));
+    o.colonne = 1;
+    o.programme.resize(deux_points);
+  }
+  return l;
+}
+
 std::string Texte_usage() {
-  return "Usage : quelmar [-m FICHIER_MACHINE] [PROGRAMME]\n"
+  return "Usage : quelmar [-m FICHIER_MACHINE] [+LIGNE[,COLONNE]] [PROGRAMME[:LIGNE]]\n"
          "        quelmar --comparer A B [-m FICHIER_MACHINE] [--mode MODE] [--tolerance X=0.001,F=1]\n"
          "        quelmar --help | --version\n"
          "\n"
          "  PROGRAMME              programme CN ouvert une fois la machine choisie ; un\n"
          "                         nom qui n'existe pas commence un programme vide sous\n"
          "                         ce nom, que Ctrl+S crée\n"
+         "  +LIGNE[,COLONNE]       le curseur à cette ligne (et colonne) du programme ;\n"
+         "                         PROGRAMME:LIGNE de même, quand PROGRAMME existe et\n"
+         "                         que PROGRAMME:LIGNE n'existe pas\n"
          "  -m, --machine=FICHIER  fichier machine pris sans la fenêtre de choix ; ses\n"
          "                         règles (même nom, extension VER) sont cherchées à côté\n"
          "  --comparer A B         écrit les différences entre les programmes A et B, sans\n"

@@ -13,6 +13,8 @@ namespace shell {
 struct Options_demarrage {
   std::string machine;    // the machine file, taken without the machine window
   std::string programme;  // the program opened once the machine is chosen
+  // Where the caret goes in it, from 1 (+LINE, +LINE,COLUMN, FILE:LINE); 0 = the start.
+  size_t ligne = 0, colonne = 0;
 };
 
 // --comparer A B: the two programs (names on disk), and --mode and --tolerance as given.
@@ -31,7 +33,8 @@ struct Ligne_commande {
   std::string erreur;  // what is wrong with the line, UTF-8, for the error output
 };
 
-// The arguments after the program's name.
+// The arguments after the program's name. PROGRAM:LINE is read as a line of PROGRAM only
+// when PROGRAM exists and PROGRAM:LINE does not (names on disk, from the current directory).
 Ligne_commande Lire_ligne_commande(const std::vector<std::string>& arguments);
 
 // UTF-8 texts. The usage (synopsis and options) also goes to the error output after a

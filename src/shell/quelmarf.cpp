@@ -6,9 +6,11 @@
 #include "dialogues/dialogues.h"
 #include "gravure/fenetre/gravure.h"
 #include "renumerotation/fenetre/renumerotation.h"
+#include "shell/aller_ligne.h"
 #include "shell/comparer.h"
 #include "shell/edition.h"
 #include "shell/fichiers_programme.h"
+#include "shell/indicateur.h"
 #include "shell/ligne_commande.h"
 #include "shell/machine.h"
 #include "shell/urgence.h"
@@ -22,13 +24,26 @@ using ui::Touche;
 
 namespace {
 
+// The program box takes what the catalogue column leaves of the screen (all of it in editor
+// mode), the indicator row under it; the catalogue column keeps its width.
+void Disposer_Quelmarf(ui::Application& app, const Etat& etat) {
+  ui::Quelmarf_controles& q = *app.principale;
+  ui::Fenetre& f = q.fenetre;
+  int dx = f.colonnes_en_plus(), dy = f.lignes_en_plus();
+  bool editeur = f.menu("Fonctions").element("Editeur").coche;
+  int largeur = editeur ? 78 : etat.Prgm_Iso_elargi ? 40 : 37;
+  ui::Controle& prgm = q.Prgm_Iso;
+  prgm.placer(prgm.haut, editeur ? 0 : 42, 22 + dy, largeur + dx);
+  // Right-aligned, from the left edge: a save's message is longer than the caret's place.
+  q.Position.placer(22 + dy, 0, 1, 79 + dx);
+}
+
 void Editeur_Click(ui::Application& app, Etat& etat) {
   ui::Quelmarf_controles& q = *app.principale;
   ui::Fenetre& f = q.fenetre;
   ui::Element_menu& editeur = f.menu("Fonctions").element("Editeur");
   editeur.coche = !editeur.coche;
   f.notifier();
-  ui::Controle& prgm = q.Prgm_Iso;
   ui::Controle& annule = q.Annule;
   if (editeur.coche) {
     for (ui::Controle* c : {&q.Titre_1, &q.Titre_3, &q.Liste_Fct1, &q.Liste_Fct2, &q.Liste_Fct3, &q.Liste_Fct4})
@@ -37,14 +52,14 @@ void Editeur_Click(ui::Application& app, Etat& etat) {
     // waits hidden for the end of the editor mode.
     etat.Annule_avant_editeur = annule.visible;
     annule.montrer(false);
-    prgm.placer(prgm.haut, 0, prgm.hauteur, 78);
   } else {
     for (ui::Controle* c : {&q.Titre_1, &q.Titre_3, &q.Liste_Fct1}) c->montrer(true);
     for (ui::Controle* c : {&q.Liste_Fct2, &q.Liste_Fct3, &q.Liste_Fct4}) c->montrer(false);
     if (etat.Annule_avant_editeur) annule.montrer(true);
     etat.Annule_avant_editeur = false;
-    prgm.placer(prgm.haut, 42, prgm.hauteur, 40);
+    etat.Prgm_Iso_elargi = true;
   }
+  Disposer_Quelmarf(app, etat);
 }
 
 void Fichier_ouverture(ui::Application& app, const Etat& etat) {
@@ -104,6 +119,7 @@ void Quelmarf_Load(ui::Application& app, Etat& etat) {
   // Level 1, as Retour_niveau1 leaves it, but the focus stays on the program.
   catalogue::fenetre::Etat_niveau1(app);
   app.principale->Titre_3.fixer_legende("");
+  Montrer_indicateur(app, etat);
 }
 
 ui::Element_menu element(const char* nom, const char* legende, Touche t, std::function<void()> action) {
@@ -134,7 +150,11 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   ui::Controle& prgm = f.ajouter(Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15);
   prgm.barre_horizontale = prgm.barre_verticale = true;
   prgm.longueur_max = ui::LONGUEUR_MAX_TEXTE;
-  prgm.sur_changement = [&etat] { etat.Prgm_Sauve = 0; };
+  prgm.sur_changement = [&app, &etat] {
+    etat.Prgm_Sauve = 0;
+    etat.Message_indicateur.clear();
+    Montrer_indicateur(app, etat);
+  };
   prgm.historique.actif = true;
   prgm.colorer = true;
   ui::Controle& titre1 = f.ajouter(Genre::ligne_texte, "Titre_1", 0, 0, 1, 42, 2, 4);
@@ -158,14 +178,14 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   ui::Controle& liste4 = f.ajouter(Genre::liste, "Liste_Fct4", 16, 0, 4, 42, 2, 15);
   liste4.visible = false;
   // Where the caret is, in the row left free below the program box.
-  // Right-aligned under the box, reaching to the left of it: a program of millions of
+  // Right-aligned under the box, reaching to the left edge: a program of millions of
   // characters and hundreds of thousands of lines needs some forty columns.
-  ui::Controle& position = f.ajouter(Genre::etiquette, "Position", 22, 36, 1, 43, 7, 0);
+  ui::Controle& position = f.ajouter(Genre::etiquette, "Position", 22, 0, 1, 79, 7, 0);
   position.a_droite = true;
   position.legende = Position_curseur(prgm);
-  prgm.sur_selection = [&position, &prgm] {
-    std::string s = Position_curseur(prgm);
-    if (s != position.legende) position.fixer_legende(s);
+  prgm.sur_selection = [&app, &etat] {
+    etat.Message_indicateur.clear();
+    Montrer_indicateur(app, etat);
   };
   f.focus = "Prgm_Iso";
   app.principale = std::make_unique<ui::Quelmarf_controles>(ui::Quelmarf_controles{
@@ -205,6 +225,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
       element("chercher", "c&Hercher", Touche::f3, [&app, &etat] { chercher_Click(app, etat); }),
       element("ChercherSuite", "Chercher la &suite", Touche::maj_f3, [&app, &etat] { Chercher_suite_Click(app, etat); }),
       element("Remplacer", "Rem&placer...", Touche::ctrl_h, [&app, &etat] { Remplacer_Click(app, etat); }),
+      element("AllerLigne", "Aller à la li&gne...", Touche::ctrl_t, [&app] { Aller_ligne_Click(app); }),
   };
   // Where a terminal cannot send Shift+F3.
   edition.element("ChercherSuite").raccourci_bis = Touche::ctrl_g;
@@ -240,6 +261,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
 
   f.sur_chargement = [&app, &etat] { Quelmarf_Load(app, etat); };
+  f.sur_redimensionnement = [&app, &etat] { Disposer_Quelmarf(app, etat); };
   // The toolkit's close: the program ends, once unsaved work is saved or let go.
   f.sur_fermeture = [&app, &etat] { Fermer_Quelmarf(app, etat); };
   catalogue::fenetre::Brancher_catalogue(app, etat.Fichier_machine);
@@ -250,6 +272,11 @@ int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options)
   if (!dialogues::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
   Installer_urgence(app, etat);
+  // A save's message leaves the indicator row once its time is past.
+  app.ecran.veille = [&app, &etat, urgence = app.ecran.veille] {
+    if (urgence) urgence();
+    Rafraichir_indicateur(app, etat, Horloge::now());
+  };
   dialogues::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app, etat);
   // A machine given on the command line stands for the machine window's choice.
@@ -260,7 +287,10 @@ int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options)
   }
   // The program given is opened as Open would open it, once the main window stands.
   if (!options.programme.empty())
-    f->sur_affichage = [&app, &etat, &options] { Ouvrir_programme_donne(app, etat, options.programme); };
+    f->sur_affichage = [&app, &etat, &options] {
+      Ouvrir_programme_donne(app, etat, options.programme);
+      if (options.ligne > 0) Aller_a(app.Prgm_Iso(), options.ligne, options.colonne);
+    };
   bool demarre = ui::charger(*f);
   if (demarre) app.ecran.executer(*f);
   app.principale.reset();

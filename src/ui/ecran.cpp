@@ -29,6 +29,7 @@ bool charger(Fenetre& f) {
   if (!f.chargee) {
     f.chargee = true;
     if (f.sur_chargement) f.sur_chargement();
+    if (!f.dechargee && f.sur_redimensionnement) f.sur_redimensionnement();
   }
   return !f.dechargee;
 }

@@ -10,7 +10,8 @@
 
 namespace ui {
 
-enum class Boutons { ok, oui_non };
+// ok_echap: an OK box whose Escape answers abandon, where OK goes on to something more.
+enum class Boutons { ok, oui_non, ok_echap };
 // abandon: Escape in a Yes/No box, which answers neither; the command that asked stops and
 // leaves everything as it was.
 enum class Reponse { ok, oui, non, abandon };

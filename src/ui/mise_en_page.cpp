@@ -39,15 +39,24 @@ void Mise_en_page::fixer_retour(const texte::Texte& t, size_t largeur) {
 }
 
 size_t coupure(const texte::Texte& t, size_t debut, size_t fin, size_t largeur) {
-  if (largeur == 0 || fin - debut <= largeur) return fin;
+  if (largeur == 0) return fin;
+  // Every byte takes one cell at least: what fits is among the first largeur + 1.
+  std::string tampon;
+  std::string_view s = t.vue(debut, std::min(fin - debut, largeur + 1), tampon);
+  size_t n = 0, colonne = 0;
+  while (n < s.size() && colonne + largeur_octet(static_cast<unsigned char>(s[n]), colonne) <= largeur)
+    colonne += largeur_octet(static_cast<unsigned char>(s[n++]), colonne);
+  if (debut + n >= fin) return fin;
+  // A tab that does not fit ends its row past the edge, as a blank would; so does anything
+  // wider than the whole row, which must still move on.
+  if (n < largeur && s[n] == '\t') return debut + n + 1;
+  if (n == 0) return debut + 1;
   // The last blank within the row ends it, unless it leaves the row less than half full: a
   // long word (a font line under its ruler, a path) is cut at the width, so what comes
   // before it keeps its columns.
-  std::string tampon;
-  std::string_view s = t.vue(debut, largeur, tampon);
-  for (size_t j = largeur; j > largeur / 2; --j)
+  for (size_t j = n; j > n / 2; --j)
     if (s[j - 1] == ' ' || s[j - 1] == '\t') return debut + j;
-  return debut + largeur;
+  return debut + n;
 }
 
 uint32_t Mise_en_page::compter_rangees(const texte::Texte& t, size_t s, size_t e) const {
@@ -105,29 +114,70 @@ size_t Mise_en_page::rangee_de(const texte::Texte& t, size_t position) const {
 
 size_t Mise_en_page::position_de(const texte::Texte& t, size_t r, size_t colonne) const {
   Rangee g = rangee(t, r);
-  size_t p = g.debut + std::min(colonne, g.fin - g.debut);
+  std::string tampon;
+  size_t p = g.debut + octet_de_colonne(t.vue(g.debut, std::min(colonne, g.fin - g.debut), tampon), colonne);
   // A row cut inside a line ends where the next one starts: stay on this row.
   if (largeur_retour && p == g.fin && g.fin < t.fin_ligne(t.ligne_de(g.debut)) && p > g.debut) --p;
   return p;
 }
 
-void cellules(const texte::Texte& t, Rangee r, size_t x0, size_t largeur, std::wstring& sortie) {
-  sortie.assign(largeur, L' ');
-  size_t debut = r.debut + x0;
-  if (debut >= r.fin) return;
-  std::string tampon;
-  cellules(t.vue(debut, std::min(largeur, r.fin - debut), tampon), 0, largeur, sortie);
+bool octet_de_controle(unsigned char o) {
+  char32_t u = commun::unicode_de(o);
+  return u < 0x20 || u == 0x7f;
 }
 
-void cellules(std::string_view rangee, size_t x0, size_t largeur, std::wstring& sortie) {
+size_t largeur_octet(unsigned char o, size_t colonne) {
+  if (o == '\t') return 8 - colonne % 8;
+  return octet_de_controle(o) ? 2 : 1;
+}
+
+size_t colonne_de(std::string_view rangee, size_t k) {
+  size_t colonne = 0;
+  for (size_t i = 0; i < k && i < rangee.size(); ++i)
+    colonne += largeur_octet(static_cast<unsigned char>(rangee[i]), colonne);
+  return colonne;
+}
+
+size_t octet_de_colonne(std::string_view rangee, size_t colonne) {
+  size_t c = 0;
+  for (size_t i = 0; i < rangee.size(); ++i) {
+    c += largeur_octet(static_cast<unsigned char>(rangee[i]), c);
+    if (c > colonne) return i;
+  }
+  return rangee.size();
+}
+
+void cellules(const texte::Texte& t, Rangee r, size_t x0, size_t largeur, std::wstring& sortie) {
+  // Every byte takes one cell at least: the cells up to x0 + largeur come from as many bytes.
+  std::string tampon;
+  cellules(t.vue(r.debut, std::min(x0 + largeur, r.fin - r.debut), tampon), x0, largeur, sortie);
+}
+
+void cellules(std::string_view rangee, size_t x0, size_t largeur, std::wstring& sortie,
+              std::vector<size_t>* octets) {
   sortie.assign(largeur, L' ');
-  if (x0 >= rangee.size()) return;
-  std::string_view s = rangee.substr(x0, largeur);
-  for (size_t k = 0; k < s.size(); ++k) {
-    unsigned char o = static_cast<unsigned char>(s[k]);
-    char32_t u = commun::unicode_de(o);
-    if (u < 0x20 || u == 0x7f) u = U' ';
-    sortie[k] = static_cast<wchar_t>(u);
+  if (octets) octets->assign(largeur, std::string_view::npos);
+  // Only the bytes up to the last cell shown are read: each takes one cell at least.
+  rangee = rangee.substr(0, std::min(rangee.size(), x0 + largeur));
+  size_t colonne = 0;
+  for (size_t i = 0; i < rangee.size() && colonne < x0 + largeur; ++i) {
+    unsigned char o = static_cast<unsigned char>(rangee[i]);
+    size_t n = largeur_octet(o, colonne);
+    wchar_t premier = L' ', second = L' ';
+    if (o != '\t') {
+      if (octet_de_controle(o)) {
+        premier = L'^';
+        second = o == 0x7f ? L'?' : static_cast<wchar_t>(o + 0x40);
+      } else {
+        premier = static_cast<wchar_t>(commun::unicode_de(o));
+      }
+    }
+    for (size_t j = 0; j < n; ++j, ++colonne) {
+      if (colonne < x0 || colonne >= x0 + largeur) continue;
+      size_t k = colonne - x0;
+      sortie[k] = o == '\t' ? L' ' : j == 0 ? premier : second;
+      if (octets) (*octets)[k] = i;
+    }
   }
 }
 

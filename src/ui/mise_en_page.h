@@ -42,7 +42,8 @@ struct Mise_en_page {
   size_t nombre_rangees(const texte::Texte& t) const;
   Rangee rangee(const texte::Texte& t, size_t r) const;
   size_t rangee_de(const texte::Texte& t, size_t position) const;
-  // The position shown at column colonne of row r (clamped to the row's end).
+  // The position shown at column colonne of row r (clamped to the row's end): the byte whose
+  // cells cover that column (colonne_de).
   size_t position_de(const texte::Texte& t, size_t r, size_t colonne) const;
   // The longest line, for the horizontal scroll bar.
   size_t plus_longue_ligne(const texte::Texte& t) const { return t.plus_longue_ligne(); }
@@ -52,14 +53,24 @@ struct Mise_en_page {
   void recompter(const texte::Texte& t, size_t de, size_t a);  // lines [de, a) changed
 };
 
-// The characters a row shows from column x0, on largeur cells: each CP850 byte as its
-// character, a tab and a control character as a blank. Cells past the row's end are blanks.
+// How a row is shown, nothing of the text changed: a tab reaches the next column that is a
+// multiple of 8, a control byte shows as a mark of two cells (^Z; ^? for DEL), every other
+// byte as its CP850 character on one cell. Columns count cells from 0.
+bool octet_de_controle(unsigned char o);
+size_t largeur_octet(unsigned char o, size_t colonne);  // the cells byte o takes at colonne
+size_t colonne_de(std::string_view rangee, size_t k);    // the column byte k starts at
+// The byte whose cells cover column colonne (past the row's end, its length).
+size_t octet_de_colonne(std::string_view rangee, size_t colonne);
+
+// The cells a row shows from column x0, on largeur cells; past the row's end, blanks. With
+// octets, the byte (its index in the row) each cell shows, npos past the end.
 void cellules(const texte::Texte& t, Rangee r, size_t x0, size_t largeur, std::wstring& sortie);
 // The same from the row's own bytes.
-void cellules(std::string_view rangee, size_t x0, size_t largeur, std::wstring& sortie);
+void cellules(std::string_view rangee, size_t x0, size_t largeur, std::wstring& sortie,
+              std::vector<size_t>* octets = nullptr);
 
 // Start of the row that follows the one starting at debut, in a line ending at fin
-// (wrapping at the last blank within largeur, or cut at largeur).
+// (wrapping at the last blank within largeur cells, or cut at largeur cells).
 size_t coupure(const texte::Texte& t, size_t debut, size_t fin, size_t largeur);
 
 }  // namespace ui

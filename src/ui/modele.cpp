@@ -21,6 +21,7 @@ std::string nom_touche(Touche t) {
     case Touche::ctrl_y: return "Ctrl+Y";
     case Touche::ctrl_g: return "Ctrl+G";
     case Touche::ctrl_h: return "Ctrl+H";
+    case Touche::ctrl_t: return "Ctrl+T";
     case Touche::maj_f3: return "Maj+F3";
     case Touche::maj_f4: return "Maj+F4";
     case Touche::maj_f8: return "Maj+F8";
@@ -195,6 +196,15 @@ void Fenetre::notifier() {
 void Fenetre::fixer_legende(std::string_view s) {
   legende.assign(s);
   notifier();
+}
+
+void Fenetre::redimensionner(int colonnes, int lignes) {
+  colonnes = std::max(colonnes, COLONNES_MIN);
+  lignes = std::max(lignes, LIGNES_MIN);
+  if (colonnes == colonnes_ecran && lignes == lignes_ecran) return;
+  colonnes_ecran = colonnes;
+  lignes_ecran = lignes;
+  if (chargee && !dechargee && sur_redimensionnement) sur_redimensionnement();
 }
 
 void Fenetre::donner_focus(std::string_view n) {

@@ -32,7 +32,7 @@ enum class Genre { etiquette, bouton, liste, zone_texte, ligne_texte, case_a_coc
 enum class Touche {
   aucune,
   ctrl_o, ctrl_s, ctrl_p, ctrl_q, ctrl_x, ctrl_c, ctrl_v,
-  ctrl_z, ctrl_y, ctrl_g, ctrl_h,
+  ctrl_z, ctrl_y, ctrl_g, ctrl_h, ctrl_t,
   f2, f3, f4, f5, f6, f7, f8, f9, f11, f12,
   maj_f3, maj_f4,   // terminals send Shift+F3 as F13 or F15, Shift+F4 as F14 or F16
   maj_f8,           // Shift+F8 as F20 (xterm, tmux) or F18 (Linux console)
@@ -208,6 +208,9 @@ struct Raccourci {
   std::function<void()> action;
 };
 
+// The smallest screen the windows are drawn on; a smaller terminal shows a notice instead.
+inline constexpr int COLONNES_MIN = 80, LIGNES_MIN = 25;
+
 struct Fenetre {
   std::string nom;
   std::string legende;
@@ -215,6 +218,9 @@ struct Fenetre {
   int fond = 7, encre = 0;
   bool maximisee = false;
   bool centree = false;              // in the middle of the screen, again after a resize
+  // The screen's size as the view (or a test) last gave it, never below 80 x 25. A maximised
+  // window lays its controls out from it in sur_redimensionnement.
+  int colonnes_ecran = COLONNES_MIN, lignes_ecran = LIGNES_MIN;
   std::deque<Controle> controles;    // a deque keeps addresses stable
   std::vector<Menu> menus;
   std::vector<Raccourci> raccourcis;
@@ -229,6 +235,10 @@ struct Fenetre {
   // The toolkit's own close command (close box, Ctrl+F4, Escape for a secondary window).
   // Unset: the window is simply unloaded.
   std::function<void()> sur_fermeture;
+
+  // The layout for the screen's size: run once the window is loaded, and again whenever the
+  // size changes. At 80 x 25 the controls stand where they were designed.
+  std::function<void()> sur_redimensionnement;
 
   std::function<void(Fenetre&)> vue;  // set by the terminal view: caption, focus, unload...
 
@@ -245,6 +255,11 @@ struct Fenetre {
   Element_menu* element_raccourci(Touche t);
 
   void fixer_legende(std::string_view s);
+  // The screen's size (raised to 80 x 25); a loaded window is laid out anew if it changed.
+  void redimensionner(int colonnes, int lignes);
+  // What the screen has beyond 80 x 25, which the stretching controls take.
+  int colonnes_en_plus() const { return colonnes_ecran - COLONNES_MIN; }
+  int lignes_en_plus() const { return lignes_ecran - LIGNES_MIN; }
   void donner_focus(std::string_view nom);
   void decharger();                                       // unloads: a modal run returns
   void fermer_par_boite();                                // the toolkit's close command

@@ -28,7 +28,7 @@ enum class Deplacement {
 // The caret of one text box as its keys move it. Up and Down keep the column the caret had
 // after its last other move or edit, across the rows too short for it.
 struct Curseur_zone {
-  size_t colonne_voulue = 0;
+  size_t colonne_voulue = 0;  // a column on the screen (tabs and marks take more than one)
 
   // Moves the caret of c. With etendre (Shift) the anchor stays, and the selection follows
   // the caret; without it, Left and Right across a selection stop at its end. haut and bas

@@ -2,7 +2,7 @@
 # What the screen shows of the windows and boxes: disabled menu items look disabled (dark
 # grey with 16 colours, dim with 8, bold on the console) and their access key does nothing;
 # boxes and standard dialogs are centred, on a 120 x 40 terminal and again after a resize,
-# while LesMachines keeps its place; an input box grows to fit a long prompt, wrapped at
+# while LesMachines keeps its size, in the middle; an input box grows to fit a long prompt, wrapped at
 # blanks, its buttons framed and whole; the standard dialogs' buttons are framed; a long
 # Titre_3 is shortened from the left, and Save still writes the whole name.
 set -u
@@ -58,7 +58,7 @@ centre() {
 }
 
 # ---- 120 x 40: the quit box and the open dialog centred, again after a resize; LesMachines
-# where it was at 80 x 25.
+# of its size, its 80 x 25 place in the middle of the screen.
 e2e_demarrer centre "$QUELMAR" "$E2E_SCRATCH"
 e2e_attendre "A propos de"
 e2e_touches Enter
@@ -67,7 +67,10 @@ machines=$(cadre)
 _e2e_tmux resize-window -t "$E2E_SESSION" -x 120 -y 40
 sleep 0.5
 e2e_attendre "Choix d'une Machine"
-[ "$(cadre)" = "$machines" ] || e2e_echec "LesMachines a bougé : $machines -> $(cadre)"
+# Its size kept, the place it had at 80 x 25 moved by half the extra columns and rows.
+read -r h b g d <<<"$machines"
+attendu="$((h + 7)) $((b + 7)) $((g + 20)) $((d + 20))"
+[ "$(cadre)" = "$attendu" ] || e2e_echec "LesMachines pas au milieu : $machines -> $(cadre), attendu $attendu"
 e2e_touches Enter
 e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
 e2e_touches C-q

@@ -16,7 +16,7 @@ e2e_scratch
 
 # ---- Without a terminal.
 sortie=$("$QUELMAR" --help </dev/null 2>"$E2E_SCRATCH/err" | cat; echo "statut=${PIPESTATUS[0]}")
-[[ "$sortie" == *"Usage : quelmar [-m FICHIER_MACHINE] [PROGRAMME]"* ]] || e2e_echec "--help : $sortie"
+[[ "$sortie" == *"Usage : quelmar [-m FICHIER_MACHINE] [+LIGNE[,COLONNE]] [PROGRAMME[:LIGNE]]"* ]] || e2e_echec "--help : $sortie"
 [[ "$sortie" == *"-m, --machine=FICHIER"* ]] || e2e_echec "--help sans -m : $sortie"
 [[ "$sortie" == *"statut=0" ]] || e2e_echec "--help : $sortie"
 [ -s "$E2E_SCRATCH/err" ] && e2e_echec "--help écrit sur la sortie d'erreur : $(cat "$E2E_SCRATCH/err")"
@@ -24,7 +24,7 @@ for option in --version -V; do
   sortie=$("$QUELMAR" $option </dev/null | cat; echo "statut=${PIPESTATUS[0]}")
   [[ "$sortie" == "Quelmar V1.08F"$'\n'*"statut=0" ]] || e2e_echec "$option : $sortie"
 done
-for ligne in "-x" "--machine" "A.CN B.CN"; do
+for ligne in "-x" "--machine" "A.CN B.CN" "-" "+x A.CN"; do
   # shellcheck disable=SC2086
   sortie=$("$QUELMAR" $ligne </dev/null 2>"$E2E_SCRATCH/err"; echo "statut=$?")
   [ "$sortie" = "statut=2" ] || e2e_echec "« $ligne » : $sortie"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Renumbering under tmux: a small program with block references typed in the program box;
 # F4 asks first (Non keeps the text), Oui renumbers by 10 and rewrites the references; a
-# reference to no block gives the "Problème !" box and stays as written.
+# reference to no block gives the "Problème !" box, with its line, and stays as written; OK
+# there takes the caret to it, Escape leaves the caret.
 set -u
 QUELMAR=$1
 EXEMPLES=$2
@@ -60,12 +61,18 @@ e2e_touches o
 e2e_attendre "Problème !"
 e2e_attendre "Correspondance de blocs non trouvée. La renumérotation ne sera pas"
 e2e_attendre "complète"
-# The text is replaced only once every reference has been seen.
-e2e_verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "   n35 G77 N99" "N45 G77 N30"
+# The box names the line; the text is replaced only once every reference has been seen.
+e2e_attendre "Ligne 5 : N99"
+e2e_attendre "n35 G77 N99"
 e2e_touches Enter
 e2e_attendre_pas "Problème !"
 e2e_attendre "N40 G77 N99"
 e2e_verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "N40 G77 N99" "N50 G77 N30" ""
+# OK put the caret on the lost reference: line 5, column 9, as the screen and the row under
+# the box say.
+e2e_attendre "L 5 C 9"
+[ "$(_e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_x},#{cursor_y}')" = "50,6" ] \
+  || e2e_echec "curseur pas sur N99 : $(_e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_x},#{cursor_y}')"
 
 # A program longer than the box, scrolled down with the scroll bar while the caret stays at
 # the start: the renumbered text is shown from its first line.
@@ -80,8 +87,10 @@ e2e_touches F4
 confirmation
 e2e_touches o
 e2e_attendre "Problème !"
-e2e_touches Enter
+# Escape closes the box and leaves the caret where it was, at the start.
+e2e_touches Escape
 e2e_attendre_pas "Problème !"
+e2e_attendre "L 1 C 1"
 e2e_attendre_ligne 2 "N10 G0 X0"
 e2e_verifier_programme "N10 G0 X0" "N20 G1 X5" "" "N30 G77 N10 N20" "N40 G77 N99" "N50 G77 N30" "N60 X1"
 

@@ -146,14 +146,15 @@ TEST_F(Annuler, LaPositionDuCurseurSuitChaqueChangementEtDeplacement) {
   ui::Controle& position = (*f)["Position"];
   EXPECT_EQ(position.legende, "L 1 C 1   0 / 67 108 864");
   prgm().remplacer_selection("N10 G0\r\nN20", texte::Nature::frappe);
-  EXPECT_EQ(position.legende, "L 2 C 4   11 / 67 108 864");
+  EXPECT_EQ(position.legende, "* L 2 C 4   11 / 67 108 864");
   prgm().fixer_sel_debut(4);
-  EXPECT_EQ(position.legende, "L 1 C 5   11 / 67 108 864");
+  EXPECT_EQ(position.legende, "* L 1 C 5   11 / 67 108 864");
   annuler();
+  // Changed, but back to an empty program without a file: no mark.
   EXPECT_EQ(position.legende, "L 1 C 1   0 / 67 108 864");
   prgm().fixer_texte(std::string(3456, 'X'));
   prgm().fixer_sel_debut(3456);
-  EXPECT_EQ(position.legende, "L 1 C 3457   3 456 / 67 108 864");
+  EXPECT_EQ(position.legende, "* L 1 C 3457   3 456 / 67 108 864");
 }
 
 TEST_F(Annuler, CouleursSeCocheEtSeDecoche) {

@@ -36,9 +36,17 @@ TEST(Ligne_commande, Lecture) {
       {{"--machine=QUEL_02.DAT"}, Action::demarrer, "QUEL_02.DAT", "", ""},
       {{"-mQUEL_02.DAT"}, Action::demarrer, "QUEL_02.DAT", "", ""},
       {{"-m", "A.DAT", "-m", "B.DAT"}, Action::demarrer, "B.DAT", "", ""},
-      // After "--", and "-" alone, names are files.
+      // After "--" names are files; "-" alone is refused before it: standard input stays the terminal.
       {{"--", "-m"}, Action::demarrer, "", "-m", ""},
-      {{"-"}, Action::demarrer, "", "-", ""},
+      {{"--", "-"}, Action::demarrer, "", "-", ""},
+      {{"-"}, Action::erreur, "", "", "« - » : Quelmar ne lit pas de programme sur l'entrée standard"},
+      {{"+10", "A.CN", "-"}, Action::erreur, "", "", "doit rester le terminal"},
+      {{"+10", "PIECE.CN"}, Action::demarrer, "", "PIECE.CN", ""},
+      {{"PIECE.CN", "+3,7"}, Action::demarrer, "", "PIECE.CN", ""},
+      {{"--", "+10"}, Action::demarrer, "", "+10", ""},
+      {{"+x", "PIECE.CN"}, Action::erreur, "", "", "position incomprise : « +x » (+LIGNE ou +LIGNE,COLONNE)"},
+      {{"+3,", "PIECE.CN"}, Action::erreur, "", "", "position incomprise : « +3, »"},
+      {{"+3,7,2"}, Action::erreur, "", "", "position incomprise"},
       {{"-h"}, Action::aide, "", "", ""},
       {{"--help"}, Action::aide, "", "", ""},
       {{"-V"}, Action::version, "", "", ""},
@@ -68,9 +76,43 @@ TEST(Ligne_commande, Lecture) {
   }
 }
 
+TEST(Ligne_commande, PositionDonnee) {
+  soutien::Repertoire_temporaire dir;
+  const std::string piece = dir.ecrire("PIECE.CN", "N10\r\n");
+  const std::string etrange = dir.ecrire("ETRANGE.CN:12", "N10\r\n");
+  dir.ecrire("ETRANGE.CN", "N10\r\n");
+  struct Cas {
+    std::vector<std::string> arguments;
+    std::string programme;
+    size_t ligne, colonne;
+  } cas[] = {
+      {{"+10", piece}, piece, 10, 1},
+      {{piece, "+3,7"}, piece, 3, 7},
+      {{piece + ":25"}, piece, 25, 1},
+      // Read as a line only when the file exists and the whole name does not.
+      {{etrange}, etrange, 0, 0},
+      {{dir.chemin("NOUVEAU.CN:5")}, dir.chemin("NOUVEAU.CN:5"), 0, 0},
+      {{piece + ":"}, piece + ":", 0, 0},
+      {{piece + ":x5"}, piece + ":x5", 0, 0},
+      // A position given: the name is taken as it is.
+      {{"+2", piece + ":25"}, piece + ":25", 2, 1},
+  };
+  for (const Cas& c : cas) {
+    std::string trace;
+    for (const auto& a : c.arguments) trace += "[" + a + "]";
+    SCOPED_TRACE(trace);
+    Ligne_commande l = shell::Lire_ligne_commande(c.arguments);
+    ASSERT_EQ(l.action, Action::demarrer) << l.erreur;
+    EXPECT_EQ(l.options.programme, c.programme);
+    EXPECT_EQ(l.options.ligne, c.ligne);
+    EXPECT_EQ(l.options.colonne, c.colonne);
+  }
+}
+
 TEST(Ligne_commande, AideEtVersion) {
   const std::string aide = shell::Texte_aide("/opt/q/share/quelmar");
-  for (const char* morceau : {"Usage : quelmar [-m FICHIER_MACHINE] [PROGRAMME]", "-m, --machine=FICHIER",
+  for (const char* morceau : {"Usage : quelmar [-m FICHIER_MACHINE] [+LIGNE[,COLONNE]] [PROGRAMME[:LIGNE]]",
+                              "-m, --machine=FICHIER", "+LIGNE[,COLONNE]",
                               "-h, --help", "-V, --version", "Codes de sortie",
                               "Exemples (machines, règles, polices, programmes) : /opt/q/share/quelmar\n"})
     EXPECT_NE(aide.find(morceau), std::string::npos) << morceau;
@@ -256,6 +298,26 @@ TEST_F(Ligne_demarrage, NomAccentueDeLaLigneDeCommande) {
   EXPECT_EQ(shell::Demarrer(app, etat, {"QUEL_01.DAT", "dérivé.cn"}), 0);
   EXPECT_EQ(titre3, ici + c8("/dérivé.cn"));
   EXPECT_EQ(dir.lire("dérivé.cn"), "N10 M30\r\n");
+}
+
+// +LINE,COLUMN (or FILE:LINE, read so by Lire_ligne_commande): the caret there once the
+// program is open; past the end of a line or of the program, as far as they go.
+TEST_F(Ligne_demarrage, LeProgrammeSOuvreALaLigneDonnee) {
+  dir.ecrire("PIECE.CN", "%\r\nN10 G0 X0\r\nN20 G1 X50\r\nN30 M30\r\n");
+  struct Cas {
+    size_t ligne, colonne;
+    size_t curseur;
+  } cas[] = {{3, 5, 18}, {3, 1, 14}, {2, 99, 12}, {40, 1, 35}, {1, 0, 0}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.ligne) + "," + std::to_string(c.colonne));
+    size_t curseur = 99;
+    dans_la_fenetre = [&curseur](ui::Fenetre& f) { curseur = f["Prgm_Iso"].curseur; };
+    ecran = ui::sans_ecran::Ecran_test();
+    ecran.fenetre(A_PROPOS, soutien::fermer_a_propos());
+    principale();
+    EXPECT_EQ(shell::Demarrer(app, etat, {"QUEL_01.DAT", "PIECE.CN", c.ligne, c.colonne}), 0);
+    EXPECT_EQ(curseur, c.curseur);
+  }
 }
 
 TEST_F(Ligne_demarrage, UnNomNouveauCommenceUnProgrammeQueSauvegarderCree) {

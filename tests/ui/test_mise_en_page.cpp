@@ -257,25 +257,46 @@ TEST(Mise_en_page, PlusLongueLigneSansLesFinsDeLigne) {
   for (const auto& [t, n] : cas) EXPECT_EQ(mise_de(t).plus_longue_ligne(t), n) << testing::PrintToString(t);
 }
 
-TEST(Cellules, TabulationEtControlesEnBlancsCaracteresCp850) {
-  // CP850: 0x82 e acute, 0x85 a grave, 0xFE black square.
-  const Texte t = "A\tB\x01\x82\x85\xFE";
+TEST(Cellules, TabulationsAuMultipleDe8ControlesEnMarquesCaracteresCp850) {
+  // CP850: 0x82 e acute, 0x85 a grave, 0xFE black square; 0x1A is Ctrl+Z, 0x01 Ctrl+A.
+  const Texte t = "A\tB\x01\x82\x85\xFE\x1A";
   const Rangee g{0, t.size()};
   std::wstring s;
-  ui::cellules(t, g, 0, 9, s);
-  EXPECT_EQ(s, L"A B \u00e9\u00e0\u25a0  ");
-  ui::cellules(t, g, 2, 3, s);  // from column 2, three cells
-  EXPECT_EQ(s, L"B \u00e9");
+  ui::cellules(t, g, 0, 18, s);
+  EXPECT_EQ(s, L"A       B^A\u00e9\u00e0\u25a0^Z  ");
+  ui::cellules(t, g, 6, 5, s);  // from column 6: the tab's last cells, B, the mark
+  EXPECT_EQ(s, L"  B^A");
+  ui::cellules(t, g, 10, 2, s);  // the second half of a mark
+  EXPECT_EQ(s, L"A\u00e9");
   ui::cellules(t, g, 20, 4, s);  // past the row's end: blanks only
   EXPECT_EQ(s, L"    ");
+  // Each cell knows its byte; DEL shows as ^?.
+  std::vector<size_t> octets;
+  ui::cellules(std::string_view("\t\x7F"), 6, 6, s, &octets);
+  EXPECT_EQ(s, L"  ^?  ");
+  const size_t npos = std::string_view::npos;
+  EXPECT_EQ(octets, (std::vector<size_t>{0, 0, 1, 1, npos, npos}));
+  // Columns and bytes, both ways: a tab reaches the next multiple of 8 wherever it starts.
+  const std::string_view r = "AB\tC\t\x1A";
+  EXPECT_EQ(ui::colonne_de(r, 2), 2u);
+  EXPECT_EQ(ui::colonne_de(r, 3), 8u);
+  EXPECT_EQ(ui::colonne_de(r, 5), 16u);
+  EXPECT_EQ(ui::colonne_de(r, 6), 18u);
+  EXPECT_EQ(ui::octet_de_colonne(r, 5), 2u);   // inside the tab
+  EXPECT_EQ(ui::octet_de_colonne(r, 17), 5u);  // the mark's second cell
+  EXPECT_EQ(ui::octet_de_colonne(r, 40), 6u);  // past the end
   // A row in the middle of the text shows only its own characters.
   const Texte u = "N1\r\nG0 X1\r\nM30";
   Mise_en_page m = mise_de(u);
   ui::cellules(u, m.rangee(u, 1), 0, 8, s);
   EXPECT_EQ(s, L"G0 X1   ");
-  // A tab takes one column: the character after it is at column 2.
+  // A tab reaches column 8: the character after it is there, and a click inside the tab
+  // lands on it.
   const Texte v = "A\tB";
-  EXPECT_EQ(mise_de(v).position_de(v, 0, 2), 2u);
+  EXPECT_EQ(mise_de(v).position_de(v, 0, 8), 2u);
+  EXPECT_EQ(mise_de(v).position_de(v, 0, 4), 1u);
+  // Nothing of the text changes.
+  EXPECT_EQ(v, "A\tB");
 }
 
 // Many random edits, the index kept by each one against the index built anew; CR LF pairs
@@ -363,7 +384,8 @@ TEST(Mise_en_page, IndexSuiviEgalIndexRefaitApresEditionsAuHasard) {
           Rangee x = m->rangee(tt, g);
           ASSERT_LE(x.debut, q);
           ASSERT_LE(q, x.fin);
-          ASSERT_EQ(m->position_de(tt, g, q - x.debut), q) << "position " << q;
+          const size_t colonne = ui::colonne_de(std::string_view(t).substr(x.debut, x.fin - x.debut), q - x.debut);
+          ASSERT_EQ(m->position_de(tt, g, colonne), q) << "position " << q;
         }
       }
     }

@@ -166,6 +166,26 @@ TEST(Curseur_zone, LaColonneRetenue) {
   }
 }
 
+// Up and Down keep the column on the screen: a tab reaches column 8, a control byte's mark
+// takes two cells; the caret's C still counts characters.
+TEST(Curseur_zone, LaColonneRetenueCompteLesCellules) {
+  const Suite suites_tab[] = {
+      {"\t|X\r\nABCDEFGHIJ", {Deplacement::bas}, "\tX\r\nABCDEFGH|IJ"},
+      {"ABCDEFGH|IJ\r\n\tX", {Deplacement::bas}, "ABCDEFGHIJ\r\n\t|X"},
+      {"ABC|DEFGHIJ\r\n\tX", {Deplacement::bas}, "ABCDEFGHIJ\r\n|\tX"},  // inside the tab: on it
+      {"\x1A|Z\r\nABCD", {Deplacement::bas}, "\x1AZ\r\nAB|CD"},
+  };
+  for (const Suite& s : suites_tab) {
+    ui::Controle z = zone(s.avant);
+    ui::Mise_en_page m = mise_de(z, 0);
+    ui::Curseur_zone curseur;
+    curseur.retenir_colonne(z, m);
+    for (Deplacement d : s.pas) curseur.deplacer(z, m, d, false);
+    EXPECT_EQ(marques(z), s.apres) << "from " << testing::PrintToString(s.avant);
+  }
+  EXPECT_EQ(zone("\t|X").ligne_colonne().colonne, 2u);
+}
+
 TEST(Curseur_zone, UneSaisieDonneSaColonneUneFoisRetenue) {
   ui::Controle z = zone("N10 G1|\r\nN20 G0 X5 Y0");
   ui::Mise_en_page m = mise_de(z, 0);

@@ -175,6 +175,21 @@ std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application&, Parcours parcours, 
   e->cadrage = Ajuster(e->parcours, e->parcours.tour ? Vue::xz : Vue::xy, d.largeur, d.hauteur);
   ui::Fenetre* pf = &f;
   d.sur_touche = [pf, e](const ui::Frappe& k) { touche(*pf, *e, k); };
+  // The drawing takes the whole screen but the six rows below it, the path fitted anew.
+  f.sur_redimensionnement = [pf, e] {
+    ui::Fenetre& w = *pf;
+    int dx = w.colonnes_en_plus(), dy = w.lignes_en_plus();
+    ui::Controle& dessin = w["Dessin"];
+    dessin.placer(0, 0, 17 + dy, 80 + dx);
+    w["Vue"].placer(17 + dy, 0, 1, 46);
+    w["Touches"].placer(17 + dy, 46 + dx, 1, 34);
+    w["Bloc"].placer(18 + dy, 0, 1, LARGEUR_BLOC + dx);
+    w["Touches_bloc"].placer(18 + dy, LARGEUR_BLOC + dx, 1, 80 - LARGEUR_BLOC);
+    const char* bas[] = {"Etendue", "Longueurs", "Notes", "Blocs"};
+    for (int i = 0; i < 4; ++i) w[bas[i]].placer(19 + dy + i, 0, 1, 80 + dx);
+    e->cadrage = Ajuster(e->parcours, e->cadrage.vue, dessin.largeur, dessin.hauteur);
+    redessiner(w, *e);
+  };
   redessiner(f, *e);
   return fenetre;
 }

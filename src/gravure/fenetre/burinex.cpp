@@ -245,6 +245,20 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
       f.decharger();
   };
 
+  // The text and program boxes take the screen beyond 80 x 25; the buttons keep to the right.
+  f.sur_redimensionnement = [&f] {
+    int dx = f.colonnes_en_plus(), dy = f.lignes_en_plus();
+    for (const char* nom : {"Choisir_Police", "Modifier_Taille", "Graver", "Sauver", "Quitter", "coller"}) {
+      ui::Controle& b = f[nom];
+      b.placer(b.haut, 56 + dx, b.hauteur, b.largeur);
+    }
+    f["nom_police"].placer(0, 11, 3, 45 + dx);
+    f["Liste_car"].placer(7, 16, 4, 61 + dx);
+    f["Texte_a_graver"].placer(11, 18, 1, 37 + dx);
+    f["Programme"].placer(13, 16, 9 + dy, 39 + dx);
+    f["Etiquette19"].placer(22 + dy, 0, 1, 14);
+    f["nom_fichier"].placer(22 + dy, 14, 1, 41 + dx);
+  };
   f.sur_chargement = [&f] {
     f.maximisee = true;
     for (const char* nom : {"nom_police", "Largeur_unit", "Hauteur_unit", "Intervalle_unit"})

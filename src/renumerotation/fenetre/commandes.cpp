@@ -1,4 +1,5 @@
 // The F4 command and the renumbering of the program box, as a long operation the user can stop.
+#include <algorithm>
 #include <string>
 
 #include "commun/cp850.h"
@@ -69,12 +70,22 @@ void Renumeroter_programme(ui::Application& app, const Options& options, bool se
                         ui::Boutons::oui_non) != ui::Reponse::oui)
     return;
 
-  if (r.nombre_perdues > 0)
-    app.ecran.message(commun::cp850("Problème !"), Texte_references_perdues(r.perdues, r.nombre_perdues),
-                      ui::Boutons::ok);
+  // OK goes to the first of them, once the text is replaced; Escape leaves the caret.
+  bool aller = r.nombre_perdues > 0 && !r.perdues.empty() &&
+               app.ecran.message(commun::cp850("Problème !"), Texte_references_perdues(r.perdues, r.nombre_perdues),
+                                 ui::Boutons::ok_echap) == ui::Reponse::ok;
   prgm.fixer_texte(std::move(r.texte));
   // The lines renumbered stay selected.
   if (selection) prgm.fixer_selection(r.debut_plage, r.fin_plage);
+  if (aller) {
+    // The references stay as written, on the lines they were on.
+    const Reference_perdue& p = r.perdues.front();
+    size_t l = std::min(p.ligne, prgm.texte.nombre_lignes()) - 1;
+    size_t debut = prgm.texte.debut_ligne(l), fin = prgm.texte.fin_ligne(l);
+    size_t ou = prgm.texte.substr(debut, fin - debut).find(p.ecrite);
+    prgm.fixer_sel_debut(ou == std::string::npos ? debut : debut + ou);
+    if (app.principale) app.principale->fenetre.donner_focus(prgm.nom);
+  }
 }
 
 void RenumLignes_Click(ui::Application& app) {
@@ -86,6 +97,14 @@ void RenumLignes_Click(ui::Application& app) {
       "Ctrl+Z annule cette opération.\r\n");
   // Numbers of more than five digits need 10,000 blocks, so as many lines at least.
   ui::Controle& prgm = app.Prgm_Iso();
+  // Nothing to renumber: F4 would only take the leading blanks away.
+  if (!Contient_un_bloc(prgm.texte)) {
+    app.ecran.message(titre,
+                      commun::cp850("Aucun bloc numéroté : rien à renuméroter. Shift+F4 numérote aussi les "
+                                    "lignes sans numéro."),
+                      ui::Boutons::ok);
+    return;
+  }
   if (prgm.texte.nombre_lignes() >= 10000) {
     long long dernier = -1;
     bool arrete = false;

@@ -8,7 +8,7 @@ namespace renumerotation::fenetre {
 std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdues, std::size_t nombre) {
   std::string texte =
       commun::cp850("Correspondance de blocs non trouvée. La renumérotation ne sera pas complète");
-  if (nombre <= 1) return texte;
+  if (nombre == 0) return texte;
   constexpr std::size_t MONTREES = 10, LONGUEUR = 40;
   texte += "\r\n";
   for (std::size_t i = 0; i < perdues.size() && i < MONTREES; ++i) {

@@ -27,8 +27,8 @@ inline constexpr long long NUMERO_CINQ_CHIFFRES = 99999;
 // The line a confirmation adds when the last number written passes 99999; "" otherwise.
 std::string Avertissement_cinq_chiffres(long long dernier);
 
-// The text of the box that reports references naming no block: the single message for
-// one, and for more the message above a list of them (nombre of them in all).
+// The text of the box that reports references naming no block: the message above a list
+// of them, each with its line (nombre of them in all).
 std::string Texte_references_perdues(const std::vector<Reference_perdue>& perdues, std::size_t nombre);
 
 }  // namespace renumerotation::fenetre

@@ -97,6 +97,7 @@ Reponse Ecran_test::message(std::string_view titre, std::string_view texte, Bout
   Pas p = prendre(Boite_vue::Genre::message, titre, texte);
   Reponse r = p.reponse;
   if (boutons == Boutons::ok) r = Reponse::ok;
+  else if (boutons == Boutons::ok_echap) r = r == Reponse::abandon ? r : Reponse::ok;
   else if (r == Reponse::ok)
     throw Inattendu("OK scripté pour la question \"" + commun::utf8(titre) + "\" : \"" + commun::utf8(texte) +
                     "\", qui n'a que Oui et Non");
@@ -117,6 +118,7 @@ void Ecran_test::modal(Fenetre& f) {
     vues_.push_back({Boite_vue::Genre::fenetre, f.nom, f.legende, Boutons::ok, ""});
     return;
   }
+  f.redimensionner(colonnes_, lignes_);
   Pas p = prendre(Boite_vue::Genre::fenetre, f.nom, f.legende);
   vues_.push_back({Boite_vue::Genre::fenetre, f.nom, f.legende, Boutons::ok, ""});
   if (f.sur_affichage) f.sur_affichage();
@@ -125,6 +127,12 @@ void Ecran_test::modal(Fenetre& f) {
 }
 
 void Ecran_test::executer(Fenetre& f) { modal(f); }
+
+Ecran_test& Ecran_test::fixer_taille(int colonnes, int lignes) {
+  colonnes_ = colonnes;
+  lignes_ = lignes;
+  return *this;
+}
 
 void Ecran_test::couleurs_interface(const std::array<int, 18>& valeurs) { couleurs_ = valeurs; }
 

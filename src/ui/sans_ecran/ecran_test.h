@@ -37,7 +37,8 @@ class Ecran_test : public Ecran {
  public:
   // Script. An empty title accepts any title.
   // The next message box: OK answers an OK box, Oui, Non or abandon (Escape) a Yes/No box.
-  // Escape on an OK box is OK; OK scripted for a Yes/No box is a mistake of the script.
+  // Escape on an OK box is OK (abandon on an ok_echap box); OK scripted for a Yes/No box is a
+  // mistake of the script.
   Ecran_test& repondre(std::string titre, Reponse r);
   Ecran_test& saisir(std::string titre, std::string reponse);    // the next input box ("" = Annuler)
   // The next window shown modally, named f.nom: the user's actions, run once it is loaded.
@@ -57,6 +58,8 @@ class Ecran_test : public Ecran {
   // A description of what remains of the script, for failure messages.
   std::string reste() const;
   const std::array<int, 18>& couleurs() const { return couleurs_; }
+  // The screen's size that the windows shown from now on get, as a terminal would give it.
+  Ecran_test& fixer_taille(int colonnes, int lignes);
   int sonneries() const { return sonneries_; }
   // Windows run by modal() that were still loaded when their script ended.
   const std::vector<std::string>& laissees_ouvertes() const { return laissees_; }
@@ -87,6 +90,7 @@ class Ecran_test : public Ecran {
   std::vector<Travail_vu> travaux_;
   std::array<int, 18> couleurs_{};
   int sonneries_ = 0;
+  int colonnes_ = COLONNES_MIN, lignes_ = LIGNES_MIN;
 };
 
 }  // namespace ui::sans_ecran

@@ -77,7 +77,7 @@ Boite::Boite(FWidget* parent, Contexte& ctx, std::string_view titre, std::string
 
   std::vector<std::string> noms;
   if (saisie) noms = {"OK", "Annuler"};
-  else if (boutons == Boutons::ok) noms = {"OK"};
+  else if (boutons != Boutons::oui_non) noms = {"OK"};
   else noms = {"&Oui", "&Non"};
   modele.nom = "Boite";
   std::vector<Controle*> controles;

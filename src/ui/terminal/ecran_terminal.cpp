@@ -142,6 +142,7 @@ Reponse Ecran_terminal::message(std::string_view titre, std::string_view texte, 
   // Once the box is gone: its end leaves no window active.
   terminal::reprendre_fenetre(*ctx_);
   if (boutons == Boutons::ok) return Reponse::ok;
+  if (boutons == Boutons::ok_echap) return r == 0 ? Reponse::ok : Reponse::abandon;
   // Escape, Ctrl+F4 or the close box answer neither Oui nor Non.
   return r == 0 ? Reponse::oui : r == 1 ? Reponse::non : Reponse::abandon;
 }

@@ -333,6 +333,8 @@ void Fenetre_vue::placer() {
   size_t tw = getDesktopWidth(), th = getDesktopHeight();
   FPoint p;
   FSize s;
+  // The layout follows the terminal's size; below 80 x 25 it stays at 80 x 25, under the notice.
+  f_.redimensionner(static_cast<int>(tw), static_cast<int>(th));
   if (f_.maximisee) {
     if (hasBorder()) setBorder(false);
     // Below the menu bar, the whole screen: the client area is 80 columns wide.
@@ -344,7 +346,8 @@ void Fenetre_vue::placer() {
     // The toolkit's title bar is a row of its own above the border.
     size_t w = static_cast<size_t>(std::max(f_.largeur, 10));
     size_t h = static_cast<size_t>(std::max(f_.hauteur + 1, 4));
-    int x = f_.gauche + 1, y = std::max(1, f_.haut);
+    // Designed on an 80 x 25 screen: on a larger one, where it was on 80 x 25 in its middle.
+    int x = f_.gauche + 1 + f_.colonnes_en_plus() / 2, y = std::max(1, f_.haut) + f_.lignes_en_plus() / 2;
     if (f_.centree) {
       FPoint m = au_milieu({tw, th}, {w, h});
       x = m.getX();

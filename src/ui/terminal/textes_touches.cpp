@@ -97,6 +97,7 @@ Touche touche_de(FKey k) {
     case FKey::Ctrl_y: return Touche::ctrl_y;
     case FKey::Ctrl_g: return Touche::ctrl_g;
     case FKey::Ctrl_h: return Touche::ctrl_h;
+    case FKey::Ctrl_t: return Touche::ctrl_t;
     case FKey::F13:
     case FKey::F15: return Touche::maj_f3;
     case FKey::F14:
@@ -131,6 +132,7 @@ FKey fkey_de(Touche t) {
     case Touche::ctrl_y: return FKey::Ctrl_y;
     case Touche::ctrl_g: return FKey::Ctrl_g;
     case Touche::ctrl_h: return FKey::Ctrl_h;
+    case Touche::ctrl_t: return FKey::Ctrl_t;
     case Touche::maj_f3: return FKey::F15;
     case Touche::maj_f4: return FKey::F16;
     case Touche::maj_f8: return FKey::F20;

@@ -171,7 +171,8 @@ void Zone_texte_vue::montrer_curseur() {
   if (c_.ancre > t.size()) c_.ancre = t.size();
   const Curseur_zone::Place& place = curseur_.place(c_, mise_);
   size_t r = place.rangee;
-  size_t col = c_.curseur - place.debut;
+  // The caret's column on the screen: tabs and marks before it take more than one cell.
+  size_t col = colonne_de(t.vue(place.debut, c_.curseur - place.debut, tampon_), c_.curseur - place.debut);
   // Scroll only when the caret moved: the user may have scrolled it out of view.
   if (c_.curseur != curseur_vu_ || c_.ancre != ancre_vu_) {
     if (r < yoffset_) yoffset_ = r;
@@ -408,36 +409,52 @@ void Zone_texte_vue::dessiner_texte() {
       g = mise_.rangee(t, r);
       contenu = t.vue(g.debut, g.fin - g.debut, tampon_);
     }
-    cellules(contenu, xoffset_, w, ligne_);
-    // Cells k show positions g.debut + xoffset + k; the selection is shown in reverse,
-    // with the line end it covers as one more cell.
-    size_t p0 = g.debut + xoffset_;
+    cellules(contenu, xoffset_, w, ligne_, &octets_);
+    // Cell k shows byte octets_[k] of the row; the selection is shown in reverse, with the
+    // line end it covers as the cell after the row's last.
     size_t fin_sel = std::min(sb, g.fin + ((sb > g.fin && g.fin < t.size()) ? 1 : 0));
-    size_t k0 = sa > p0 ? sa - p0 : 0, k1 = fin_sel > p0 ? fin_sel - p0 : 0;
-    k0 = std::min(k0, w);
-    k1 = std::min(std::max(k1, k0), w);
-    if (sa == sb) k0 = k1 = w;
-    // The ink of each cell: the word's colour, or the box's own.
+    size_t colonne_fin = colonne_de(contenu, contenu.size());
+    choisis_.assign(w, false);
+    if (sa != sb)
+      for (size_t k = 0; k < w; ++k) {
+        size_t p = octets_[k] != std::string_view::npos ? g.debut + octets_[k]
+                   : xoffset_ + k == colonne_fin     ? g.fin
+                                                     : std::string_view::npos;
+        choisis_[k] = p != std::string_view::npos && p >= sa && p < fin_sel;
+      }
+    // The ink of each cell: the word's colour, or the box's own; a control byte's mark in
+    // the ink of what is disabled.
     encres_.assign(w, encre);
     if (c_.colorer) {
       colorer_rangee(contenu, segments_);
       for (const Segment_iso& s : segments_) {
-        if (s.classe == Classe_iso::texte || s.fin <= xoffset_) continue;
-        size_t a = s.debut > xoffset_ ? s.debut - xoffset_ : 0;
-        size_t b = std::min(s.fin - xoffset_, w);
+        if (s.classe == Classe_iso::texte) continue;
         FColor e = couleur(couleur_iso(s.classe, c_.encre));
-        for (size_t k = a; k < b; ++k) encres_[k] = e;
+        for (size_t k = 0; k < w; ++k)
+          if (octets_[k] >= s.debut && octets_[k] < s.fin) encres_[k] = e;
       }
     }
+    marques_.assign(w, false);
+    for (size_t k = 0; k < w; ++k)
+      if (octets_[k] != std::string_view::npos && contenu[octets_[k]] != '\t' &&
+          octet_de_controle(static_cast<unsigned char>(contenu[octets_[k]])))
+        marques_[k] = true;
+    const Apparence_inactive inactive = apparence_inactive(encre, fond);
     // Runs of cells drawn alike; the selection keeps the box's colours, reversed.
     for (size_t k = 0; k < w;) {
-      bool choisi = k >= k0 && k < k1;
+      bool choisi = choisis_[k], marque = marques_[k] && !choisi;
       size_t fin = k + 1;
-      while (fin < w && (fin >= k0 && fin < k1) == choisi && (choisi || encres_[fin] == encres_[k])) ++fin;
-      setColor(choisi ? encre : encres_[k], fond);
+      while (fin < w && choisis_[fin] == choisi && (marques_[fin] && !choisis_[fin]) == marque &&
+             (choisi || encres_[fin] == encres_[k]))
+        ++fin;
+      setColor(choisi ? encre : marque ? inactive.encre : encres_[k], fond);
       if (choisi) setReverse(true);
+      if (marque && inactive.pale) setDim(true);
+      if (marque && inactive.gras) setBold(true);
       print(ligne_.substr(k, fin - k));
       if (choisi) setReverse(false);
+      if (marque && inactive.pale) setDim(false);
+      if (marque && inactive.gras) setBold(false);
       k = fin;
     }
   }

@@ -75,6 +75,8 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   std::wstring ligne_;
   std::string tampon_;                           // a row that lies across two blocks
   std::vector<finalcut::FColor> encres_;         // the ink of each cell of the row being drawn
+  std::vector<size_t> octets_;                   // the byte of the row each cell shows
+  std::vector<bool> choisis_, marques_;          // the cells selected, the marks of control bytes
   std::vector<Segment_iso> segments_;   // its words, when the box colours them
 };
 

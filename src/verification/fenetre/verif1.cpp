@@ -20,6 +20,14 @@ void erreur(ui::Application& app, const std::string& texte) {
   app.ecran.message("Erreur", texte, ui::Boutons::ok);
 }
 
+// The report box takes the screen beyond 80 x 25; Sortir keeps to the right edge.
+void Disposer(ui::Fenetre& f) {
+  int dx = f.colonnes_en_plus(), dy = f.lignes_en_plus();
+  f["Action"].placer(5, 0, 1, 77 + dx);
+  f["Sortir"].placer(2, 67 + dx, 3, 10);
+  f["Texte_erreur"].placer(6, 0, 17 + dy, 78 + dx);
+}
+
 // The window's own state: the machine and program it verifies, the kept report it shows and
 // whether the box holds it.
 struct Etat {
@@ -216,6 +224,7 @@ std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app, const std::strin
   ui::Application* pa = &app;
   auto e = std::make_shared<Etat>(Etat{app, f, Fichier_machine, programme, garde});
   f.sur_chargement = [e] { Form_Load(*e); };
+  f.sur_redimensionnement = [pf] { Disposer(*pf); };
   f["Lancer"].sur_clic = [e] { Lancer_Click(*e); };
   f["Montrer_regles"].sur_clic = [e] { Montrer_regles_Click(*e); };
   f["Imprimer"].sur_clic = [pa, pf] { Imprimer_Click(*pa, *pf); };

@@ -15,12 +15,12 @@ using ui::Reponse;
 
 namespace {
 
-// The box that lists them: the single message for one, a list under it for more.
+// The box that lists them, with their lines, one of them too.
 TEST(Renumerotation, TexteDesReferencesPerdues) {
   const std::string message = c8("Correspondance de blocs non trouvée. La renumérotation ne sera pas complète");
   using renumerotation::Reference_perdue;
   using soutien::Texte_references_perdues;
-  EXPECT_EQ(Texte_references_perdues({{3, "N99"}}), message);
+  EXPECT_EQ(Texte_references_perdues({{3, "N99"}}), message + "\r\n\r\nLigne 3 : N99");
   EXPECT_EQ(Texte_references_perdues({{3, "N99"}, {12, "GOTO 7"}}),
             message + "\r\n\r\nLigne 3 : N99\r\nLigne 12 : GOTO 7");
   std::vector<Reference_perdue> onze;
@@ -94,7 +94,7 @@ TEST_F(Commande, NonLaisseLeTexteIntact) {
   EXPECT_EQ(ecran.messages().size(), 1u);  // no box about N99
 }
 
-TEST_F(Commande, UneReferencePerdueLeMessageSeul) {
+TEST_F(Commande, UneReferencePerdueSaLigneEtOKYAmeneLeCurseur) {
   programme("N5 G0\r\nN6 G77 N5 N98");
   ecran.repondre(txt.titre, Reponse::oui).repondre(txt.probleme, Reponse::ok);
   renumerotation::fenetre::RenumLignes_Click(app);
@@ -103,8 +103,22 @@ TEST_F(Commande, UneReferencePerdueLeMessageSeul) {
   auto m = ecran.messages();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[1].titre, txt.probleme);
-  EXPECT_EQ(m[1].texte, txt.non_trouvee);
-  EXPECT_EQ(m[1].boutons, ui::Boutons::ok);
+  EXPECT_EQ(m[1].texte, txt.non_trouvee + "\r\n\r\nLigne 2 : N98");
+  EXPECT_EQ(m[1].boutons, ui::Boutons::ok_echap);
+  const ui::Controle& p = quelmarf["Prgm_Iso"];
+  EXPECT_EQ(p.curseur, texte().find("N98"));
+  EXPECT_EQ(p.sel_longueur(), 0u);
+  EXPECT_EQ(quelmarf.focus, "Prgm_Iso");
+}
+
+TEST_F(Commande, EchapSurLesReferencesPerduesLaisseLeCurseur) {
+  programme("N5 G0\r\nN6 G77 N5 N98\r\n(VOIR N97)");
+  ecran.repondre(txt.titre, Reponse::oui).repondre(txt.probleme, Reponse::abandon);
+  renumerotation::fenetre::RenumLignes_Click(app);
+  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
+  // Replaced all the same; the caret where a new text puts it.
+  EXPECT_EQ(texte(), "N10 G0\r\nN20 G77 N10 N98\r\n(VOIR N97)");
+  EXPECT_EQ(quelmarf["Prgm_Iso"].curseur, 0u);
 }
 
 // Every reference naming no block, in one box that lists them, then the text replaced.
@@ -119,15 +133,30 @@ TEST_F(Commande, UneSeuleBoitePourPlusieursReferencesPerdues) {
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[1].titre, txt.probleme);
   EXPECT_EQ(m[1].texte, txt.non_trouvee + "\r\n\r\nLigne 2 : N98\r\nLigne 3 : N97\r\nLigne 4 : GOTO 96");
-  EXPECT_EQ(m[1].boutons, ui::Boutons::ok);
+  EXPECT_EQ(m[1].boutons, ui::Boutons::ok_echap);
 }
 
-TEST_F(Commande, ProgrammeVide) {
-  ecran.repondre(txt.titre, Reponse::oui);
-  renumerotation::fenetre::RenumLignes_Click(app);
-  ASSERT_TRUE(ecran.script_epuise()) << ecran.reste();
-  EXPECT_EQ(texte(), "");
-  EXPECT_EQ(ecran.messages().size(), 1u);
+// Without a block, F4 says so at once, asks nothing, and changes nothing: not even the
+// leading blanks and tabs of a subroutine's lines.
+TEST_F(Commande, SansBlocNumeroteRienNeChange) {
+  const std::string aucun = c8("Aucun bloc numéroté : rien à renuméroter. Shift+F4 numérote aussi les lignes sans numéro.");
+  for (const char* avant : {"", "o100 sub\r\n\tG1 X10\r\n    G0 Z5\r\no100 endsub\r\n", "\r\n  \r\n(N10 EN COMMENTAIRE)"}) {
+    SCOPED_TRACE(avant);
+    ui::sans_ecran::Ecran_test e;
+    ui::Application a{e};
+    ui::Fenetre q;
+    q.nom = "Quelmarf";
+    q.ajouter(ui::Genre::zone_texte, "Prgm_Iso", 0, 42, 22, 37, 1, 15).texte = avant;
+    soutien::brancher_principale(a, q);
+    e.repondre(txt.titre, Reponse::ok);
+    renumerotation::fenetre::RenumLignes_Click(a);
+    ASSERT_TRUE(e.script_epuise()) << e.reste();
+    EXPECT_EQ(q["Prgm_Iso"].texte, avant);
+    auto m = e.messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].texte, aucun);
+    EXPECT_EQ(m[0].boutons, ui::Boutons::ok);
+  }
 }
 
 // Longer numbers can make the text outgrow its box: refused whole, with one clear box,
