@@ -82,9 +82,9 @@ void Application_terminal::processExternalUserEvent() {
 }
 
 void Application_terminal::attendre() {
-  // What the key, the click or the action changed goes out now, past the toolkit's flush
-  // gate (up to 200 ms): a burst read at once still makes one write.
-  forceTerminalUpdate();
+  // What the key, the click or the action changed goes out now: a burst read at once still
+  // makes one write.
+  dessiner_maintenant();
   if (occupe && occupe()) return;
   auto& clavier = finalcut::FKeyboard::getInstance();
   auto& souris = finalcut::FMouseControl::getInstance();

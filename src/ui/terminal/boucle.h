@@ -31,6 +31,9 @@ class Application_terminal : public finalcut::FApplication {
   // The write end of the wake-up descriptor: one byte written there, from any thread or a
   // signal handler, ends the sleep.
   int descripteur_reveil() const { return reveil_[1]; }
+  // The windows composed into the terminal and written out now, past the toolkit's flush
+  // gate (an adaptive wait of 16 to 200 ms since its last write).
+  void dessiner_maintenant() const { forceTerminalUpdate(); }
 
  protected:
   void processExternalUserEvent() override;
