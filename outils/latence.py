@@ -49,7 +49,7 @@ class Client:
         subprocess.run(self.base + ["new-session", "-d", "-s", "l", "-x", str(LARGEUR), "-y", str(HAUTEUR),
                                     "-c", dossier, "sleep 100000"], check=True)
         self.p = subprocess.Popen(self.base + ["-C", "attach", "-t", "l"], stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE, bufsize=0)
+                                  stdout=subprocess.PIPE)
         self.cond = threading.Condition()
         self.sorties = collections.defaultdict(list)  # pane -> times of its %output
         self.reponses = collections.deque()
@@ -63,6 +63,8 @@ class Client:
         self.commande("refresh-client -C %dx%d" % (LARGEUR, HAUTEUR))
 
     def _lire(self):
+        # Buffered: a pipe's read returns what is there, and a line is seen as soon as whole
+        # (read byte by byte, a full screen's %output would take milliseconds).
         for ligne in self.p.stdout:
             t = time.monotonic()
             with self.cond:
@@ -82,6 +84,7 @@ class Client:
     def commande(self, texte):
         with self.cond:
             self.p.stdin.write(texte.encode() + b"\n")
+            self.p.stdin.flush()
             while not self.reponses:
                 if not self.cond.wait(DELAI):
                     raise Echec("tmux ne répond pas à : " + texte)
