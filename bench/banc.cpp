@@ -58,10 +58,8 @@ struct Banc_zone_texte::Etat {
     vue->montrer();
     mettre_a_jour();
   }
-  void mettre_a_jour() {
-    vue->updateTerminal();
-    vue->flush();
-  }
+  // As the loop does after each event: the windows composed and written to the terminal.
+  void mettre_a_jour() { ecran->contexte().app->dessiner_maintenant(); }
   void envoyer(finalcut::FKey k) {
     finalcut::FWidget* w = finalcut::FWidget::getFocusWidget();
     if (!w) return;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Set-up of Quelmar on a Debian machine: installs what is missing, builds, then
 #   lancer  starts the editor on the bundled examples (exemples/ as the current directory);
-#   tester  runs every test, then the unit tests again under AddressSanitizer and UBSan,
-#           then builds the Debian package and checks it;
+#   tester  runs every test, the benchmarks briefly (their table printed, no time checked),
+#           then the unit tests again under AddressSanitizer and UBSan, then builds the
+#           Debian package and checks it;
 #   paquet  builds the Debian package (build-paquet/quelmar_VERSION_ARCH.deb).
 # The build's parallelism is CMAKE_BUILD_PARALLEL_LEVEL (default: every core).
 set -Eeuo pipefail
@@ -26,8 +27,9 @@ trap 'echec_etape $? "$BASH_COMMAND" "$LINENO"' ERR
 paquets=(cmake g++ make pkg-config libfinal-dev libgpm-dev libgtest-dev libbenchmark-dev tmux)
 paquets_paquet=(dpkg-dev file lintian groff-base man-db)
 case "$action" in
-  # The font tools' test runs the Hershey converter on the Debian Hershey data.
-  tester) paquets+=(clang libclang-rt-14-dev python3 hershey-fonts-data "${paquets_paquet[@]}") ;;
+  # The font tools' test runs the Hershey converter on the Debian Hershey data; the latency
+  # harness's test measures nano beside Quelmar.
+  tester) paquets+=(clang libclang-rt-14-dev python3 hershey-fonts-data nano "${paquets_paquet[@]}") ;;
   paquet) paquets+=("${paquets_paquet[@]}") ;;
   lancer) ;;
   *)
@@ -114,6 +116,9 @@ case "$action" in
     # Any warning of the code fails the build (the tests' builds only).
     construire "$racine/build" -DQUELMAR_TESTS=ON -DQUELMAR_BENCH=ON -DQUELMAR_WERROR=ON
     tester "$racine/build"
+    # A slip in speed is seen at every run; timings on a shared machine assert nothing.
+    etape "Bancs d'essai (brefs, sans seuil)"
+    "$racine/build/quelmar_bench" --benchmark_min_time=0.01
     # The unit tests once more under the sanitizers; any report fails the run.
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     construire "$racine/build-sanitizers" -DQUELMAR_TESTS=ON -DQUELMAR_TERMINAL=OFF \

@@ -6,6 +6,7 @@
 #include "commun/fichiers.h"
 #include "shell/comparer.h"
 #include "shell/ligne_commande.h"
+#include "shell/prelecture.h"
 #include "shell/quelmarf.h"
 #include "ui/terminal/ecran_terminal.h"
 
@@ -42,11 +43,13 @@ int main(int argc, char** argv) {
 
   int statut;
   {
+    // The files given are read while the toolkit waits for the terminal's answerback.
+    shell::Prelecture prelecture(ligne.options);
     ui::terminal::Ecran_terminal ecran;
     if (!ecran.ouvrir()) return 2;
     ui::Application app(ecran);
     shell::Etat etat;
-    statut = shell::Demarrer(app, etat, ligne.options);
+    statut = shell::Demarrer(app, etat, ligne.options, &prelecture);
   }
   // The terminal is given back by now: a first start where no machine is says where the
   // bundled ones are.

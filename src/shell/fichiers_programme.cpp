@@ -141,15 +141,23 @@ void Ouvrir_Click(ui::Application& app, Etat& etat) {
 }
 
 bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom) {
+  return Ouvrir_fichier(app, etat, nom, nullptr);
+}
+
+bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom, texte::Texte* deja_lu) {
   // Read straight into the blocks of the new text; a long read shows its progress, and a
   // stopped one changes nothing.
   texte::Texte contenu;
   commun::Echec e;
-  bool fini = app.ecran.travail_long(cp850("Ouverture du programme"), [&](commun::Avancement& a) {
-    texte::Constructeur_texte lu;
-    e = commun::lire_fichier(nom, ui::LONGUEUR_MAX_TEXTE, [&lu](std::string_view m) { lu.ajouter(m); }, a);
-    if (e.ok()) contenu = lu.finir();
-  });
+  bool fini = true;
+  if (deja_lu)
+    contenu = std::move(*deja_lu);
+  else
+    fini = app.ecran.travail_long(cp850("Ouverture du programme"), [&](commun::Avancement& a) {
+      texte::Constructeur_texte lu;
+      e = commun::lire_fichier(nom, ui::LONGUEUR_MAX_TEXTE, [&lu](std::string_view m) { lu.ajouter(m); }, a);
+      if (e.ok()) contenu = lu.finir();
+    });
   if (!fini || e.code == ECANCELED) return false;
   if (!e.ok()) {
     std::string texte;

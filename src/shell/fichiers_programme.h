@@ -12,6 +12,8 @@ void Ouvrir_Click(ui::Application& app, Etat& etat);
 // Open once the file is chosen: reads the file of that full name into the program, with
 // Open's checks and messages; false (after its message) when it could not be read.
 bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom);
+// The same with the file's text already read (at start-up, meanwhile).
+bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom, texte::Texte* lu);
 void Sauvegarder_Click(ui::Application& app, Etat& etat);
 // Save as, also run as a procedure by New, Open and Save; true when the file was written.
 bool Sauvegarder_sous(ui::Application& app, Etat& etat);

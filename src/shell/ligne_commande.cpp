@@ -12,6 +12,7 @@
 #include "shell/comparer.h"
 #include "shell/fichiers_programme.h"
 #include "shell/machine.h"
+#include "shell/prelecture.h"
 #include "shell/quelmarf.h"
 
 // QUELMAR_DONNEES_RELATIVES (from the binary's directory) and QUELMAR_DONNEES_INSTALLEES
@@ -227,30 +228,52 @@ std::string Chemin_executable() {
   return std::string(chemin, static_cast<size_t>(n));
 }
 
-bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string& donne) {
+std::string Fichier_machine_donne(const std::string& donne) {
   const std::string chemin = commun::nom_affiche(donne);
   std::string dir, nom;
   commun::separer_chemin(chemin, dir, nom);
-  std::string fichier = chemin;
   if (!nom.empty()) {
     std::string trouve = commun::trouver_sans_casse(dir, nom);
-    if (!trouve.empty()) fichier = chemin.substr(0, chemin.size() - nom.size()) + trouve;
+    if (!trouve.empty()) return chemin.substr(0, chemin.size() - nom.size()) + trouve;
   }
-  std::string machine;
-  if (!catalogue::Lire_nom_machine(fichier, machine)) return false;
+  return chemin;
+}
+
+std::string Programme_donne(const std::string& chemin) {
+  const std::string complet = absolu_affiche(chemin);
+  std::string dir, nom;
+  commun::separer_chemin(complet, dir, nom);
+  std::string trouve = nom.empty() ? "" : commun::trouver_sans_casse(dir, nom);
+  return trouve.empty() ? complet : commun::nom_complet(dir, trouve);
+}
+
+bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string& donne, Prelecture* prelecture) {
+  const std::string fichier = Fichier_machine_donne(donne);
+  std::string machine, premiere;
+  if (prelecture && prelecture->premiere_ligne_machine(fichier, premiere)) {
+    if (premiere.empty()) return false;
+    machine = premiere.substr(1);
+  } else if (!catalogue::Lire_nom_machine(fichier, machine)) {
+    return false;
+  }
   etat.Fichier_machine = fichier;
   if (app.principale) app.principale->fenetre.fixer_legende(catalogue::Legende_machine(machine));
   Lire_reglages_machine(app, etat);
   return true;
 }
 
-void Ouvrir_programme_donne(ui::Application& app, Etat& etat, const std::string& chemin) {
+void Ouvrir_programme_donne(ui::Application& app, Etat& etat, const std::string& chemin, Prelecture* prelecture) {
   const std::string complet = absolu_affiche(chemin);
   std::string dir, nom;
   commun::separer_chemin(complet, dir, nom);
   std::string trouve = nom.empty() ? "" : commun::trouver_sans_casse(dir, nom);
   if (!trouve.empty()) {
-    Ouvrir_fichier(app, etat, commun::nom_complet(dir, trouve));
+    const std::string fichier = commun::nom_complet(dir, trouve);
+    texte::Texte lu;
+    if (prelecture && prelecture->programme(fichier, lu))
+      Ouvrir_fichier(app, etat, fichier, &lu);
+    else
+      Ouvrir_fichier(app, etat, fichier);
     return;
   }
   // Something that is no plain file (a directory...) gets Open's own message.

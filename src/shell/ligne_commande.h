@@ -8,6 +8,8 @@
 
 namespace shell {
 
+class Prelecture;
+
 // What a start-up does beyond the usual one: with both empty, nothing changes. Both are
 // paths as the command line gives them, names on disk.
 struct Options_demarrage {
@@ -53,11 +55,17 @@ std::string Chemin_executable();
 // as the machine window finds it, then taken as the window's choice takes it (Fichier_machine
 // and the main caption). False when the file cannot be read or is no machine file (empty,
 // or its first line empty): the start-up then fails.
-bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string& chemin);
+// What was read ahead at start-up is taken when the file has not changed since.
+bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string& chemin,
+                            Prelecture* prelecture = nullptr);
 
 // The program given on the command line, opened as Open opens a file (the same checks
 // and messages), found ignoring case in its directory. A name that does not exist starts
 // an empty program under that full name, so that Save creates the file.
-void Ouvrir_programme_donne(ui::Application& app, Etat& etat, const std::string& chemin);
+void Ouvrir_programme_donne(ui::Application& app, Etat& etat, const std::string& chemin,
+                            Prelecture* prelecture = nullptr);
+// The files these two take for what the command line gives, found as they find them.
+std::string Fichier_machine_donne(const std::string& chemin);
+std::string Programme_donne(const std::string& chemin);
 
 }  // namespace shell

@@ -268,7 +268,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   return fenetre;
 }
 
-int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options) {
+int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options, Prelecture* prelecture) {
   if (!dialogues::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
   Installer_urgence(app, etat);
@@ -280,15 +280,15 @@ int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options)
   dialogues::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app, etat);
   // A machine given on the command line stands for the machine window's choice.
-  if (!options.machine.empty() && !Prendre_machine_donnee(app, etat, options.machine)) {
+  if (!options.machine.empty() && !Prendre_machine_donnee(app, etat, options.machine, prelecture)) {
     Erreur_chargement(app);
     app.principale.reset();
     return 1;
   }
   // The program given is opened as Open would open it, once the main window stands.
   if (!options.programme.empty())
-    f->sur_affichage = [&app, &etat, &options] {
-      Ouvrir_programme_donne(app, etat, options.programme);
+    f->sur_affichage = [&app, &etat, &options, prelecture] {
+      Ouvrir_programme_donne(app, etat, options.programme, prelecture);
       if (options.ligne > 0) Aller_a(app.Prgm_Iso(), options.ligne, options.colonne);
     };
   bool demarre = ui::charger(*f);

@@ -18,6 +18,8 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat);
 // The options may name the machine (no machine window then) and a program opened once the
 // main window is loaded. Returns the exit status: 0 after Quit or the window's close,
 // 1 after a failed start.
-int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options = {});
+// prelecture: what was read ahead of the files the options name, or nullptr.
+int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options = {},
+             Prelecture* prelecture = nullptr);
 
 }  // namespace shell

@@ -1,5 +1,7 @@
 #include "shell/urgence.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -15,8 +17,17 @@ namespace shell {
 namespace {
 
 volatile std::sig_atomic_t signal_recu = 0;
+volatile std::sig_atomic_t reveil = -1;  // the view's loop, woken to act at once
 
-extern "C" void noter_signal(int s) { signal_recu = s; }
+extern "C" void noter_signal(int s) {
+  signal_recu = s;
+  if (reveil >= 0) {
+    const int e = errno;
+    const char c = 0;
+    [[maybe_unused]] ssize_t n = ::write(reveil, &c, 1);
+    errno = e;
+  }
+}
 
 // Where an emergency file may go, in order, with its permissions.
 struct Lieu {
@@ -75,6 +86,7 @@ std::string Sauvegarde_urgence(ui::Application& app, const Etat& etat, std::stri
 }
 
 void Installer_urgence(ui::Application& app, const Etat& etat) {
+  reveil = app.ecran.descripteur_reveil;
   struct sigaction sa{};
   sa.sa_handler = noter_signal;
   sigemptyset(&sa.sa_mask);

@@ -8,7 +8,7 @@
 
 namespace shell {
 
-// The signal handlers only set a flag; app.ecran.veille acts on it from the event loop.
+// The signal handlers only set a flag and wake the event loop, where app.ecran.veille acts on it.
 void Installer_urgence(ui::Application& app, const Etat& etat);
 
 // Writes the program when it has unsaved changes to a new file: beside the current file

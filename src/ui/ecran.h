@@ -44,8 +44,11 @@ class Ecran {
   // the line (when not empty) goes to standard error, and the process exits.
   virtual void arreter(int statut, const std::string& ligne);
 
-  // Run by the view's event loops about ten times a second (never by the headless twin).
+  // Run by the view's event loops between two events (never by the headless twin).
   std::function<void()> veille;
+  // A byte written there by a signal handler wakes the view's loop, which then runs veille
+  // at once; -1 where there is no loop to wake.
+  int descripteur_reveil = -1;
   // The program's clipboard, for the Ctrl+C, Ctrl+X and Ctrl+V of the text boxes that no
   // menu shortcut takes (the dialogs' fields): set by the Application.
   std::string* presse_papiers = nullptr;

@@ -1,39 +1,136 @@
 #include "ui/terminal/boucle.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 
 namespace ui::terminal {
 
 using finalcut::FWidget;
 
-void Application_terminal::processExternalUserEvent() {
-  if (entre_evenements) entre_evenements();
+namespace {
+
+// The toolkit's own clock, which its timers and its keys are stamped by.
+using horloge = std::chrono::system_clock;
+
+// The toolkit runs the body of its loop (the terminal read, the timers, the drawing) once
+// 5 ms have passed since the last one.
+constexpr auto PAS_DU_CORPS = std::chrono::microseconds(5000);
+// A resize signal that came just before the sleep is seen after this at the latest.
+constexpr int ATTENTE_MAX_MS = 1000;
+
+template <typename T>
+horloge::time_point depuis_toolkit(const T& t) {
+  return std::chrono::time_point_cast<horloge::duration>(t);
 }
 
-// A terminal that has gone (its window closed) is a hang-up, even when the signal went to
-// another process: without this the toolkit would read an endless end of file.
-static void surveiller_terminal() {
-  static bool signale = false;
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  if (!signale && ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-    signale = true;
-    std::raise(SIGHUP);
+// Sleeps until the deadline or a byte on one of the descriptors; the revents are returned.
+int dormir(pollfd* fds, nfds_t n, horloge::time_point jusqua) {
+  auto reste = jusqua - horloge::now();
+  if (reste < horloge::duration::zero()) reste = horloge::duration::zero();
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(reste).count();
+  timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  return ::ppoll(fds, n, &ts, nullptr);
+}
+
+}  // namespace
+
+// Told by a timer of no interval, which the toolkit runs at the end of every body: when the
+// next body is due, and when its timers are.
+struct Application_terminal::Horloge : finalcut::FObject {
+  horloge::time_point dernier_corps{};
+  int id = 0;
+  Horloge() : finalcut::FObject(nullptr) { id = addTimer(0); }
+  void onTimer(finalcut::FTimerEvent*) override { dernier_corps = horloge::now(); }
+  // The earliest of the other timers, or max().
+  horloge::time_point prochain_minuteur() const {
+    horloge::time_point t = horloge::time_point::max();
+    if (const auto* liste = getTimerList())
+      for (const auto& m : *liste)
+        if (m.id != 0 && m.object && m.object != this) t = std::min(t, depuis_toolkit(m.timeout));
+    return t;
   }
+};
+
+void reveiller_boucle(int descripteur) {
+  if (descripteur < 0) return;
+  const int e = errno;
+  const char c = 0;
+  // A full pipe already wakes the loop.
+  [[maybe_unused]] ssize_t n = ::write(descripteur, &c, 1);
+  errno = e;
+}
+
+Application_terminal::Application_terminal(int& argc, char* argv[]) : finalcut::FApplication(argc, argv) {
+  if (::pipe2(reveil_, O_CLOEXEC | O_NONBLOCK) != 0) reveil_[0] = reveil_[1] = -1;
+  horloge_ = std::make_unique<Horloge>();
+}
+
+Application_terminal::~Application_terminal() {
+  horloge_.reset();
+  for (int fd : reveil_)
+    if (fd >= 0) ::close(fd);
+}
+
+void Application_terminal::processExternalUserEvent() {
+  if (entre_evenements) entre_evenements();
+  if (!isQuit()) attendre();
+}
+
+void Application_terminal::attendre() {
+  // What the key, the click or the action changed goes out now: a burst read at once still
+  // makes one write.
+  dessiner_maintenant();
+  if (occupe && occupe()) return;
+  auto& clavier = finalcut::FKeyboard::getInstance();
+  auto& souris = finalcut::FMouseControl::getInstance();
+  pollfd fds[2] = {{reveil_[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+  auto vider_reveil = [&] {
+    char tampon[64];
+    while (::read(reveil_[0], tampon, sizeof tampon) > 0) {
+    }
+  };
+  // Until the next body nothing that it reads can be handled: only a wake-up counts.
+  const auto corps = horloge_->dernier_corps + PAS_DU_CORPS;
+  auto attendre_corps = [&] {
+    if (horloge::now() < corps && dormir(fds, 1, corps) > 0) vider_reveil();
+  };
+  // Keys or clicks already read, an event queued, a resize: the next body has them.
+  if (clavier.hasDataInQueue() || clavier.hasUnprocessedInput() || souris.hasDataInQueue() || eventInQueue() ||
+      finalcut::FTermData::getInstance().hasTermResized()) {
+    attendre_corps();
+    return;
+  }
+  auto jusqua = horloge::now() + std::chrono::milliseconds(attente_max_ms ? attente_max_ms() : ATTENTE_MAX_MS);
+  // A lone Escape (or a key that begins a longer one) is told once the key time-out is over.
+  if (clavier.getKeyBuffer()[0] != '\0')
+    jusqua = std::min(jusqua, depuis_toolkit(clavier.getKeyPressedTime()) +
+                                  std::chrono::microseconds(finalcut::FKeyboard::getKeypressTimeout() + 200));
+  jusqua = std::min(jusqua, horloge_->prochain_minuteur());
+  // A terminal that has gone (its window closed) is a hang-up, even when the signal went to
+  // another process: without this the toolkit would read an endless end of file. Once it is
+  // gone its descriptor stays readable: the signal's end is waited for.
+  const nfds_t n = terminal_perdu_ ? 1 : 2;
+  if (dormir(fds, n, jusqua) <= 0) return;
+  if (fds[0].revents & POLLIN) {
+    vider_reveil();
+    return;
+  }
+  if (n == 2 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    terminal_perdu_ = true;
+    std::raise(SIGHUP);
+    return;
+  }
+  // A key: read by the next body.
+  if (n == 2 && (fds[1].revents & POLLIN)) attendre_corps();
 }
 
 void Contexte::entre_evenements() {
-  if (ecran && ecran->veille) {
-    auto maintenant = std::chrono::steady_clock::now();
-    if (maintenant - derniere_veille >= std::chrono::milliseconds(100)) {
-      derniere_veille = maintenant;
-      surveiller_terminal();
-      ecran->veille();
-    }
-  }
+  if (ecran && ecran->veille) ecran->veille();
   if (pendant_travail) pendant_travail();
   // A loop that is over (its box answered, its window closed) leaves what is still waiting,
   // the keys typed after the answer among them, to the loop it returns to.
@@ -41,12 +138,14 @@ void Contexte::entre_evenements() {
     std::function<void()> a = std::move(actions.front());
     actions.pop_front();
     a();
+    agi = true;
   }
   // Only now, the keys of the read all handed over: the toolkit drops those left in a read
   // once its loop is told to end.
   if (reveil) {
     reveil = false;
     if (app && !boucles.empty()) app->exitLoop();
+    agi = true;
   }
 }
 
@@ -126,7 +225,10 @@ void Contexte::boucle(const std::function<bool()>& fini) {
   while (!fini() && !finalcut::FApplication::isQuit()) app->enterLoop();
   boucles.pop_back();
   // An enclosing window may have been unloaded meanwhile: its loop ends once this returns.
-  if (!boucles.empty() && boucles.back()()) app->exitLoop();
+  if (!boucles.empty() && boucles.back()()) {
+    app->exitLoop();
+    agi = true;
+  }
 }
 
 void Contexte::touche_relachee(finalcut::FKeyEvent* ev) {

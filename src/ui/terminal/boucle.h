@@ -15,15 +15,39 @@
 
 namespace ui::terminal {
 
+// The toolkit's loop turns without end and reads the terminal only every 5 ms; between two
+// turns the program sleeps here, in poll(), on the terminal and on its own wake-up
+// descriptor, until a key, a signal, the end of a long operation or a time-out is due.
 class Application_terminal : public finalcut::FApplication {
  public:
-  using finalcut::FApplication::FApplication;
+  Application_terminal(int& argc, char* argv[]);
+  ~Application_terminal() override;
   std::function<void()> entre_evenements;  // run by the loop between two events
+  // True when the loop has work of its own waiting and must not sleep.
+  std::function<bool()> occupe;
+  // The longest sleep: a long operation's progress is drawn meanwhile.
+  std::function<int()> attente_max_ms;
   static uInt& compte_modal() { return setModalDialogCounter(); }  // windows modal for the toolkit
+  // The write end of the wake-up descriptor: one byte written there, from any thread or a
+  // signal handler, ends the sleep.
+  int descripteur_reveil() const { return reveil_[1]; }
+  // The windows composed into the terminal and written out now, past the toolkit's flush
+  // gate (an adaptive wait of 16 to 200 ms since its last write).
+  void dessiner_maintenant() const { forceTerminalUpdate(); }
 
  protected:
   void processExternalUserEvent() override;
+
+ private:
+  struct Horloge;
+  void attendre();
+  int reveil_[2] = {-1, -1};
+  std::unique_ptr<Horloge> horloge_;
+  bool terminal_perdu_ = false;
 };
+
+// Wakes the loop from any thread or signal handler (async-signal-safe).
+void reveiller_boucle(int descripteur);
 
 class Bureau;
 class Fenetre_vue;
@@ -42,8 +66,7 @@ struct Contexte {
   std::deque<std::function<void()>> actions;
 
   std::function<void()> modaux_change;  // the main window greys its menus meanwhile
-  Ecran* ecran = nullptr;               // for its watch (veille), run ten times a second
-  std::chrono::steady_clock::time_point derniere_veille{};
+  Ecran* ecran = nullptr;               // for its watch (veille), run between two events
   std::function<void()> pendant_travail;  // a long operation's progress box, between two events
   bool livraison = false;  // a held key is being delivered
   size_t postes_en_livraison = 0;
@@ -68,6 +91,7 @@ struct Contexte {
   std::vector<finalcut::FDialog*> modales;  // the modal windows and boxes up, innermost last
   bool modal_ouvert() const { return !modales.empty(); }
   void entre_evenements();
+  bool agi = false;  // an action ran or a loop was told to end: no sleep before the next turn
   // Runs the events until fini() holds.
   void boucle(const std::function<bool()>& fini);
   // Ctrl+L, which the toolkit keeps for its own redraw: the views hear only its release, and

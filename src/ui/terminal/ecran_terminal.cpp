@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "ui/terminal/boites.h"
 #include "ui/terminal/boucle.h"
@@ -79,7 +80,9 @@ bool Ecran_terminal::ouvrir() {
   lire_modes_initiaux();
 
   auto& options = finalcut::FStartOptions::getInstance();
-  options.terminal_detection = false;     // no answerback wait
+  // Not enough to skip the answerback wait: FINAL CUT 0.8.0's detection sets the flag back
+  // (about 150 ms at start-up under tmux and xterm).
+  options.terminal_detection = false;
   options.terminal_data_request = false;  // no colour and title queries
   options.color_change = false;           // the terminal's own palette stays
 
@@ -90,7 +93,12 @@ bool Ecran_terminal::ouvrir() {
   ctx_->app = std::make_unique<terminal::Application_terminal>(argc, argv);
   // After the application, which sets its own: Escape alone is read after 25 ms, not 100.
   finalcut::FKeyboard::setKeypressTimeout(25000);
-  finalcut::FKeyboard::setReadBlockingTime(10000);
+  // The toolkit's read of the terminal only looks: the loop sleeps in its own poll(), which a
+  // key ends (Application_terminal::attendre).
+  finalcut::FKeyboard::setNonBlockingInputSupport(false);
+  finalcut::FKeyboard::setReadBlockingTime(0);
+  descripteur_reveil = ctx_->app->descripteur_reveil();
+  reveil_par(descripteur_reveil);
 
   auto* bureau = new terminal::Bureau(ctx_->app.get());
   bureau->setGeometry(finalcut::FPoint{1, 1},
@@ -129,6 +137,9 @@ bool Ecran_terminal::ouvrir() {
       repeindre(*bureau);
     }
   };
+  ctx_->app->occupe = [ctx] { return std::exchange(ctx->agi, false) || !ctx->actions.empty(); };
+  // A long operation's percentage is drawn ten times a second; its end wakes the loop.
+  ctx_->app->attente_max_ms = [ctx] { return ctx->pendant_travail ? 100 : 1000; };
   return true;
 }
 

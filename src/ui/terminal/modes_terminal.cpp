@@ -19,7 +19,16 @@ termios termios_brut{};   // as the toolkit set it
 std::string modes_pris, modes_rendus;  // the toolkit's screen modes, on and off
 
 volatile std::sig_atomic_t reprise = 0;
-extern "C" void noter_reprise(int) { reprise = 1; }
+volatile std::sig_atomic_t reveil = -1;
+extern "C" void noter_reprise(int) {
+  reprise = 1;
+  if (reveil >= 0) {
+    const int e = errno;
+    const char c = 0;
+    [[maybe_unused]] ssize_t n = ::write(reveil, &c, 1);
+    errno = e;
+  }
+}
 
 std::string capacite(const char* nom) {
   const char* s = finalcut::FTermcap::getString(nom);
@@ -38,6 +47,8 @@ void ecrire_tout(int fd, std::string_view s) {
     s.remove_prefix(static_cast<size_t>(n));
   }
 }
+
+void reveil_par(int descripteur) { reveil = descripteur; }
 
 void lire_modes_initiaux() { termios_lu = tcgetattr(STDIN_FILENO, &termios_avant) == 0; }
 

@@ -9,6 +9,8 @@ namespace ui::terminal {
 
 // Writes all of s on fd, again after an interruption; a failed write drops the rest.
 void ecrire_tout(int fd, std::string_view s);
+// Where the continue signal's handler writes a byte, to wake the event loop.
+void reveil_par(int descripteur);
 // The terminal's modes as the program finds them, before the toolkit takes it.
 void lire_modes_initiaux();
 // Once the toolkit has taken the terminal: its modes and screen modes, read back to be

@@ -43,6 +43,7 @@ bool Ecran_terminal::travail_long(std::string_view libelle,
   std::condition_variable fin;
   std::atomic<bool> fini{false};
   std::exception_ptr erreur;
+  const int reveil = ctx_->app->descripteur_reveil();
   std::thread fil([&] {
     try {
       travail(partage);
@@ -52,6 +53,7 @@ bool Ecran_terminal::travail_long(std::string_view libelle,
     std::lock_guard<std::mutex> verrou(m);
     fini = true;
     fin.notify_all();
+    reveiller_boucle(reveil);
   });
   {
     std::unique_lock<std::mutex> verrou(m);
