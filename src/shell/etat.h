@@ -3,6 +3,8 @@
 // by the start-up (or by a test), handed to the shell's procedures.
 #include <string>
 
+#include "commun/fichiers.h"
+#include "commun/verrou.h"
 #include "dialogues/remplacer.h"
 
 namespace shell {
@@ -22,6 +24,11 @@ struct Etat {
   } derniere_recherche;
   // What the fields and choices of Remplacer held when it last closed.
   dialogues::Champs_remplacer remplacer;
+  // The program's file as it was read or last written; the change of it already told, so
+  // that it is told once.
+  commun::Identite_fichier identite, identite_signalee;
+  // The lock beside the program's file, while it is open.
+  commun::Verrou verrou;
 };
 
 }  // namespace shell

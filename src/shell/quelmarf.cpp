@@ -223,6 +223,7 @@ int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options)
   if (!dialogues::Initialiser_dialogues(app)) return 1;
   app.ecran.couleurs_interface({15, 7, 0, 1, 0, 0, 15, 0, 0, 7, 1, 0, 7, 8, 0, 1, 4, 15});
   Installer_urgence(app, etat);
+  app.ecran.premier_plan = [&app, &etat] { Verifier_fichier_sur_disque(app, etat); };
   dialogues::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app, etat);
   // A machine given on the command line stands for the machine window's choice.

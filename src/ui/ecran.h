@@ -45,6 +45,9 @@ class Ecran {
 
   // Run by the view's event loops about ten times a second (never by the headless twin).
   std::function<void()> veille;
+  // Run by the view when the main window is in front again, between two events: its last
+  // modal window or box closed, or the terminal got the focus back (never by the twin).
+  std::function<void()> premier_plan;
   // The program's clipboard, for the Ctrl+C, Ctrl+X and Ctrl+V of the text boxes that no
   // menu shortcut takes (the dialogs' fields): set by the Application.
   std::string* presse_papiers = nullptr;
