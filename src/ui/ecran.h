@@ -39,6 +39,9 @@ class Ecran {
   // Here: run to its end, nothing shown, every step heard.
   virtual bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
                             const std::function<void(size_t)>& sur_etape = {});
+  // Out of memory, a long operation changes nothing and says so: "Mémoire insuffisante pour
+  // « libelle » : rien n'a été changé." Every back end's travail_long shows it and answers false.
+  static std::string Message_memoire(std::string_view libelle);
   // Ends the program at once, from any event loop: the view gives the terminal back,
   // the line (when not empty) goes to standard error, and the process exits.
   virtual void arreter(int statut, const std::string& ligne);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <new>
+
+#include "commun/cp850.h"
 
 #include "ui/terminal/textes_touches.h"
 
@@ -138,7 +141,17 @@ void Contexte::sortir_modal(finalcut::FDialog* d) {
 
 void Contexte::boucle(const std::function<bool()>& fini) {
   boucles.push_back(fini);
-  while (!fini() && !finalcut::FApplication::isQuit()) app->enterLoop();
+  while (!fini() && !finalcut::FApplication::isQuit()) {
+    // A command that finds no memory (a paste, an insertion, a key) stops there; the
+    // program goes on with what it has.
+    try {
+      app->enterLoop();
+    } catch (const std::bad_alloc&) {
+      if (ecran)
+        ecran->message("Quelmar", commun::cp850("Mémoire insuffisante pour cette commande : elle n'a pas été faite."),
+                       Boutons::ok);
+    }
+  }
   boucles.pop_back();
   // An enclosing window may have been unloaded meanwhile: its loop ends once this returns.
   if (!boucles.empty() && boucles.back()()) app->exitLoop();
