@@ -103,4 +103,34 @@ for i in $(seq 1 "$essais"); do
     entiers=$((entiers + 1))
   done
 done
+
+# ---- 6. Out of memory (58 MiB of address space) while opening a program of 63 MB: the
+# message, and the program goes on. Address space limits mean nothing under the
+# sanitizers, which reserve terabytes.
+if ldd "$QUELMAR" 2>/dev/null | grep -qE 'lib[at]san'; then
+  echo "ok ($entiers secours entiers sur $essais essais, aucun coupé ; mémoire non essayée sous les sanitizers)"
+  exit 0
+fi
+python3 - "$E2E_SCRATCH/GROS.CN" <<'PYTHON'
+import sys
+with open(sys.argv[1], "w", newline="") as f:
+    f.write("".join("N%d G1 X%.3f Y%.3f Z-1.250 F800 (PASSE DE FINITION)\r\n" % (10 * i, i * 0.013, i * 0.007)
+                    for i in range(1, 1000000)))
+PYTHON
+printf '#!/bin/bash\nulimit -v 60000\nexec "%s" -m QUEL_01.DAT GROS.CN\n' "$QUELMAR" > "$E2E_SCRATCH/.limite"
+chmod +x "$E2E_SCRATCH/.limite"
+e2e_demarrer memoire "$E2E_SCRATCH/.limite" "$E2E_SCRATCH"
+e2e_attendre "A propos de"
+e2e_touches Enter
+e2e_attendre "Mémoire insuffisante pour « Ouverture du programme »"
+e2e_touches Enter
+e2e_attendre "Choix d'une fonction"
+e2e_texte "N10 G0 X0"
+e2e_attendre "N10 G0 X0"
+e2e_touches C-F4
+e2e_attendre "Désirez-vous sauvegarder"
+e2e_touches n
+e2e_termine
+[ "$E2E_STATUT" = 0 ] || e2e_echec "statut après le manque de mémoire : $E2E_STATUT"
+e2e_fin
 echo "ok ($entiers secours entiers sur $essais essais, aucun coupé)"
