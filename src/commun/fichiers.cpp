@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -50,14 +51,47 @@ std::string prefixe_temporaire(std::string base) {
   return "." + base + ".";
 }
 
-// Opens a file to read it, and says what it is (st); a directory is refused.
-Echec ouvrir_pour_lire(const std::string& nom_montre, Descripteur& d, struct stat& st) {
+// What the name is as a link (nom on disk): the link's own text, when it is one.
+void lire_lien(const std::string& nom, Identite_fichier& id) {
+  struct stat l;
+  id.par_lien = ::lstat(nom.c_str(), &l) == 0 && S_ISLNK(l.st_mode);
+  id.lien.clear();
+  if (!id.par_lien) return;
+  char cible[PATH_MAX];
+  ssize_t n = ::readlink(nom.c_str(), cible, sizeof cible);
+  if (n > 0) id.lien.assign(cible, static_cast<size_t>(n));
+}
+
+void retenir(const struct stat& st, Identite_fichier& id) {
+  id.connue = true;
+  id.appareil = static_cast<unsigned long long>(st.st_dev);
+  id.inoeud = static_cast<unsigned long long>(st.st_ino);
+  id.taille = static_cast<long long>(st.st_size);
+  id.secondes = static_cast<long long>(st.st_mtim.tv_sec);
+  id.nanosecondes = static_cast<long long>(st.st_mtim.tv_nsec);
+}
+
+// A name that is no regular file: a directory, or a device, a pipe, a socket.
+int pas_un_fichier(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : PAS_ORDINAIRE; }
+
+// Opens a file to read it, and says what it is (st). Only a regular file is read: the open
+// does not wait for a pipe's writer nor take a terminal, and the rest is refused.
+Echec ouvrir_pour_lire(const std::string& nom_montre, Descripteur& d, struct stat& st, std::string* disque = nullptr) {
   std::string nom;
   if (!nom_sur_disque(nom_montre, nom)) return {EILSEQ};
-  d.fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
-  if (d.fd < 0) return {erreur()};
+  d.fd = ::open(nom.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (d.fd < 0) {
+    // A socket, or a device without its driver, cannot even be opened: it is still not a file.
+    int code = erreur();
+    if (code != EMFILE && code != ENFILE && ::stat(nom.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return {pas_un_fichier(st)};
+    return {code};
+  }
   if (::fstat(d.fd, &st) != 0) return {erreur()};
-  if (S_ISDIR(st.st_mode)) return {EISDIR};
+  if (!S_ISREG(st.st_mode)) return {pas_un_fichier(st)};
+  int drapeaux = ::fcntl(d.fd, F_GETFL);
+  if (drapeaux >= 0) (void)::fcntl(d.fd, F_SETFL, drapeaux & ~O_NONBLOCK);
+  if (disque) *disque = std::move(nom);
   return {};
 }
 
@@ -82,10 +116,16 @@ Echec lire_fichier(const std::string& nom_montre, std::string& contenu, size_t l
 }
 
 Echec lire_fichier(const std::string& nom_montre, size_t limite, const std::function<void(std::string_view)>& morceau,
-                   Avancement& avancement) {
+                   Avancement& avancement, Identite_fichier* identite) {
   Descripteur d;
   struct stat st;
-  if (Echec e = ouvrir_pour_lire(nom_montre, d, st); !e.ok()) return e;
+  std::string disque;
+  if (Echec e = ouvrir_pour_lire(nom_montre, d, st, &disque); !e.ok()) return e;
+  if (identite) {
+    *identite = {};
+    retenir(st, *identite);
+    lire_lien(disque, *identite);
+  }
   if (limite > 0 && st.st_size > static_cast<off_t>(limite)) return {EFBIG};
   const size_t attendu = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   std::vector<char> tampon(size_t{1} << 20);
@@ -134,14 +174,31 @@ Echec ecrire_fichier(const std::string& nom_montre, const std::string& contenu) 
 }
 
 Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::function<std::string_view(size_t)>& morceaux,
-                     Avancement& avancement) {
+                     Avancement& avancement, Identite_fichier* identite) {
   std::string nom;
   if (!nom_sur_disque(nom_montre, nom)) return {EILSEQ};
+  const std::string nom_donne = nom;
   // A symbolic link is written through: the link stays and its target gets the new text.
+  // The system follows it, with its own protections (a link planted in a shared sticky
+  // directory is refused there), and its target is then found; a link left dangling is
+  // replaced itself.
   struct stat lien;
   if (::lstat(nom.c_str(), &lien) == 0 && S_ISLNK(lien.st_mode)) {
-    char reel[PATH_MAX];
-    if (::realpath(nom.c_str(), reel)) nom = reel;
+    Descripteur c;
+    c.fd = ::open(nom.c_str(), O_PATH | O_CLOEXEC);
+    if (c.fd >= 0) {
+      struct stat cible, vu;
+      char reel[PATH_MAX];
+      if (::fstat(c.fd, &cible) != 0) return {erreur()};
+      if (!S_ISREG(cible.st_mode)) return {pas_un_fichier(cible)};
+      // Swapped again between the two looks: nothing is written.
+      if (!::realpath(nom.c_str(), reel) || ::stat(reel, &vu) != 0 || vu.st_dev != cible.st_dev ||
+          vu.st_ino != cible.st_ino)
+        return {EBUSY};
+      nom = reel;
+    } else if (errno != ENOENT) {
+      return {erreur()};
+    }
   }
   std::string repertoire, base;
   separer_chemin(nom, repertoire, base);
@@ -149,7 +206,7 @@ Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::fu
   std::string temporaire = nom.substr(0, nom.size() - base.size()) + prefixe_temporaire(base) + "XXXXXX";
   struct stat st;
   bool ancien = ::stat(nom.c_str(), &st) == 0;
-  if (ancien && S_ISDIR(st.st_mode)) return {EISDIR};
+  if (ancien && !S_ISREG(st.st_mode)) return {pas_un_fichier(st)};
   if (ancien) {
     Echec e = droit_d_ecrire(nom, st);
     if (!e.ok()) return e;
@@ -206,10 +263,19 @@ Echec ecrire_fichier(const std::string& nom_montre, size_t taille, const std::fu
   if (int code = ecrire(tampon)) return echouer(code);
   if (!avancement.continuer(ecrit, taille)) return echouer(ECANCELED);
   if (::fsync(d.fd) != 0) return echouer(erreur());
+  // The flush may take seconds (a key, a network disk): a stop asked meanwhile still holds.
+  if (!avancement.continuer(ecrit, taille)) return echouer(ECANCELED);
+  struct stat ecrit_st;
+  bool vu = ::fstat(d.fd, &ecrit_st) == 0;
   int fd = d.fd;
   d.fd = -1;
   if (::close(fd) != 0) return echouer(erreur());
   if (::rename(temporaire.c_str(), nom.c_str()) != 0) return echouer(erreur());
+  if (identite) {
+    *identite = {};
+    if (vu) retenir(ecrit_st, *identite);
+    lire_lien(nom_donne, *identite);
+  }
   // The rename itself reaches the disk with the directory. The new text is in place
   // by now, so a directory that cannot be flushed does not turn the save into a failure.
   Descripteur r;
@@ -243,7 +309,80 @@ Echec creer_fichier_nouveau(const std::string& nom_montre, const std::string& co
   return {};
 }
 
-std::string temporaire_recent(const std::string& nom_montre) {
+Echec creer_fichier_nouveau(const std::string& nom_montre, const std::function<std::string_view(size_t)>& morceaux,
+                            unsigned droits, std::string& pris) {
+  std::string nom;
+  if (!nom_sur_disque(nom_montre, nom)) return {EILSEQ};
+  std::string repertoire, base;
+  separer_chemin(nom, repertoire, base);
+  std::string temporaire = nom.substr(0, nom.size() - base.size()) + prefixe_temporaire(base) + "XXXXXX";
+  std::string essai;
+  essai.reserve(nom.size() + 4);
+  Descripteur d;
+  d.fd = ::mkostemp(temporaire.data(), O_CLOEXEC);
+  if (d.fd < 0) return {erreur()};
+  auto echouer = [&](int code) {
+    if (d.fd >= 0) ::close(d.fd);
+    d.fd = -1;
+    ::unlink(temporaire.c_str());
+    return Echec{code};
+  };
+  (void)::fchmod(d.fd, static_cast<mode_t>(droits & 07777));
+  for (size_t i = 0;; ++i) {
+    std::string_view m = morceaux(i);
+    if (m.empty()) break;
+    if (int code = ecrire_tout(d.fd, m)) return echouer(code);
+  }
+  if (::fsync(d.fd) != 0) return echouer(erreur());
+  int fd = d.fd;
+  d.fd = -1;
+  if (::close(fd) != 0) return echouer(erreur());
+  // Only a whole file gets a name: a link refuses one that exists, so no older file is
+  // ever replaced. Where the disk has no links (a FAT key), a rename that replaces nothing.
+  int code = EEXIST;
+  for (int n = 0; n < 1000 && code == EEXIST; ++n) {
+    essai = nom;
+    if (n > 0) essai += std::to_string(n);
+    if (::linkat(AT_FDCWD, temporaire.c_str(), AT_FDCWD, essai.c_str(), 0) == 0) {
+      ::unlink(temporaire.c_str());
+      code = 0;
+    } else if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) {
+      code = ::renameat2(AT_FDCWD, temporaire.c_str(), AT_FDCWD, essai.c_str(), RENAME_NOREPLACE) == 0 ? 0 : erreur();
+    } else {
+      code = erreur();
+    }
+  }
+  if (code != 0) return echouer(code);
+  Descripteur r;
+  r.fd = ::open(repertoire.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (r.fd >= 0) (void)::fsync(r.fd);
+  pris = nom_affiche(essai);
+  return {};
+}
+
+Identite_fichier identite_fichier(const std::string& nom_montre) {
+  Identite_fichier id;
+  std::string nom;
+  if (!nom_sur_disque(nom_montre, nom)) return id;
+  struct stat st;
+  if (::stat(nom.c_str(), &st) == 0) retenir(st, id);
+  lire_lien(nom, id);
+  return id;
+}
+
+Changement comparer(const Identite_fichier& avant, const Identite_fichier& maintenant) {
+  if (!avant.connue) return Changement::aucun;
+  if (avant.par_lien != maintenant.par_lien || avant.lien != maintenant.lien)
+    return maintenant.connue || maintenant.par_lien ? Changement::autre_fichier : Changement::disparu;
+  if (!maintenant.connue) return Changement::disparu;
+  if (avant.appareil != maintenant.appareil || avant.inoeud != maintenant.inoeud ||
+      avant.taille != maintenant.taille || avant.secondes != maintenant.secondes ||
+      avant.nanosecondes != maintenant.nanosecondes)
+    return Changement::modifie;
+  return Changement::aucun;
+}
+
+std::string temporaire_recent(const std::string& nom_montre, long long* taille) {
   std::string nom;
   if (!nom_sur_disque(nom_montre, nom)) return "";
   struct stat st;
@@ -264,6 +403,7 @@ std::string temporaire_recent(const std::string& nom_montre) {
         (t.st_mtim.tv_sec == plus_recent.tv_sec && t.st_mtim.tv_nsec > plus_recent.tv_nsec)) {
       plus_recent = t.st_mtim;
       trouve = n;
+      if (taille) *taille = static_cast<long long>(t.st_size);
     }
   }
   ::closedir(d);

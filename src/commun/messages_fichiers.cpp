@@ -7,6 +7,10 @@
 
 namespace commun {
 
+std::string pas_ordinaire(const std::string& nom) {
+  return cp850("Le fichier ") + nom + cp850(" n'est pas un fichier ordinaire.");
+}
+
 std::string raison(int code) {
   const char* r = nullptr;
   switch (code) {
@@ -30,16 +34,19 @@ std::string raison(int code) {
     case ELOOP: r = "c'est un lien symbolique"; break;
     case EILSEQ: r = "le nom contient un caractère que ce système ne peut pas écrire"; break;
     case ECRITURE_INTERDITE: r = "le fichier est protégé en écriture"; break;
+    case PAS_ORDINAIRE: r = "ce n'est pas un fichier ordinaire"; break;
     default: return cp850("erreur système ") + std::to_string(code);
   }
   return cp850(r);
 }
 
 std::string message_lecture(const std::string& nom, const Echec& e) {
+  if (e.code == PAS_ORDINAIRE) return pas_ordinaire(nom);
   return cp850("Le fichier ") + nom + cp850(" n'a pas pu être lu : ") + raison(e.code) + ".";
 }
 
 std::string message_ecriture(const std::string& nom, const Echec& e) {
+  if (e.code == PAS_ORDINAIRE) return pas_ordinaire(nom);
   return cp850("Le fichier ") + nom + cp850(" n'a pas pu être écrit : ") + raison(e.code) + ".";
 }
 

@@ -322,4 +322,27 @@ std::string nom_en_utf8(std::string_view nom) {
   return r;
 }
 
+std::string nom_tel_quel(std::string_view nom) {
+  std::string disque;
+  if (!nom_sur_disque(nom, disque)) return utf8(nom);
+  bool lisible = true;
+  for (char32_t p : decoder(disque)) lisible = lisible && p != INVALIDE && p >= 0x20 && p != 0x7f;
+  if (lisible) return disque;
+  static const char chiffres[] = "0123456789abcdef";
+  std::string r = "$'";
+  for (unsigned char c : disque) {
+    if (c == '\\' || c == '\'') {
+      r += '\\';
+      r += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7f) {
+      r += static_cast<char>(c);
+    } else {
+      r += "\\x";
+      r += chiffres[c >> 4];
+      r += chiffres[c & 15];
+    }
+  }
+  return r + "'";
+}
+
 }  // namespace commun

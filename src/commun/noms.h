@@ -35,5 +35,8 @@ std::string nom_affiche(std::string_view disque);
 std::vector<std::string> noms_affiches(std::string_view repertoire_disque, const std::vector<std::string>& noms);
 // A path as the program holds it, in UTF-8 after its real name (what a print job carries).
 std::string nom_en_utf8(std::string_view nom);
+// A path as the program holds it, for standard error: its real bytes when they are text of
+// the locale's codeset, else quoted as a shell reads them back ($'caf\xe9.CN').
+std::string nom_tel_quel(std::string_view nom);
 
 }  // namespace commun

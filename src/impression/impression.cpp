@@ -59,6 +59,14 @@ struct Spouleur {
   std::string dit;   // the start of what lp wrote on its standard error
   std::chrono::steady_clock::time_point limite;
   bool hors_delai = false;  // stopped at the time-out
+  // The user's stop, heard while waiting for lp (a tenth of a second at most).
+  commun::Avancement* avancement = nullptr;
+  size_t envoye = 0, total = 0;
+  bool arrete = false;
+  bool continuer() {
+    if (!arrete && avancement && !avancement->continuer(envoye, total)) arrete = true;
+    return !arrete;
+  }
 };
 
 constexpr size_t DIT_MAX = 4096;  // the rest of its standard error is read and dropped
@@ -94,8 +102,8 @@ void lire_erreurs(Spouleur& s) {
 // false at the time-out.
 bool attendre_entree(Spouleur& s) {
   for (;;) {
-    int ms = reste_ms(s, 60000);
-    if (ms == 0) return false;
+    int ms = reste_ms(s, 100);
+    if (ms == 0 || !s.continuer()) return false;
     pollfd fds[2] = {{s.entree, POLLOUT, 0}, {s.erreurs, POLLIN, 0}};
     int n = ::poll(fds, s.erreurs >= 0 ? 2 : 1, ms);
     if (n < 0 && errno != EINTR) return false;
@@ -163,12 +171,13 @@ int envoyer(Spouleur& s, std::string_view octets) {
     ssize_t n = ::write(s.entree, octets.data() + ecrit, octets.size() - ecrit);
     if (n >= 0) {
       ecrit += static_cast<size_t>(n);
+      s.envoye += static_cast<size_t>(n);
       continue;
     }
     if (errno == EINTR) continue;
     if (errno == EAGAIN) {
       if (attendre_entree(s)) continue;
-      s.hors_delai = true;
+      if (!s.arrete) s.hors_delai = true;
       return AUTRE_ERREUR;
     }
     return errno == EPIPE || errno == EIO ? ERREUR_E_S : AUTRE_ERREUR;
@@ -186,7 +195,7 @@ bool fini(Spouleur& s, int ms) {
     if (::waitid(P_PID, static_cast<id_t>(s.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == s.pid)
       return true;
     auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(jusqua - std::chrono::steady_clock::now());
-    if (reste.count() <= 0) return false;
+    if (reste.count() <= 0 || !s.continuer()) return false;
     // lp's end is seen by polling: its standard error may stay open in what it started.
     pollfd fd = {s.erreurs, POLLIN, 0};
     int n = ::poll(&fd, s.erreurs >= 0 ? 1 : 0, static_cast<int>(std::min<long long>(reste.count(), 10)));
@@ -199,8 +208,9 @@ bool fini(Spouleur& s, int ms) {
 bool terminer(Spouleur& s) {
   if (s.pid < 0) return false;
   fermer(s.entree);
-  if (!s.hors_delai && !fini(s, reste_ms(s, std::numeric_limits<int>::max()))) s.hors_delai = true;
-  if (s.hors_delai) {
+  if (!s.hors_delai && !s.arrete && !fini(s, reste_ms(s, std::numeric_limits<int>::max())) && !s.arrete)
+    s.hors_delai = true;
+  if (s.hors_delai || s.arrete) {
     ::kill(-s.pid, SIGTERM);
     fini(s, 500);
     ::kill(-s.pid, SIGKILL);
@@ -271,15 +281,27 @@ void Imprimer_document(ui::Ecran& ecran, const std::string& entete, const std::s
   ignorer.sa_handler = SIG_IGN;
   sigemptyset(&ignorer.sa_mask);
   ::sigaction(SIGPIPE, &ignorer, &avant);
-  Spouleur lp = lancer_lp();
+  // A long operation: the progress box, and Escape, which stops lp and the job; meanwhile
+  // the program hears its signals as it always does.
+  Spouleur lp;
   std::vector<int> erreurs;
-  for (const std::string& e : etapes) {
-    if (lp.hors_delai) break;
-    int code = envoyer(lp, e);
-    if (code >= 0) erreurs.push_back(code);
-  }
-  bool accepte = terminer(lp);
+  bool accepte = false;
+  size_t total = 0;
+  for (const std::string& e : etapes) total += e.size();
+  bool mene = ecran.travail_long(cp850("Impression"), [&](commun::Avancement& a) {
+    lp = lancer_lp();
+    lp.avancement = &a;
+    lp.total = total;
+    for (const std::string& e : etapes) {
+      if (lp.hors_delai || !lp.continuer()) break;
+      int code = envoyer(lp, e);
+      if (code >= 0 && !lp.arrete) erreurs.push_back(code);
+    }
+    accepte = terminer(lp);
+    lp.avancement = nullptr;
+  });
   ::sigaction(SIGPIPE, &avant, nullptr);
+  if (!mene || lp.arrete) return;
 
   // Each failed step has its message, shown once the job is closed so that lp is never
   // left waiting behind a message box. A spooler stopped at the time-out ends the job

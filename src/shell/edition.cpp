@@ -1,5 +1,7 @@
 #include "shell/edition.h"
 
+#include <new>
+
 #include "commun/cp850.h"
 #include "commun/nombres.h"
 #include "dialogues/dialogues.h"
@@ -76,10 +78,17 @@ void tout_remplacer(ui::Application& app, const Etat::Recherche& r, const std::s
   const texte::Texte& t = prgm.texte;
   size_t premier = std::string::npos, fin = 0, n = 0;
   std::string milieu;
+  // The result is never built past the limit: the search stops as soon as it would be.
+  const size_t limite = prgm.longueur_max > 0 ? prgm.longueur_max : ui::LONGUEUR_MAX_TEXTE;
+  bool trop = false;
   // Every occurrence found first, as a long operation; stopped, nothing is replaced.
   if (!app.ecran.travail_long(cp850("Remplacement"), [&](commun::Avancement& a) {
         for (size_t p = Trouver_texte(t, r.texte, 0, r.casse, r.mot_entier, a); p < t.size();
              p = Trouver_texte(t, r.texte, p + r.texte.size(), r.casse, r.mot_entier, a)) {
+          if (t.size() - (n + 1) * r.texte.size() + (n + 1) * par.size() > limite) {
+            trop = true;
+            return;
+          }
           if (premier == std::string::npos) premier = p;
           else t.copier(fin, p - fin, milieu);
           milieu += par;
@@ -88,6 +97,11 @@ void tout_remplacer(ui::Application& app, const Etat::Recherche& r, const std::s
         }
       }))
     return;
+  if (trop) {
+    milieu = std::string();
+    trop_long(app, "Remplacer", "Rien n'a été remplacé.");
+    return;
+  }
   if (n == 0) {
     non_trouve(app, r.texte);
     return;
@@ -204,7 +218,12 @@ void Copier_Click(ui::Application& app) { app.presse_papiers = app.Prgm_Iso().te
 
 void Coller_Click(ui::Application& app) {
   ui::Controle& prgm = app.Prgm_Iso();
-  if (!prgm.saisir(app.presse_papiers)) trop_long(app, "Quelmar Coller", "Le texte n'a pas été collé.");
+  try {
+    if (!prgm.saisir(app.presse_papiers)) trop_long(app, "Quelmar Coller", "Le texte n'a pas été collé.");
+  } catch (const std::bad_alloc&) {
+    app.ecran.message("Quelmar Coller", cp850("Mémoire insuffisante pour coller le texte : il n'a pas été collé."),
+                      ui::Boutons::ok);
+  }
 }
 
 void chercher_Click(ui::Application& app, Etat& etat) {

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string>
 
+#include "commun/fichiers.h"
+#include "commun/verrou.h"
 #include "dialogues/remplacer.h"
 #include "reglages/reglages.h"
 #include "verification/fenetre/verification.h"
@@ -38,6 +40,11 @@ struct Etat {
   verification::fenetre::Rapport_garde rapport_verification;
   // What the fields and choices of Remplacer held when it last closed.
   dialogues::Champs_remplacer remplacer;
+  // The program's file as it was read or last written; the change of it already told, so
+  // that it is told once.
+  commun::Identite_fichier identite, identite_signalee;
+  // The lock beside the program's file, while it is open.
+  commun::Verrou verrou;
 };
 
 }  // namespace shell

@@ -4,12 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
+#include <new>
 
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
+#include "commun/nombres.h"
+#include "commun/noms.h"
+#include "commun/verrou.h"
 #include "dialogues/dialogues.h"
 #include "impression/impression.h"
 #include "shell/indicateur.h"
+#include "shell/urgence.h"
 
 namespace shell {
 
@@ -46,17 +52,76 @@ void sauvegarde_impossible(ui::Application& app) {
 // What became of a save.
 enum class Issue { ecrite, abandonnee, echouee };
 
+std::string taille_en_clair(long long n) {
+  return commun::entier_groupe(n) + (n == 1 ? " octet" : " octets");
+}
+
+// The file's date and size, as a question names a file: "12/03/2024 14:05:09, 1 234 octets".
+std::string date_et_taille(const commun::Identite_fichier& id) {
+  char date[32] = "?";
+  std::time_t t = static_cast<std::time_t>(id.secondes);
+  std::tm tm{};
+  if (localtime_r(&t, &tm)) std::strftime(date, sizeof date, "%d/%m/%Y %H:%M:%S", &tm);
+  return date + std::string(", ") + taille_en_clair(id.taille);
+}
+
+// Where a link leads, shown: its text, as the disk has it.
+std::string cible_montree(const commun::Identite_fichier& id) { return commun::nom_affiche(id.lien); }
+
+// The question asked before a save replaces a file that is no longer what was read or last
+// written: true when the user says to go on. A file that has gone is simply created.
+bool remplacement_permis(ui::Application& app, const Etat& etat, const std::string& nom) {
+  if (nom != Titre_3(app).legende) return true;
+  const commun::Identite_fichier maintenant = commun::identite_fichier(nom);
+  std::string question;
+  switch (commun::comparer(etat.identite, maintenant)) {
+    case commun::Changement::aucun:
+    case commun::Changement::disparu: return true;
+    case commun::Changement::modifie:
+      question = cp850("Le fichier ") + nom +
+                 cp850(" a été modifié sur le disque depuis son ouverture (par un autre programme ?). Le "
+                       "remplacer quand même ?");
+      break;
+    case commun::Changement::autre_fichier:
+      if (!etat.identite.par_lien)
+        question = cp850("Le fichier ") + nom + cp850(" a été remplacé, depuis son ouverture, par un lien vers ") +
+                   cible_montree(maintenant) + cp850(" : ce n'est plus le fichier ouvert. Écrire le programme dans ") +
+                   cible_montree(maintenant) + cp850(" quand même ?");
+      else if (maintenant.par_lien)
+        question = cp850("Le lien ") + nom + cp850(" menait à ") + cible_montree(etat.identite) +
+                   cp850(" à l'ouverture ; il mène maintenant à ") + cible_montree(maintenant) +
+                   cp850(". Écrire le programme dans ") + cible_montree(maintenant) + cp850(" quand même ?");
+      else
+        question = cp850("Le fichier ") + nom + cp850(" était un lien vers ") + cible_montree(etat.identite) +
+                   cp850(" à l'ouverture ; ce n'est plus un lien, mais un autre fichier. Le remplacer quand même ?");
+      break;
+  }
+  return app.ecran.message("Quelmar Sauvegarder", question, Boutons::oui_non) == Reponse::oui;
+}
+
+// The lock follows the program's name: the new file's taken, the old one's let go. A file
+// another Quelmar holds is not taken from it.
+void suivre_verrou(Etat& etat, const std::string& nom) {
+  if (etat.verrou.tenu() && etat.verrou.programme() == nom) return;
+  commun::Occupant qui;
+  if (commun::prendre_verrou(nom, etat.verrou, qui) != commun::Prise::prise) etat.verrou.lacher();
+}
+
 // Writes the program to the file, atomically, block after block: a long save shows its
 // progress and can be stopped. A failure says why and changes nothing; so does a stop,
-// which the callers take as a save that did not happen.
+// which the callers take as a save that did not happen. Past the rename, the file is
+// written whatever was asked meanwhile.
 Issue ecrire_programme(ui::Application& app, Etat& etat, const std::string& nom) {
+  if (!remplacement_permis(app, etat, nom)) return Issue::abandonnee;
   const texte::Texte& t = app.Prgm_Iso().texte;
   commun::Echec e;
+  commun::Identite_fichier ecrit;
   bool fini = app.ecran.travail_long(cp850("Sauvegarde du programme"), [&](commun::Avancement& a) {
     e = commun::ecrire_fichier(
-        nom, t.size(), [&t](size_t i) { return i < t.nombre_blocs() ? t.bloc(i) : std::string_view(); }, a);
+        nom, t.size(), [&t](size_t i) { return i < t.nombre_blocs() ? t.bloc(i) : std::string_view(); }, a,
+        &ecrit);
   });
-  if (!fini || e.code == ECANCELED) return Issue::echouee;
+  if (e.code == ECANCELED) return Issue::echouee;
   if (!e.ok()) {
     app.ecran.message(TITRE_ERREUR, commun::message_sauvegarde(nom, e), Boutons::ok);
     return Issue::echouee;
@@ -64,6 +129,13 @@ Issue ecrire_programme(ui::Application& app, Etat& etat, const std::string& nom)
   Titre_3(app).fixer_legende(nom);
   etat.Prgm_Sauve = 1;
   Annoncer_sauvegarde(app, etat, nom, t.size(), Horloge::now());
+  etat.identite = ecrit;
+  etat.identite_signalee = {};
+  suivre_verrou(etat, nom);
+  if (!fini)
+    app.ecran.message("Quelmar Sauvegarder",
+                      cp850("L'arrêt est venu trop tard : le programme était déjà enregistré dans ") + nom + ".",
+                      Boutons::ok);
   return Issue::ecrite;
 }
 
@@ -127,6 +199,8 @@ void Nouveau_Click(ui::Application& app, Etat& etat) {
   // A cancelled dialog or a refused replacement is the user's choice; a failed write
   // keeps the program.
   if (!sauvegarder_d_abord(app, etat, "Quelmar Nouveau", false)) return;
+  etat.verrou.lacher();
+  etat.identite = etat.identite_signalee = {};
   Titre_3(app).fixer_legende("");
   app.Prgm_Iso().fixer_texte("");
   app.Prgm_Iso().historique.vider();
@@ -140,34 +214,45 @@ void Ouvrir_Click(ui::Application& app, Etat& etat) {
   Ouvrir_fichier(app, etat, commun::nom_complet(choix.repertoire, choix.nom));
 }
 
-bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom) {
-  return Ouvrir_fichier(app, etat, nom, nullptr);
-}
+namespace {
 
-bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom, texte::Texte* deja_lu) {
-  // Read straight into the blocks of the new text; a long read shows its progress, and a
-  // stopped one changes nothing.
+// Reads the file source into the program, which takes the name nom: what Open and a reload
+// share. A long read shows its progress; a stopped one, or one that fails (after its
+// message), changes nothing.
+// deja_lu: the file's text already read (at start-up, meanwhile), taken as it stands.
+bool lire_programme(ui::Application& app, Etat& etat, const std::string& nom, const std::string& source,
+                    texte::Texte* deja_lu = nullptr) {
   texte::Texte contenu;
   commun::Echec e;
-  bool fini = true;
-  if (deja_lu)
-    contenu = std::move(*deja_lu);
-  else
-    fini = app.ecran.travail_long(cp850("Ouverture du programme"), [&](commun::Avancement& a) {
-      texte::Constructeur_texte lu;
-      e = commun::lire_fichier(nom, ui::LONGUEUR_MAX_TEXTE, [&lu](std::string_view m) { lu.ajouter(m); }, a);
-      if (e.ok()) contenu = lu.finir();
-    });
+  commun::Identite_fichier lu;
+  bool fini = false;
+  try {
+    if (deja_lu) {
+      contenu = std::move(*deja_lu);
+      lu = commun::identite_fichier(source);
+      fini = true;
+    } else {
+      fini = app.ecran.travail_long(cp850("Ouverture du programme"), [&](commun::Avancement& a) {
+        texte::Constructeur_texte constructeur;
+        e = commun::lire_fichier(
+            source, ui::LONGUEUR_MAX_TEXTE, [&constructeur](std::string_view m) { constructeur.ajouter(m); }, a, &lu);
+        if (e.ok()) contenu = constructeur.finir();
+      });
+    }
+  } catch (const std::bad_alloc&) {
+    app.ecran.message(TITRE_ERREUR, cp850("Mémoire insuffisante pour ouvrir ") + source + ".", Boutons::ok);
+    return false;
+  }
   if (!fini || e.code == ECANCELED) return false;
   if (!e.ok()) {
     std::string texte;
     if (e.plus_de_canal())
       texte = "Ouverture impossible!";
     else if (e.code == EFBIG)
-      texte = cp850("Le fichier ") + nom + cp850(" est trop grand pour être ouvert : un programme tient en ") +
+      texte = cp850("Le fichier ") + source + cp850(" est trop grand pour être ouvert : un programme tient en ") +
               ui::Longueur_max_en_clair() + cp850(" caractères au plus.");
     else
-      texte = commun::message_lecture(nom, e);
+      texte = commun::message_lecture(source, e);
     app.ecran.message(TITRE_ERREUR, texte, Boutons::ok);
     return false;
   }
@@ -177,16 +262,96 @@ bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom, te
   app.Prgm_Iso().historique.vider();
   etat.Prgm_Sauve = 1;
   Montrer_indicateur(app, etat);
+  // What a save will find unchanged: the program's own file, even when its rescue was read.
+  etat.identite = source == nom ? lu : commun::identite_fichier(nom);
+  etat.identite_signalee = {};
+  return true;
+}
+
+}  // namespace
+
+bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom) {
+  return Ouvrir_fichier(app, etat, nom, nullptr);
+}
+
+bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom, texte::Texte* deja_lu) {
+  // Another Quelmar that has the program open: who, and whether to open it all the same
+  // (then without the lock, which stays theirs).
+  commun::Verrou verrou;
+  commun::Occupant qui;
+  const bool deja_tenu = etat.verrou.tenu() && etat.verrou.programme() == nom;
+  if (!deja_tenu && commun::prendre_verrou(nom, verrou, qui) == commun::Prise::occupee &&
+      app.ecran.message("Quelmar Ouvrir",
+                        cp850("Le fichier ") + nom + cp850(" est déjà ouvert dans Quelmar par ") +
+                            commun::nom_affiche(qui.utilisateur) + cp850(" sur ") + commun::nom_affiche(qui.hote) +
+                            cp850(" (processus ") + std::to_string(qui.processus) +
+                            cp850("). Deux enregistrements successifs perdraient le travail de l'un des deux. "
+                                  "L'ouvrir quand même ?"),
+                        Boutons::oui_non) != Reponse::oui)
+    return false;
+  // A rescue written when Quelmar last ended without saving, newer than the program: the
+  // user may take it instead; the program keeps its name.
+  std::string source = nom;
+  const std::string secours = Secours_recent(nom);
+  if (!secours.empty()) {
+    Reponse r = app.ecran.message(
+        "Quelmar Ouvrir",
+        cp850("Un texte sauvé en urgence, ") + secours + " (" + date_et_taille(commun::identite_fichier(secours)) +
+            cp850("), est plus récent que le programme ") + nom + " (" +
+            date_et_taille(commun::identite_fichier(nom)) +
+            cp850("). Ouvrir le texte sauvé à sa place ? Le programme garde son nom : Sauvegarder le remplacera."),
+        Boutons::oui_non);
+    if (r == Reponse::abandon) return false;
+    if (r == Reponse::oui) source = secours;
+  }
+  if (!lire_programme(app, etat, nom, source, source == nom ? deja_lu : nullptr)) return false;
+  if (deja_tenu) verrou = std::move(etat.verrou);
+  etat.verrou = std::move(verrou);
+  if (source != nom) {
+    // The rescued text is not what the file holds.
+    etat.Prgm_Sauve = 0;
+    Montrer_indicateur(app, etat);
+    return true;
+  }
   // A save of this file cut short (the program killed while writing) left its temporary
   // file, newer than what was just read: it may hold the last work.
-  std::string temporaire = commun::temporaire_recent(nom);
-  if (!temporaire.empty())
-    app.ecran.message("Quelmar Ouvrir",
-                      cp850("Une sauvegarde interrompue a laissé le fichier ") + temporaire +
-                          cp850(", plus récent que ") + nom +
-                          cp850(". Il contient peut-être une version plus récente du programme."),
-                      Boutons::ok);
+  long long taille_temporaire = 0;
+  std::string temporaire = commun::temporaire_recent(nom, &taille_temporaire);
+  if (!temporaire.empty()) {
+    const long long taille = etat.identite.taille;
+    std::string texte = cp850("Une sauvegarde interrompue a laissé le fichier ") + temporaire + " (" +
+                        taille_en_clair(taille_temporaire) + cp850("), plus récent que ") + nom + " (" +
+                        taille_en_clair(taille) +
+                        cp850("). Il contient peut-être une version plus récente du programme.");
+    if (taille_temporaire < taille)
+      texte += cp850(" Plus court que le programme, il est peut-être incomplet.");
+    app.ecran.message("Quelmar Ouvrir", texte, Boutons::ok);
+  }
   return true;
+}
+
+void Verifier_fichier_sur_disque(ui::Application& app, Etat& etat) {
+  const std::string nom = Titre_3(app).legende;
+  if (nom.empty() || !etat.identite.connue) return;
+  const commun::Identite_fichier maintenant = commun::identite_fichier(nom);
+  commun::Changement c = commun::comparer(etat.identite, maintenant);
+  if (c == commun::Changement::aucun || c == commun::Changement::disparu) return;
+  // Told once: until it changes again.
+  if (etat.identite_signalee.connue && commun::comparer(etat.identite_signalee, maintenant) == commun::Changement::aucun)
+    return;
+  etat.identite_signalee = maintenant;
+  const std::string quoi = c == commun::Changement::modifie
+                               ? cp850("Le fichier ") + nom + cp850(" a été modifié sur le disque (par un autre programme ?).")
+                               : cp850("Le nom ") + nom + cp850(" mène maintenant à un autre fichier que celui ouvert.");
+  if (etat.Prgm_Sauve != 0) {
+    if (app.ecran.message("Quelmar Ouvrir", quoi + cp850(" Le recharger ?"), Boutons::oui_non) == Reponse::oui)
+      lire_programme(app, etat, nom, nom);
+    return;
+  }
+  app.ecran.message("Quelmar Ouvrir",
+                    quoi + cp850(" Vos modifications ne sont pas enregistrées : Sauvegarder demandera s'il faut le "
+                                 "remplacer."),
+                    Boutons::ok);
 }
 
 void Quitter_Click(ui::Application& app, Etat& etat) {

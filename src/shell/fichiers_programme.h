@@ -14,6 +14,10 @@ void Ouvrir_Click(ui::Application& app, Etat& etat);
 bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom);
 // The same with the file's text already read (at start-up, meanwhile).
 bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom, texte::Texte* lu);
+// When the main window is in front again (a dialog closed, the terminal's focus back): a
+// file changed on disk since it was read or written is told once, and offered for reloading
+// when nothing is unsaved.
+void Verifier_fichier_sur_disque(ui::Application& app, Etat& etat);
 void Sauvegarder_Click(ui::Application& app, Etat& etat);
 // Save as, also run as a procedure by New, Open and Save; true when the file was written.
 bool Sauvegarder_sous(ui::Application& app, Etat& etat);

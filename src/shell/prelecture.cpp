@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <system_error>
 #include <thread>
 
 #include "commun/avancement.h"
@@ -51,7 +52,7 @@ struct Prelecture::Etat {
 
 Prelecture::Prelecture(const Options_demarrage& options) : e_(std::make_unique<Etat>()) {
   if (options.machine.empty() && options.programme.empty()) return;
-  e_->fil = std::thread([e = e_.get(), options] {
+  auto lire = [](Etat* e, const Options_demarrage& options) {
     if (!options.machine.empty()) {
       e->machine = Fichier_machine_donne(options.machine);
       Empreinte avant = empreinte(e->machine);
@@ -72,7 +73,20 @@ Prelecture::Prelecture(const Options_demarrage& options) : e_(std::make_unique<E
         e->programme_vu = avant;
       }
     }
-  });
+  };
+  // Nothing here may end the program: out of memory or out of threads, the usual reading
+  // takes over, with its own messages.
+  try {
+    e_->fil = std::thread([e = e_.get(), options, lire] {
+      try {
+        lire(e, options);
+      } catch (const std::exception&) {
+        e->programme_vu = {};
+        e->texte = texte::Texte();
+      }
+    });
+  } catch (const std::system_error&) {
+  }
 }
 
 Prelecture::~Prelecture() { e_->attendre(); }

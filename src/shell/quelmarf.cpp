@@ -277,6 +277,7 @@ int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options,
     if (urgence) urgence();
     Rafraichir_indicateur(app, etat, Horloge::now());
   };
+  app.ecran.premier_plan = [&app, &etat] { Verifier_fichier_sur_disque(app, etat); };
   dialogues::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app, etat);
   // A machine given on the command line stands for the machine window's choice.

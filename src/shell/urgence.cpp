@@ -1,5 +1,7 @@
 #include "shell/urgence.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/noms.h"
+#include "commun/verrou.h"
 
 namespace shell {
 
@@ -27,6 +30,28 @@ extern "C" void noter_signal(int s) {
     [[maybe_unused]] ssize_t n = ::write(reveil, &c, 1);
     errno = e;
   }
+}
+
+// A file descriptor kept for the rescue, which must find one free when the program has
+// used them all.
+int reserve = -1;
+void garder_reserve() {
+  if (reserve < 0) reserve = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+void liberer_reserve() {
+  if (reserve >= 0) ::close(reserve);
+  reserve = -1;
+}
+
+// What tells one place from another: its directory, as the disk knows it (HOME and TMPDIR
+// may be one directory, or the current one).
+std::string cle_du_lieu(const std::string& nom) {
+  std::string disque, repertoire, base;
+  if (!commun::nom_sur_disque(nom, disque)) return nom;
+  commun::separer_chemin(disque, repertoire, base);
+  struct stat st;
+  if (::stat(repertoire.c_str(), &st) != 0) return repertoire;
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 // Where an emergency file may go, in order, with its permissions.
@@ -63,26 +88,54 @@ std::vector<Lieu> lieux_d_urgence(const std::string& courant) {
 std::string Sauvegarde_urgence(ui::Application& app, const Etat& etat, std::string& erreur) {
   erreur.clear();
   if (!app.principale || etat.Prgm_Sauve != 0) return "";
-  const std::string texte = app.Prgm_Iso().texte.chaine();
-  if (texte.empty()) return "";
-  // Always a new file: never through a link someone planted, never over an older rescue;
-  // the next free name (NOM.SAV, NOM.SAV1, ...) when one is taken.
+  // Written from the blocks as they are: a copy of a large program may be the memory that
+  // is missing.
+  const texte::Texte& t = app.Prgm_Iso().texte;
+  if (t.empty()) return "";
+  auto morceaux = [&t](size_t i) { return i < t.nombre_blocs() ? t.bloc(i) : std::string_view(); };
+  // Always a new file, whole or absent: never through a link someone planted, never over an
+  // older rescue; the next free name (NOM.SAV, NOM.SAV1, ...) when one is taken. Each place
+  // once.
+  std::vector<std::string> essayes;
   for (const Lieu& lieu : lieux_d_urgence(app.principale->Titre_3.legende)) {
-    commun::Echec e;
-    for (int n = 0; n < 1000; ++n) {
-      std::string nom = n == 0 ? lieu.nom : lieu.nom + std::to_string(n);
-      e = commun::creer_fichier_nouveau(nom, texte, lieu.droits);
-      if (e.ok()) {
-        erreur.clear();
-        return nom;
-      }
-      if (e.code != EEXIST) {
-        erreur += (erreur.empty() ? "" : " ") + commun::message_ecriture(nom, e);
-        break;
-      }
+    std::string cle = cle_du_lieu(lieu.nom);
+    bool deja = false;
+    for (const std::string& c : essayes) deja = deja || c == cle;
+    if (deja) continue;
+    essayes.push_back(cle);
+    std::string pris;
+    commun::Echec e = commun::creer_fichier_nouveau(lieu.nom, morceaux, lieu.droits, pris);
+    if (e.ok()) {
+      erreur.clear();
+      return pris;
     }
+    erreur += (erreur.empty() ? "" : " ") + commun::message_ecriture(lieu.nom, e);
   }
   return "";
+}
+
+std::string Secours_recent(const std::string& nom) {
+  const commun::Identite_fichier programme = commun::identite_fichier(nom);
+  if (!programme.connue) return "";
+  std::string repertoire, base;
+  commun::separer_chemin(nom, repertoire, base);
+  const std::string prefixe = base + ".SAV";
+  std::string trouve;
+  commun::Identite_fichier plus_recent = programme;
+  for (const std::string& f : commun::chercher_fichiers(repertoire, prefixe + "*")) {
+    if (f.compare(0, prefixe.size(), prefixe) != 0 ||
+        f.find_first_not_of("0123456789", prefixe.size()) != std::string::npos)
+      continue;
+    std::string complet = commun::nom_complet(repertoire, f);
+    commun::Identite_fichier id = commun::identite_fichier(complet);
+    if (!id.connue || id.par_lien) continue;
+    if (id.secondes > plus_recent.secondes ||
+        (id.secondes == plus_recent.secondes && id.nanosecondes > plus_recent.nanosecondes)) {
+      plus_recent = id;
+      trouve = complet;
+    }
+  }
+  return trouve;
 }
 
 void Installer_urgence(ui::Application& app, const Etat& etat) {
@@ -100,16 +153,32 @@ void Installer_urgence(ui::Application& app, const Etat& etat) {
   sigemptyset(&signaux);
   for (int s : signaux_fin) sigaddset(&signaux, s);
   sigprocmask(SIG_UNBLOCK, &signaux, nullptr);
+  garder_reserve();
   app.ecran.veille = [&app, &etat] {
     int s = signal_recu;
     if (s == 0) return;
+    signal_recu = 0;
+    liberer_reserve();
     std::string erreur;
     std::string nom = Sauvegarde_urgence(app, etat, erreur);
+    if (nom.empty() && !erreur.empty() && s != SIGHUP) {
+      // Someone is still there to save it by hand: the program stays.
+      garder_reserve();
+      app.ecran.message("Quelmar",
+                        commun::cp850("Quelmar a reçu l'ordre de s'arrêter, mais le programme non sauvegardé n'a "
+                                      "pu être écrit nulle part :\r\n") +
+                            erreur +
+                            commun::cp850("\r\n\r\nQuelmar reste ouvert : enregistrez le programme ailleurs "
+                                          "(Sauvegarder sous), puis quittez."),
+                        ui::Boutons::ok);
+      return;
+    }
     std::string ligne;
     if (!nom.empty())
-      ligne = "Quelmar : programme non sauvegardé écrit dans " + commun::nom_en_utf8(nom);
+      ligne = "Quelmar : programme non sauvegardé écrit dans " + commun::nom_tel_quel(nom);
     else if (!erreur.empty())
       ligne = "Quelmar : " + commun::utf8(erreur);
+    commun::lacher_verrous_du_processus();
     app.ecran.arreter(128 + s, ligne);
   };
 }

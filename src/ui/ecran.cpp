@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+
+#include "commun/cp850.h"
 
 namespace ui {
 
@@ -11,7 +14,7 @@ void Ecran::arreter(int statut, const std::string& ligne) {
   std::exit(statut);
 }
 
-bool Ecran::travail_long(std::string_view, const std::function<void(commun::Avancement&)>& travail,
+bool Ecran::travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
                          const std::function<void(size_t)>& sur_etape) {
   struct Etapes : commun::Avancement {
     const std::function<void(size_t)>& sur_etape;
@@ -21,8 +24,18 @@ bool Ecran::travail_long(std::string_view, const std::function<void(commun::Avan
       if (sur_etape) sur_etape(n);
     }
   } a(sur_etape);
-  travail(a);
+  try {
+    travail(a);
+  } catch (const std::bad_alloc&) {
+    message("Quelmar", Message_memoire(libelle), Boutons::ok);
+    return false;
+  }
   return true;
+}
+
+std::string Ecran::Message_memoire(std::string_view libelle) {
+  return commun::cp850("Mémoire insuffisante pour « ") + std::string(libelle) +
+         commun::cp850(" » : rien n'a été changé.");
 }
 
 bool charger(Fenetre& f) {

@@ -40,6 +40,9 @@ class Ecran {
   // Here: run to its end, nothing shown, every step heard.
   virtual bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
                             const std::function<void(size_t)>& sur_etape = {});
+  // Out of memory, a long operation changes nothing and says so: "Mémoire insuffisante pour
+  // « libelle » : rien n'a été changé." Every back end's travail_long shows it and answers false.
+  static std::string Message_memoire(std::string_view libelle);
   // Ends the program at once, from any event loop: the view gives the terminal back,
   // the line (when not empty) goes to standard error, and the process exits.
   virtual void arreter(int statut, const std::string& ligne);
@@ -49,6 +52,9 @@ class Ecran {
   // A byte written there by a signal handler wakes the view's loop, which then runs veille
   // at once; -1 where there is no loop to wake.
   int descripteur_reveil = -1;
+  // Run by the view when the main window is in front again, between two events: its last
+  // modal window or box closed, or the terminal got the focus back (never by the twin).
+  std::function<void()> premier_plan;
   // The program's clipboard, for the Ctrl+C, Ctrl+X and Ctrl+V of the text boxes that no
   // menu shortcut takes (the dialogs' fields): set by the Application.
   std::string* presse_papiers = nullptr;

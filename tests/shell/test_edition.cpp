@@ -305,6 +305,25 @@ TEST_F(Suite, RemplacerCelleCiOuLIgnorer) {
   EXPECT_EQ(prgm().sel_debut(), 28u);
 }
 
+// A result that would pass the box's limit is never built: the search stops there.
+TEST_F(Suite, ToutRemplacerSArreteAvantLaLimite) {
+  ui::sans_ecran::Ecran_test e;
+  ui::Application a{e};
+  shell::Etat etat_a;
+  auto fen = shell::creer_Quelmarf(a, etat_a);
+  ui::Controle& p = (*fen)["Prgm_Iso"];
+  p.longueur_max = 2000;
+  p.fixer_texte(std::string(1000, ' '));
+  e.fenetre(dialogues::FENETRE_REMPLACER, remplacer(" ", std::string(255, 'x'), false, false, {"Tout"}));
+  e.repondre("Remplacer", ui::Reponse::ok);
+  shell::Remplacer_Click(a, etat_a);
+  ASSERT_TRUE(e.script_epuise()) << e.reste();
+  EXPECT_EQ(p.texte, std::string(1000, ' '));
+  EXPECT_NE(e.messages()[0].texte.find(c8("Rien n'a été remplacé.")), std::string::npos);
+  ASSERT_FALSE(e.travaux().empty());
+  EXPECT_LT(e.travaux().back().atteint, 0.1);  // stopped near the start
+}
+
 TEST_F(Suite, ToutRemplacerEstUnPasEtDonneLeCompte) {
   struct Cas {
     const char* nom;

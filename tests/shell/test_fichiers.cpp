@@ -51,7 +51,12 @@ struct Fichiers : ::testing::Test {
   }
   std::vector<std::string> fichiers() {
     std::vector<std::string> n;
-    for (const auto& e : std::filesystem::directory_iterator(dir.repertoire)) n.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir.repertoire)) {
+      // The lock of the program open has tests of its own (test_partage.cpp).
+      std::string nom = e.path().filename();
+      if (nom.size() > 4 && nom[0] == '.' && nom.ends_with(".qlk")) continue;
+      n.push_back(nom);
+    }
     std::sort(n.begin(), n.end());
     return n;
   }
@@ -294,8 +299,10 @@ TEST_F(Fichiers, RaccourcisDuMenu) {
   ecran.fenetre(dialogues::FENETRE_OUVRIR, soutien::choisir_fichier(dir.repertoire, "P.CN"));
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_o));
   EXPECT_EQ(prgm().texte, "N10\r\n");
-  // Menu never opened: Sauvegarder is enabled as designed, and saves the unchanged program.
+  // Menu never opened: Sauvegarder is enabled as designed, and saves the unchanged program
+  // (over a file changed meanwhile, once the user says so).
   dir.ecrire("P.CN", "AUTRE\r\n");
+  ecran.repondre("Quelmar Sauvegarder", Reponse::oui);
   EXPECT_TRUE(ui::presser_raccourci(*f, ui::Touche::ctrl_s));
   EXPECT_EQ(dir.lire("P.CN"), "N10\r\n");
   // The menu opened while the program was unchanged left Sauvegarder disabled; Ctrl+S
@@ -439,9 +446,10 @@ TEST_F(Fichiers, OuvrirSignaleUnTemporairePlusRecent) {
   EXPECT_EQ(prgm().texte, "N10\r\n");  // the program is opened all the same
   ASSERT_EQ(ecran.messages().size(), 1u);
   EXPECT_EQ(ecran.messages()[0].texte, c8("Une sauvegarde interrompue a laissé le fichier ") +
-                                           dir.chemin(".PIECE.CN.Ab12Cd") + c8(", plus récent que ") +
+                                           dir.chemin(".PIECE.CN.Ab12Cd") + c8(" (10 octets), plus récent que ") +
                                            dir.chemin("PIECE.CN") +
-                                           c8(". Il contient peut-être une version plus récente du programme."));
+                                           c8(" (5 octets). Il contient peut-être une version plus récente du "
+                                              "programme."));
   // Once the program is saved again, the temporary is older and nothing is said.
   shell::Sauvegarder_Click(app, etat_shell);
   struct timespec plus_tard[2] = {{1800000000, 0}, {1800000000, 0}};

@@ -1,5 +1,7 @@
 #include "ui/sans_ecran/ecran_test.h"
 
+#include <new>
+
 #include <algorithm>
 
 #include "commun/cp850.h"
@@ -59,7 +61,13 @@ bool Ecran_test::travail_long(std::string_view libelle, const std::function<void
     suivi.arret = arrets_.front().second;
     arrets_.pop_front();
   }
-  travail(suivi);
+  try {
+    travail(suivi);
+  } catch (const std::bad_alloc&) {
+    travaux_.push_back({std::string(libelle), true, suivi.atteint});
+    message("Quelmar", Message_memoire(libelle), Boutons::ok);
+    return false;
+  }
   travaux_.push_back({std::string(libelle), suivi.arrete, suivi.atteint});
   return !suivi.arrete;
 }

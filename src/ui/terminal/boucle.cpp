@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <new>
+
+#include "commun/cp850.h"
+
+#include "ui/terminal/textes_touches.h"
 
 namespace ui::terminal {
 
@@ -132,6 +137,12 @@ void Application_terminal::attendre() {
 void Contexte::entre_evenements() {
   if (ecran && ecran->veille) ecran->veille();
   if (pendant_travail) pendant_travail();
+  // Once only the main window's loop runs and nothing waits: no command is halfway.
+  if (au_premier_plan && boucles.size() == 1 && modales.empty() && actions.empty() && ecran &&
+      ecran->premier_plan) {
+    au_premier_plan = false;
+    ecran->premier_plan();
+  }
   // A loop that is over (its box answered, its window closed) leaves what is still waiting,
   // the keys typed after the answer among them, to the loop it returns to.
   while (!actions.empty() && !boucle_finie()) {
@@ -182,6 +193,12 @@ bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
   auto& souris = finalcut::FMouseControl::getInstance();
   if (souris.hasDataInQueue()) souris.processQueuedInput();
   finalcut::FKey k = ev->key();
+  // The terminal's focus is no key: its return has the main window look again at its file.
+  if (k == FOCUS_REVENU || k == FOCUS_PARTI) {
+    ev->accept();
+    if (k == FOCUS_REVENU) au_premier_plan = true;
+    return true;
+  }
   if (!livraison && (!actions.empty() || boucle_finie())) {
     ev->accept();
     poster([this, k] {
@@ -218,11 +235,22 @@ void Contexte::sortir_modal(finalcut::FDialog* d) {
   modales.erase(std::remove(modales.begin(), modales.end(), d), modales.end());
   if (!modales.empty()) modales.back()->setFlags().modal = true;
   else if (modaux_change) modaux_change();
+  if (modales.empty()) au_premier_plan = true;
 }
 
 void Contexte::boucle(const std::function<bool()>& fini) {
   boucles.push_back(fini);
-  while (!fini() && !finalcut::FApplication::isQuit()) app->enterLoop();
+  while (!fini() && !finalcut::FApplication::isQuit()) {
+    // A command that finds no memory (a paste, an insertion, a key) stops there; the
+    // program goes on with what it has.
+    try {
+      app->enterLoop();
+    } catch (const std::bad_alloc&) {
+      if (ecran)
+        ecran->message("Quelmar", commun::cp850("Mémoire insuffisante pour cette commande : elle n'a pas été faite."),
+                       Boutons::ok);
+    }
+  }
   boucles.pop_back();
   // An enclosing window may have been unloaded meanwhile: its loop ends once this returns.
   if (!boucles.empty() && boucles.back()()) {

@@ -101,6 +101,9 @@ struct Contexte {
   // A loop may be over: the innermost returns to check, between two events.
   void reveiller();
   bool reveil = false;
+  // The main window is to look again at its file (ecran->premier_plan) once it is in front:
+  // a modal window or box closed, or the terminal's focus came back.
+  bool au_premier_plan = false;
   bool boucle_finie() const { return !boucles.empty() && boucles.back()(); }
   void sonner() const;
 };

@@ -47,6 +47,7 @@ Ecran_terminal::Ecran_terminal() : ctx_(std::make_unique<Contexte>()) { ctx_->ec
 
 Ecran_terminal::~Ecran_terminal() {
   if (ctx_->app) {
+    terminal::laisser_focus();
     ctx_->actions.clear();
     ctx_->app.reset();
   }

@@ -57,7 +57,8 @@ void lire_modes_initiaux() { termios_lu = tcgetattr(STDIN_FILENO, &termios_avant
 // terminal without it).
 void retenir_modes_pris() {
   if (termios_lu) tcgetattr(STDIN_FILENO, &termios_brut);
-  const std::string souris = "\033[?1000;1002;1015;1006";
+  // The focus reports too (ESC [I, ESC [O): a file changed elsewhere is looked at on return.
+  const std::string souris = "\033[?1000;1002;1015;1006;1004";
   modes_pris = capacite("ti") + capacite("ks") + capacite("vi") + souris + "h";
   modes_rendus = souris + "l\033[0m" + capacite("me") + capacite("ke") + capacite("ve") + capacite("te");
   // A shell's job control (stop, continue) resets the terminal's modes.
@@ -66,6 +67,13 @@ void retenir_modes_pris() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sigaction(SIGCONT, &sa, nullptr);
+  std::fflush(stdout);
+  ecrire_tout(STDOUT_FILENO, "\033[?1004h");
+}
+
+void laisser_focus() {
+  std::fflush(stdout);
+  ecrire_tout(STDOUT_FILENO, "\033[?1004l");
 }
 
 bool reprendre_apres_arret() {

@@ -14,8 +14,11 @@ void reveil_par(int descripteur);
 // The terminal's modes as the program finds them, before the toolkit takes it.
 void lire_modes_initiaux();
 // Once the toolkit has taken the terminal: its modes and screen modes, read back to be
-// applied again, and the continue signal heard, after the toolkit's own handlers.
+// applied again, and the continue signal heard, after the toolkit's own handlers. The
+// terminal's focus reports are asked for from then on.
 void retenir_modes_pris();
+// No more focus reports: at the program's end, before the toolkit gives the terminal back.
+void laisser_focus();
 // Between two events: after a continue, the toolkit's modes applied again. True when it
 // did, and the screen is then to be painted anew.
 bool reprendre_apres_arret();

@@ -50,7 +50,8 @@ void completer_touches() {
   };
   static const Ajout ajouts[] = {
       {FKey::Home, "\033[1~", "qh1"}, {FKey::End, "\033[4~", "qe1"},
-      {FKey::Home, "\033[7~", "qh2"}, {FKey::End, "\033[8~", "qe2"}};
+      {FKey::Home, "\033[7~", "qh2"}, {FKey::End, "\033[8~", "qe2"},
+      {FOCUS_REVENU, "\033[I", "qfi"}, {FOCUS_PARTI, "\033[O", "qfo"}};
   auto& table = finalcut::FKeyMap::getKeyCapMap();
   bool change = false;
   for (const Ajout& a : ajouts) {

@@ -27,7 +27,11 @@ void lire_clavier_par(const Jeu_terminal* j);
 // Home and End also as VT220 keypads send them (ESC [1~ and ESC [4~: PuTTY, tmux, the
 // Linux console) and as rxvt does (ESC [7~ and ESC [8~), where the terminal's description
 // names other sequences. Once the toolkit has read the description.
+// Also the terminal's report of its focus, got back (ESC [I) or lost (ESC [O), as the keys
+// below, which no keyboard sends.
 void completer_touches();
+inline constexpr FKey FOCUS_REVENU = FKey::Resume;
+inline constexpr FKey FOCUS_PARTI = FKey::Suspend;
 // A shortcut of the model's from the toolkit's key (Touche::aucune when it is none), and back.
 Touche touche_de(FKey k);
 FKey fkey_de(Touche t);

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "ui/terminal/boucle.h"
@@ -74,7 +75,14 @@ bool Ecran_terminal::travail_long(std::string_view libelle,
     terminal::reprendre_fenetre(*ctx_);
   }
   fil.join();
-  if (erreur) std::rethrow_exception(erreur);
+  if (erreur) {
+    try {
+      std::rethrow_exception(erreur);
+    } catch (const std::bad_alloc&) {
+      message("Quelmar", Message_memoire(libelle), Boutons::ok);
+      return false;
+    }
+  }
   suivre_etape();
   return !partage.arret;
 }
