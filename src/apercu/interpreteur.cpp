@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
+#include "apercu/macro.h"
 #include "apercu/parcours.h"
 #include "commun/avancement.h"
 #include "commun/lignes.h"
@@ -580,6 +582,20 @@ Interpretation::~Interpretation() = default;
 void Interpretation::executer(const Bloc& bloc) { e_->executer(bloc); }
 void Interpretation::sauter(int ligne) { e_->p.sautes.ajouter(ligne); }
 Point Interpretation::position() const { return e_->pos; }
+void Interpretation::decrire(Etat_commande& c) const {
+  const Etat_machine& e = *e_;
+  const double unite = e.pouces ? POUCE : 1;
+  for (int k = 0; k < 3; ++k) c.position[k] = (e.pos[k] - e.decalage[k]) / unite;
+  c.mouvement = e.mouvement;
+  c.cycle = e.cycle == 0 ? 80 : e.cycle;
+  c.plan = e.plan / 10;
+  c.increments = e.increments;
+  c.par_tour = e.par_tour;
+  c.pouces = e.pouces;
+  c.retour_initial = e.retour_initial;
+  const int g = e.decalage_travail;
+  c.repere = g <= 590 ? (g - 530) / 10 : 6 + (g - 590);
+}
 Parcours Interpretation::terminer() {
   e_->terminer();
   return std::move(e_->p);
@@ -602,24 +618,116 @@ Point Mouvement::point(double t) const {
 
 namespace {
 
-// The blocks one after the other, from any reader of lines; false when stopped.
+constexpr int LIGNES_PAR_AVANCEMENT = 4096;
+
+enum class Issue { fini, arrete, calcul };
+
+// The blocks one after the other as written, from any reader of lines. At the first line
+// that computes, the reading gives up: the program is then run by the evaluator.
 template <class Lignes>
-bool interpreter(Lignes& lignes, Parcours& sortie, commun::Avancement& avancement, size_t taille,
-                 const Options& options) {
-  Interpretation machine(options);
+Issue interpreter_tel_quel(Lignes& lignes, Interpretation& machine, commun::Avancement& avancement, size_t taille) {
   Bloc b;
   int ligne = 0;
   while (!lignes.fin()) {
-    if (ligne % 4096 == 0 && !avancement.continuer(lignes.position_lue(), taille)) return false;
+    if (ligne % LIGNES_PAR_AVANCEMENT == 0 && !avancement.continuer(lignes.position_lue(), taille))
+      return Issue::arrete;
     std::string_view texte = lignes.ligne();
     ++ligne;
+    if (a_besoin_du_macro(texte)) return Issue::calcul;
     switch (Lire_bloc(texte, ligne, b)) {
       case Lecture::illisible: machine.sauter(ligne); break;
       case Lecture::mots: machine.executer(b); break;
       case Lecture::vide: break;
     }
   }
+  return Issue::fini;
+}
+
+// LinuxCNC's polar words '@' and '^' outside comments.
+bool polaire(std::string_view l) {
+  for (size_t i = 0; i < l.size(); ++i) {
+    if (l[i] == ';') return false;
+    if (l[i] == '(') {
+      i = l.find(')', i);
+      if (i == std::string_view::npos) return false;
+    } else if (l[i] == '@' || l[i] == '^') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The program run as the control runs it: its language from its first line that tells one
+// (polar words are LinuxCNC's; Fanuc's when none tells), every line read into the
+// evaluator's form, then run, each block executed by the machine in the order the control
+// makes it. The reading is the first half of the progress, the run the second (where it
+// stands in the text). False when stopped.
+template <class Nouvelles_lignes>
+bool interpreter_calcul(Nouvelles_lignes nouvelles_lignes, Parcours& sortie, commun::Avancement& avancement,
+                        size_t taille, const Options& options) {
+  Langage_macro langage = Langage_macro::fanuc;
+  {
+    auto lignes = nouvelles_lignes();
+    for (int ligne = 0; !lignes.fin(); ++ligne) {
+      if (ligne % LIGNES_PAR_AVANCEMENT == 0 && !avancement.continuer(0, taille)) return false;
+      std::string_view texte = lignes.ligne();
+      std::optional<Langage_macro> indice;
+      if (a_besoin_du_macro(texte)) indice = indice_langage(texte);
+      if (!indice && polaire(texte)) indice = Langage_macro::linuxcnc;
+      if (indice) {
+        langage = *indice;
+        break;
+      }
+    }
+  }
+  Programme_macro programme;
+  commencer_programme(programme, langage);
+  {
+    auto lignes = nouvelles_lignes();
+    for (int ligne = 0; !lignes.fin(); ++ligne) {
+      if (ligne % LIGNES_PAR_AVANCEMENT == 0 && !avancement.continuer(lignes.position_lue() / 2, taille))
+        return false;
+      ajouter_ligne(programme, lignes.ligne());
+    }
+  }
+  fermer_programme(programme);
+
+  Interpretation machine(options);
+  Etat_commande etat;
+  machine.decrire(etat);
+  const double lignes_texte = std::max<double>(1, static_cast<double>(programme.lignes.size()));
+  size_t n = 0;
+  const Rapport_macro r = executer_macro(programme, &etat, [&](const Bloc& b) {
+    if (++n % LIGNES_PAR_AVANCEMENT == 0 &&
+        !avancement.continuer(taille / 2 + static_cast<size_t>(b.ligne / lignes_texte * static_cast<double>(taille / 2)),
+                              taille))
+      return false;
+    machine.executer(b);
+    for (const Mot& m : b.mots) {
+      if (m.lettre == 'T') etat.outil = m.valeur;
+      else if (m.lettre == 'F') etat.avance = m.valeur;
+      else if (m.lettre == 'S') etat.vitesse = m.valeur;
+    }
+    machine.decrire(etat);
+    return true;
+  });
+  if (r.interrompu) return false;
+  for (int ligne : r.lignes_illisibles) machine.sauter(ligne);
   sortie = machine.terminer();
+  Execution& x = sortie.execution;
+  x.calculee = true;
+  x.blocs_executes = r.blocs_executes;
+  x.blocs_texte = programme.lignes.size();
+  if (r.arret) {
+    x.arret = r.arret->message;
+    x.ligne_arret = r.arret->ligne;
+  }
+  x.communs_lus_avant = r.communs_lus_avant;
+  x.fin_par_m99 = r.fin_par_m99;
+  for (const Appel_non_suivi& a : r.non_suivis) {
+    x.appels_absents.push_back({a.ligne, a.nom});
+    sortie.non_suivis.ajouter(a.ligne);
+  }
   return true;
 }
 
@@ -641,15 +749,26 @@ struct Lignes_blocs {
 
 Parcours Interpreter(std::string_view programme, const Options& options) {
   Parcours p;
+  Interpretation machine(options);
   Lignes_vue lignes{commun::Lecteur_lignes(programme)};
-  interpreter(lignes, p, commun::sans_avancement(), programme.size(), options);
+  if (interpreter_tel_quel(lignes, machine, commun::sans_avancement(), programme.size()) == Issue::fini)
+    return machine.terminer();
+  interpreter_calcul([&] { return Lignes_vue{commun::Lecteur_lignes(programme)}; }, p, commun::sans_avancement(),
+                     programme.size(), options);
   return p;
 }
 
 bool Interpreter(const texte::Texte& programme, Parcours& parcours, commun::Avancement& avancement,
                  const Options& options) {
+  Interpretation machine(options);
   Lignes_blocs lignes{texte::Lignes_texte(programme)};
-  return interpreter(lignes, parcours, avancement, programme.size(), options);
+  switch (interpreter_tel_quel(lignes, machine, avancement, programme.size())) {
+    case Issue::arrete: return false;
+    case Issue::fini: parcours = machine.terminer(); return true;
+    case Issue::calcul: break;
+  }
+  return interpreter_calcul([&] { return Lignes_blocs{texte::Lignes_texte(programme)}; }, parcours, avancement,
+                            programme.size(), options);
 }
 
 int Ligne_de(std::string_view texte, size_t position) {
