@@ -83,7 +83,7 @@ Lecture Lire_bloc(std::string_view l, int numero, Bloc& b) {
       i = j;
       continue;
     }
-    if (!lettre(c)) return Lecture::illisible;
+    if (!lettre(c) && c != '@' && c != '^') return Lecture::illisible;
     char lt = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
     ++i;
     double v = 0;
@@ -136,6 +136,12 @@ struct Mots {
   int m[MAX_CODES];
   int n_m = 0;
 
+  // LinuxCNC's polar words: '@' the radius (mm), '^' the angle (degrees).
+  bool a_rayon = false, a_angle = false;
+  double rayon = 0, angle = 0;
+  double p_longueur = 0;  // P as a length (G5's offset), in mm
+
+  bool polaire() const { return a_rayon || a_angle; }
   bool a(char l) const { return present[l - 'A']; }
   double v(char l) const { return valeur[l - 'A']; }
   bool code_m(int c) const {
@@ -169,6 +175,7 @@ struct Etat_machine {
   bool premier = true;         // no move yet
   int ligne = 0;
   double avance_bloc = 0;      // F of the block (inverse time), 0 when none
+  double dernier_pq[2] = {};   // the last G5's P and Q (mm)
 
   void etendre(const Point& q) {
     for (int k = 0; k < 3; ++k) {
@@ -240,7 +247,72 @@ struct Etat_machine {
     Point q = pos;
     for (int k = 0; k < 3; ++k)
       if (b.a(LETTRE_AXE[k])) q[k] = increments ? pos[k] + b.v(LETTRE_AXE[k]) : decalage[k] + b.v(LETTRE_AXE[k]);
+    polaire(b, q);
     return q;
+  }
+
+  // LinuxCNC's polar words: X and Y from a radius and an angle about the origin; in G91
+  // added to the radius and the angle where the tool stands. The one not written stays.
+  void polaire(const Mots& b, Point& q) const {
+    if (!b.polaire()) return;
+    const double x = pos.x - decalage.x, y = pos.y - decalage.y;
+    double r = std::hypot(x, y), t = std::atan2(y, x);
+    const double angle = b.angle * PI / 180;
+    if (increments) {
+      if (b.a_rayon) r += b.rayon;
+      if (b.a_angle) t += angle;
+    } else {
+      if (b.a_rayon) r = b.rayon;
+      if (b.a_angle) t = angle;
+    }
+    q.x = decalage.x + r * std::cos(t);
+    q.y = decalage.y + r * std::sin(t);
+  }
+
+  // G5 (cubic: I J from the start to its first control point, P Q from the end to its
+  // second; without I J after a G5, the last P Q reversed) and G5.1 (quadratic: I J to its
+  // control point), in the XY plane, drawn as LinuxCNC's preview draws them: 15 straight
+  // feeds per control point, even steps of the curve's parameter.
+  void spline(const Mots& b, const Point& fin, bool cubique) {
+    const Point p0 = pos;
+    Point c1 = p0, c2 = fin;
+    if (cubique) {
+      const bool ij = b.a('I') || b.a('J');
+      c1.x += ij ? (b.a('I') ? b.v('I') : 0) : -dernier_pq[0];
+      c1.y += ij ? (b.a('J') ? b.v('J') : 0) : -dernier_pq[1];
+      dernier_pq[0] = b.a('P') ? b.p_longueur : 0;
+      dernier_pq[1] = b.a('Q') ? b.v('Q') : 0;
+      c2.x += dernier_pq[0];
+      c2.y += dernier_pq[1];
+    } else {
+      c1.x += b.a('I') ? b.v('I') : 0;
+      c1.y += b.a('J') ? b.v('J') : 0;
+    }
+    const int n = cubique ? 60 : 45;
+    for (int k = 1; k <= n; ++k) {
+      const double t = static_cast<double>(k) / n, u = 1 - t;
+      Point q = fin;
+      if (k < n) {
+        for (int a = 0; a < 2; ++a)
+          q[a] = cubique ? u * u * u * p0[a] + 3 * u * u * t * c1[a] + 3 * u * t * t * c2[a] + t * t * t * fin[a]
+                         : u * u * p0[a] + 2 * u * t * c1[a] + t * t * fin[a];
+        q.z = p0.z + t * (fin.z - p0.z);
+      }
+      droit(q, false);
+    }
+  }
+
+  // G33.1: to the end and back to the start, the feed tied to the spindle (a pitch a turn).
+  void taraudage(const Point& fin) {
+    const bool par_tour_avant = par_tour;
+    const int code_avant = code_par_tour;
+    par_tour = true;
+    code_par_tour = 33;
+    const Point depart = pos;
+    droit(fin, false);
+    droit(depart, false);
+    par_tour = par_tour_avant;
+    code_par_tour = code_avant;
   }
 
   void arc(const Mots& b, const Point& fin, bool horaire) {
@@ -362,6 +434,7 @@ struct Etat_machine {
         if (k == axe || !b.a(LETTRE_AXE[k])) continue;
         q[k] = increments ? pos[k] + b.v(LETTRE_AXE[k]) : decalage[k] + b.v(LETTRE_AXE[k]);
       }
+      polaire(b, q);
       // Below the R level, up to it first.
       if ((pos[axe] - niveau_r) * sens > 0) {
         Point r = pos;
@@ -401,12 +474,26 @@ struct Etat_machine {
       }
     for (const Mot& m : bloc.mots) {
       const int i = m.lettre - 'A';
-      if (i < 0 || i >= 26) continue;
       double v = m.valeur;
-      if (longueur(m.lettre)) {
+      if (longueur(m.lettre) || m.lettre == '@' || m.lettre == 'P') {
         if (o.microns && !m.avec_point) v *= en_pouces ? 0.0001 : 0.001;
         if (en_pouces) v *= POUCE;
       }
+      if (m.lettre == '@') {
+        b.a_rayon = true;
+        b.rayon = v;
+        continue;
+      }
+      if (m.lettre == '^') {
+        b.a_angle = true;
+        b.angle = m.valeur;
+        continue;
+      }
+      if (m.lettre == 'P') {
+        b.p_longueur = v;
+        v = m.valeur;
+      }
+      if (i < 0 || i >= 26) continue;
       if (m.lettre == 'G' && b.n_g < Mots::MAX_CODES) b.g[b.n_g++] = static_cast<int>(std::lround(m.valeur * 10));
       if (m.lettre == 'M' && b.n_m < Mots::MAX_CODES) b.m[b.n_m++] = static_cast<int>(std::lround(m.valeur * 10));
       b.present[i] = true;
@@ -424,11 +511,18 @@ struct Etat_machine {
     bool non_suivi = false, sans_deplacement = false, shift = false, g98 = false, g99 = false;
     bool pause = false, compensation = false;
     int nouveau_mouvement = -1, nouveau_cycle = -1;
-    const bool axes = b.a('X') || b.a('Y') || b.a('Z');
+    const bool axes = b.a('X') || b.a('Y') || b.a('Z') || b.polaire();
     for (int i = 0; i < b.n_g; ++i) {
       const int g = b.g[i];
       switch (g) {
         case 0: case 10: case 20: case 30: nouveau_mouvement = g / 10; break;
+        // Splines and rigid tapping, followed; NURBS not (their control points drawn straight).
+        case 50: case 51: case 331: nouveau_mouvement = g; break;
+        case 52:
+          nouveau_mouvement = g;
+          non_suivi = true;
+          break;
+        case 53: nouveau_mouvement = 1; break;
         case 170: case 180: case 190: plan = g; break;
         case 200: pouces = true; break;
         case 210: pouces = false; break;
@@ -543,6 +637,18 @@ struct Etat_machine {
       return;
     }
     const bool centre = b.a('I') || b.a('J') || b.a('K') || b.a('R');
+    if ((mouvement == 50 || mouvement == 51) && (axes || centre)) {
+      spline(b, cible(b), mouvement == 50);
+      return;
+    }
+    if (mouvement == 331 && axes) {
+      taraudage(cible(b));
+      return;
+    }
+    if (mouvement == 52) {
+      if (axes) droit(cible(b), false);
+      return;
+    }
     if (mouvement >= 2 && (axes || centre)) {
       arc(b, cible(b), mouvement == 2);
     } else if (axes) {
