@@ -9,7 +9,7 @@
 namespace apercu {
 
 struct Mot {
-  char lettre;      // 'A' to 'Z'
+  char lettre;      // 'A' to 'Z', or LinuxCNC's polar words '@' (radius) and '^' (angle)
   double valeur;    // G and M codes as written: 33.1 for G33.1
   bool avec_point;  // written with a decimal point (what nombres_sans_point looks at)
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
+#include "apercu/macro.h"
 #include "apercu/parcours.h"
 #include "commun/avancement.h"
 #include "commun/lignes.h"
@@ -81,7 +83,7 @@ Lecture Lire_bloc(std::string_view l, int numero, Bloc& b) {
       i = j;
       continue;
     }
-    if (!lettre(c)) return Lecture::illisible;
+    if (!lettre(c) && c != '@' && c != '^') return Lecture::illisible;
     char lt = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
     ++i;
     double v = 0;
@@ -134,6 +136,12 @@ struct Mots {
   int m[MAX_CODES];
   int n_m = 0;
 
+  // LinuxCNC's polar words: '@' the radius (mm), '^' the angle (degrees).
+  bool a_rayon = false, a_angle = false;
+  double rayon = 0, angle = 0;
+  double p_longueur = 0;  // P as a length (G5's offset), in mm
+
+  bool polaire() const { return a_rayon || a_angle; }
   bool a(char l) const { return present[l - 'A']; }
   double v(char l) const { return valeur[l - 'A']; }
   bool code_m(int c) const {
@@ -167,6 +175,7 @@ struct Etat_machine {
   bool premier = true;         // no move yet
   int ligne = 0;
   double avance_bloc = 0;      // F of the block (inverse time), 0 when none
+  double dernier_pq[2] = {};   // the last G5's P and Q (mm)
 
   void etendre(const Point& q) {
     for (int k = 0; k < 3; ++k) {
@@ -238,7 +247,72 @@ struct Etat_machine {
     Point q = pos;
     for (int k = 0; k < 3; ++k)
       if (b.a(LETTRE_AXE[k])) q[k] = increments ? pos[k] + b.v(LETTRE_AXE[k]) : decalage[k] + b.v(LETTRE_AXE[k]);
+    polaire(b, q);
     return q;
+  }
+
+  // LinuxCNC's polar words: X and Y from a radius and an angle about the origin; in G91
+  // added to the radius and the angle where the tool stands. The one not written stays.
+  void polaire(const Mots& b, Point& q) const {
+    if (!b.polaire()) return;
+    const double x = pos.x - decalage.x, y = pos.y - decalage.y;
+    double r = std::hypot(x, y), t = std::atan2(y, x);
+    const double angle = b.angle * PI / 180;
+    if (increments) {
+      if (b.a_rayon) r += b.rayon;
+      if (b.a_angle) t += angle;
+    } else {
+      if (b.a_rayon) r = b.rayon;
+      if (b.a_angle) t = angle;
+    }
+    q.x = decalage.x + r * std::cos(t);
+    q.y = decalage.y + r * std::sin(t);
+  }
+
+  // G5 (cubic: I J from the start to its first control point, P Q from the end to its
+  // second; without I J after a G5, the last P Q reversed) and G5.1 (quadratic: I J to its
+  // control point), in the XY plane, drawn as LinuxCNC's preview draws them: 15 straight
+  // feeds per control point, even steps of the curve's parameter.
+  void spline(const Mots& b, const Point& fin, bool cubique) {
+    const Point p0 = pos;
+    Point c1 = p0, c2 = fin;
+    if (cubique) {
+      const bool ij = b.a('I') || b.a('J');
+      c1.x += ij ? (b.a('I') ? b.v('I') : 0) : -dernier_pq[0];
+      c1.y += ij ? (b.a('J') ? b.v('J') : 0) : -dernier_pq[1];
+      dernier_pq[0] = b.a('P') ? b.p_longueur : 0;
+      dernier_pq[1] = b.a('Q') ? b.v('Q') : 0;
+      c2.x += dernier_pq[0];
+      c2.y += dernier_pq[1];
+    } else {
+      c1.x += b.a('I') ? b.v('I') : 0;
+      c1.y += b.a('J') ? b.v('J') : 0;
+    }
+    const int n = cubique ? 60 : 45;
+    for (int k = 1; k <= n; ++k) {
+      const double t = static_cast<double>(k) / n, u = 1 - t;
+      Point q = fin;
+      if (k < n) {
+        for (int a = 0; a < 2; ++a)
+          q[a] = cubique ? u * u * u * p0[a] + 3 * u * u * t * c1[a] + 3 * u * t * t * c2[a] + t * t * t * fin[a]
+                         : u * u * p0[a] + 2 * u * t * c1[a] + t * t * fin[a];
+        q.z = p0.z + t * (fin.z - p0.z);
+      }
+      droit(q, false);
+    }
+  }
+
+  // G33.1: to the end and back to the start, the feed tied to the spindle (a pitch a turn).
+  void taraudage(const Point& fin) {
+    const bool par_tour_avant = par_tour;
+    const int code_avant = code_par_tour;
+    par_tour = true;
+    code_par_tour = 33;
+    const Point depart = pos;
+    droit(fin, false);
+    droit(depart, false);
+    par_tour = par_tour_avant;
+    code_par_tour = code_avant;
   }
 
   void arc(const Mots& b, const Point& fin, bool horaire) {
@@ -360,6 +434,7 @@ struct Etat_machine {
         if (k == axe || !b.a(LETTRE_AXE[k])) continue;
         q[k] = increments ? pos[k] + b.v(LETTRE_AXE[k]) : decalage[k] + b.v(LETTRE_AXE[k]);
       }
+      polaire(b, q);
       // Below the R level, up to it first.
       if ((pos[axe] - niveau_r) * sens > 0) {
         Point r = pos;
@@ -399,12 +474,26 @@ struct Etat_machine {
       }
     for (const Mot& m : bloc.mots) {
       const int i = m.lettre - 'A';
-      if (i < 0 || i >= 26) continue;
       double v = m.valeur;
-      if (longueur(m.lettre)) {
+      if (longueur(m.lettre) || m.lettre == '@' || m.lettre == 'P') {
         if (o.microns && !m.avec_point) v *= en_pouces ? 0.0001 : 0.001;
         if (en_pouces) v *= POUCE;
       }
+      if (m.lettre == '@') {
+        b.a_rayon = true;
+        b.rayon = v;
+        continue;
+      }
+      if (m.lettre == '^') {
+        b.a_angle = true;
+        b.angle = m.valeur;
+        continue;
+      }
+      if (m.lettre == 'P') {
+        b.p_longueur = v;
+        v = m.valeur;
+      }
+      if (i < 0 || i >= 26) continue;
       if (m.lettre == 'G' && b.n_g < Mots::MAX_CODES) b.g[b.n_g++] = static_cast<int>(std::lround(m.valeur * 10));
       if (m.lettre == 'M' && b.n_m < Mots::MAX_CODES) b.m[b.n_m++] = static_cast<int>(std::lround(m.valeur * 10));
       b.present[i] = true;
@@ -422,11 +511,18 @@ struct Etat_machine {
     bool non_suivi = false, sans_deplacement = false, shift = false, g98 = false, g99 = false;
     bool pause = false, compensation = false;
     int nouveau_mouvement = -1, nouveau_cycle = -1;
-    const bool axes = b.a('X') || b.a('Y') || b.a('Z');
+    const bool axes = b.a('X') || b.a('Y') || b.a('Z') || b.polaire();
     for (int i = 0; i < b.n_g; ++i) {
       const int g = b.g[i];
       switch (g) {
         case 0: case 10: case 20: case 30: nouveau_mouvement = g / 10; break;
+        // Splines and rigid tapping, followed; NURBS not (their control points drawn straight).
+        case 50: case 51: case 331: nouveau_mouvement = g; break;
+        case 52:
+          nouveau_mouvement = g;
+          non_suivi = true;
+          break;
+        case 53: nouveau_mouvement = 1; break;
         case 170: case 180: case 190: plan = g; break;
         case 200: pouces = true; break;
         case 210: pouces = false; break;
@@ -541,6 +637,18 @@ struct Etat_machine {
       return;
     }
     const bool centre = b.a('I') || b.a('J') || b.a('K') || b.a('R');
+    if ((mouvement == 50 || mouvement == 51) && (axes || centre)) {
+      spline(b, cible(b), mouvement == 50);
+      return;
+    }
+    if (mouvement == 331 && axes) {
+      taraudage(cible(b));
+      return;
+    }
+    if (mouvement == 52) {
+      if (axes) droit(cible(b), false);
+      return;
+    }
     if (mouvement >= 2 && (axes || centre)) {
       arc(b, cible(b), mouvement == 2);
     } else if (axes) {
@@ -580,6 +688,20 @@ Interpretation::~Interpretation() = default;
 void Interpretation::executer(const Bloc& bloc) { e_->executer(bloc); }
 void Interpretation::sauter(int ligne) { e_->p.sautes.ajouter(ligne); }
 Point Interpretation::position() const { return e_->pos; }
+void Interpretation::decrire(Etat_commande& c) const {
+  const Etat_machine& e = *e_;
+  const double unite = e.pouces ? POUCE : 1;
+  for (int k = 0; k < 3; ++k) c.position[k] = (e.pos[k] - e.decalage[k]) / unite;
+  c.mouvement = e.mouvement;
+  c.cycle = e.cycle == 0 ? 80 : e.cycle;
+  c.plan = e.plan / 10;
+  c.increments = e.increments;
+  c.par_tour = e.par_tour;
+  c.pouces = e.pouces;
+  c.retour_initial = e.retour_initial;
+  const int g = e.decalage_travail;
+  c.repere = g <= 590 ? (g - 530) / 10 : 6 + (g - 590);
+}
 Parcours Interpretation::terminer() {
   e_->terminer();
   return std::move(e_->p);
@@ -602,24 +724,116 @@ Point Mouvement::point(double t) const {
 
 namespace {
 
-// The blocks one after the other, from any reader of lines; false when stopped.
+constexpr int LIGNES_PAR_AVANCEMENT = 4096;
+
+enum class Issue { fini, arrete, calcul };
+
+// The blocks one after the other as written, from any reader of lines. At the first line
+// that computes, the reading gives up: the program is then run by the evaluator.
 template <class Lignes>
-bool interpreter(Lignes& lignes, Parcours& sortie, commun::Avancement& avancement, size_t taille,
-                 const Options& options) {
-  Interpretation machine(options);
+Issue interpreter_tel_quel(Lignes& lignes, Interpretation& machine, commun::Avancement& avancement, size_t taille) {
   Bloc b;
   int ligne = 0;
   while (!lignes.fin()) {
-    if (ligne % 4096 == 0 && !avancement.continuer(lignes.position_lue(), taille)) return false;
+    if (ligne % LIGNES_PAR_AVANCEMENT == 0 && !avancement.continuer(lignes.position_lue(), taille))
+      return Issue::arrete;
     std::string_view texte = lignes.ligne();
     ++ligne;
+    if (a_besoin_du_macro(texte)) return Issue::calcul;
     switch (Lire_bloc(texte, ligne, b)) {
       case Lecture::illisible: machine.sauter(ligne); break;
       case Lecture::mots: machine.executer(b); break;
       case Lecture::vide: break;
     }
   }
+  return Issue::fini;
+}
+
+// LinuxCNC's polar words '@' and '^' outside comments.
+bool polaire(std::string_view l) {
+  for (size_t i = 0; i < l.size(); ++i) {
+    if (l[i] == ';') return false;
+    if (l[i] == '(') {
+      i = l.find(')', i);
+      if (i == std::string_view::npos) return false;
+    } else if (l[i] == '@' || l[i] == '^') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The program run as the control runs it: its language from its first line that tells one
+// (polar words are LinuxCNC's; Fanuc's when none tells), every line read into the
+// evaluator's form, then run, each block executed by the machine in the order the control
+// makes it. The reading is the first half of the progress, the run the second (where it
+// stands in the text). False when stopped.
+template <class Nouvelles_lignes>
+bool interpreter_calcul(Nouvelles_lignes nouvelles_lignes, Parcours& sortie, commun::Avancement& avancement,
+                        size_t taille, const Options& options) {
+  Langage_macro langage = Langage_macro::fanuc;
+  {
+    auto lignes = nouvelles_lignes();
+    for (int ligne = 0; !lignes.fin(); ++ligne) {
+      if (ligne % LIGNES_PAR_AVANCEMENT == 0 && !avancement.continuer(0, taille)) return false;
+      std::string_view texte = lignes.ligne();
+      std::optional<Langage_macro> indice;
+      if (a_besoin_du_macro(texte)) indice = indice_langage(texte);
+      if (!indice && polaire(texte)) indice = Langage_macro::linuxcnc;
+      if (indice) {
+        langage = *indice;
+        break;
+      }
+    }
+  }
+  Programme_macro programme;
+  commencer_programme(programme, langage);
+  {
+    auto lignes = nouvelles_lignes();
+    for (int ligne = 0; !lignes.fin(); ++ligne) {
+      if (ligne % LIGNES_PAR_AVANCEMENT == 0 && !avancement.continuer(lignes.position_lue() / 2, taille))
+        return false;
+      ajouter_ligne(programme, lignes.ligne());
+    }
+  }
+  fermer_programme(programme);
+
+  Interpretation machine(options);
+  Etat_commande etat;
+  machine.decrire(etat);
+  const double lignes_texte = std::max<double>(1, static_cast<double>(programme.lignes.size()));
+  size_t n = 0;
+  const Rapport_macro r = executer_macro(programme, &etat, [&](const Bloc& b) {
+    if (++n % LIGNES_PAR_AVANCEMENT == 0 &&
+        !avancement.continuer(taille / 2 + static_cast<size_t>(b.ligne / lignes_texte * static_cast<double>(taille / 2)),
+                              taille))
+      return false;
+    machine.executer(b);
+    for (const Mot& m : b.mots) {
+      if (m.lettre == 'T') etat.outil = m.valeur;
+      else if (m.lettre == 'F') etat.avance = m.valeur;
+      else if (m.lettre == 'S') etat.vitesse = m.valeur;
+    }
+    machine.decrire(etat);
+    return true;
+  });
+  if (r.interrompu) return false;
+  for (int ligne : r.lignes_illisibles) machine.sauter(ligne);
   sortie = machine.terminer();
+  Execution& x = sortie.execution;
+  x.calculee = true;
+  x.blocs_executes = r.blocs_executes;
+  x.blocs_texte = programme.lignes.size();
+  if (r.arret) {
+    x.arret = r.arret->message;
+    x.ligne_arret = r.arret->ligne;
+  }
+  x.communs_lus_avant = r.communs_lus_avant;
+  x.fin_par_m99 = r.fin_par_m99;
+  for (const Appel_non_suivi& a : r.non_suivis) {
+    x.appels_absents.push_back({a.ligne, a.nom});
+    sortie.non_suivis.ajouter(a.ligne);
+  }
   return true;
 }
 
@@ -641,15 +855,26 @@ struct Lignes_blocs {
 
 Parcours Interpreter(std::string_view programme, const Options& options) {
   Parcours p;
+  Interpretation machine(options);
   Lignes_vue lignes{commun::Lecteur_lignes(programme)};
-  interpreter(lignes, p, commun::sans_avancement(), programme.size(), options);
+  if (interpreter_tel_quel(lignes, machine, commun::sans_avancement(), programme.size()) == Issue::fini)
+    return machine.terminer();
+  interpreter_calcul([&] { return Lignes_vue{commun::Lecteur_lignes(programme)}; }, p, commun::sans_avancement(),
+                     programme.size(), options);
   return p;
 }
 
 bool Interpreter(const texte::Texte& programme, Parcours& parcours, commun::Avancement& avancement,
                  const Options& options) {
+  Interpretation machine(options);
   Lignes_blocs lignes{texte::Lignes_texte(programme)};
-  return interpreter(lignes, parcours, avancement, programme.size(), options);
+  switch (interpreter_tel_quel(lignes, machine, avancement, programme.size())) {
+    case Issue::arrete: return false;
+    case Issue::fini: parcours = machine.terminer(); return true;
+    case Issue::calcul: break;
+  }
+  return interpreter_calcul([&] { return Lignes_blocs{texte::Lignes_texte(programme)}; }, parcours, avancement,
+                            programme.size(), options);
 }
 
 int Ligne_de(std::string_view texte, size_t position) {

@@ -55,7 +55,7 @@ struct Affectation {
 struct Machine {
   const P& p;
   const Etat_commande* etat;
-  const std::function<bool(const Bloc_execute&)>& recevoir;
+  const std::function<bool(const Bloc&)>& recevoir;
   Rapport_macro r;
   const bool fanuc;
   std::int32_t ligne = 0;  // the line being run
@@ -69,9 +69,9 @@ struct Machine {
   std::vector<std::pair<std::int32_t, long long>> repetitions;  // repeat's line, passes left
   std::vector<char> illisible_signale, appel_signale;
   std::vector<Affectation> en_attente;
-  Bloc_execute bloc;
+  Bloc bloc;
 
-  Machine(const P& prog, const Etat_commande* e, const std::function<bool(const Bloc_execute&)>& f)
+  Machine(const P& prog, const Etat_commande* e, const std::function<bool(const Bloc&)>& f)
       : p(prog), etat(e), recevoir(f), fanuc(prog.langage == Langage_macro::fanuc) {
     size_t n = fanuc ? 1000 : PARAMETRES_LINUXCNC + 1;
     globaux.assign(n, Valeur{0, fanuc});
@@ -689,7 +689,7 @@ struct Machine {
 }  // namespace
 
 Rapport_macro executer_macro(const Programme_macro& p, const Etat_commande* etat,
-                             const std::function<bool(const Bloc_execute&)>& bloc, size_t borne) {
+                             const std::function<bool(const Bloc&)>& bloc, size_t borne) {
   Machine m(p, etat, bloc);
   m.courir(borne);
   std::sort(m.r.communs_lus_avant.begin(), m.r.communs_lus_avant.end());

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "apercu/bloc.h"
+
 namespace apercu {
 
 enum class Langage_macro { fanuc, linuxcnc };
@@ -26,21 +28,6 @@ bool a_besoin_du_macro(std::string_view texte);
 std::optional<Langage_macro> indice_langage(std::string_view ligne);
 // The language of a program: that of its first line that tells one, else par_defaut.
 Langage_macro langage_du_programme(std::string_view texte, Langage_macro par_defaut);
-
-// A word of an executed block: its letter (upper case; '@' and '^' are LinuxCNC's polar
-// words) and its value; avec_point when written as a number with a point, or computed.
-struct Mot_execute {
-  char lettre;
-  double valeur;
-  bool avec_point;
-};
-
-// A block as the control executes it: its words in their order, without N, O and the
-// words of a call (M98 P L, M99 P, G65 and its arguments), and the line that made it.
-struct Bloc_execute {
-  int ligne = 0;  // from 1
-  std::vector<Mot_execute> mots;
-};
 
 // What the reader of the path knows of the control's state when a block is to be
 // computed, for the system variables: kept up to date by the one who receives the blocks.
@@ -153,11 +140,12 @@ Programme_macro lire_programme(std::string_view texte, Langage_macro langage);
 
 inline constexpr size_t BORNE_BLOCS = 10'000'000;
 
-// Runs the program from its first line. Each block with words is handed to bloc, which
-// returns false to stop the run. etat, when given, answers the system variables the
+// Runs the program from its first line. Each block with words is handed to bloc (its words
+// in their order, their values computed, without N, O and the words of a call: M98 P L,
+// M99 P, G65 and its arguments; the line that made it), which returns false to stop the run. etat, when given, answers the system variables the
 // reader follows (it is read as each block is computed).
 Rapport_macro executer_macro(const Programme_macro& p, const Etat_commande* etat,
-                             const std::function<bool(const Bloc_execute&)>& bloc,
+                             const std::function<bool(const Bloc&)>& bloc,
                              size_t borne = BORNE_BLOCS);
 
 }  // namespace apercu

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -147,6 +148,25 @@ struct Options {
 };
 Options Options_de(const reglages::Machine& machine);
 
+// A subprogram called but not in the text, with its line.
+struct Appel_absent {
+  int ligne = 0;
+  std::string nom;  // "O1234", "o<nom>"
+};
+
+// What the run of a program that computes tells: how many blocks it went through, where
+// it stopped before its end and why, what it read before it was set.
+struct Execution {
+  bool calculee = false;       // run by the evaluator of parameters, loops and calls
+  size_t blocs_executes = 0;   // each line each time it was run
+  size_t blocs_texte = 0;      // the text's lines
+  std::string arret;           // the reason of a stop before the end (code page 850), or ""
+  int ligne_arret = 0;
+  std::vector<int> communs_lus_avant;  // #100 to #999 read before set
+  bool fin_par_m99 = false;    // M99 at the end of the main program: one pass drawn
+  std::vector<Appel_absent> appels_absents;
+};
+
 struct Parcours {
   Mouvements mouvements;
   // Extents of every point the tool reaches, its start at X0 Y0 Z0 included. Lengths and
@@ -172,12 +192,14 @@ struct Parcours {
   Compte douteux;     // arcs that cannot be, drawn straight
   Compte non_suivis;  // blocks with words that change the path drawn, not followed
   bool tour = false;  // G18 before the first move: a lathe program, seen in XZ
+  Execution execution;  // of a program that computes
 };
 
 // The machine as a program drives it: blocks executed one after the other, in the order
 // the control runs them, into the path. What reads the text (as written, or computing its
 // parameters and loops) hands each block in turn.
 struct Etat_machine;
+struct Etat_commande;
 class Interpretation {
  public:
   explicit Interpretation(const Options& options = {});
@@ -189,6 +211,9 @@ class Interpretation {
   void sauter(int ligne);
   // Where the tool stands, in mm from the program's origin.
   Point position() const;
+  // The control's state for the system variables: position in the program's units and
+  // coordinates, modal codes (T, F and S are the caller's, from the words it hands).
+  void decrire(Etat_commande& etat) const;
   // The path, once the last block is executed.
   Parcours terminer();
 

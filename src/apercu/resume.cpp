@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "commun/cp850.h"
 #include "commun/nombres.h"
@@ -99,9 +100,34 @@ std::string Texte_longueurs(const Parcours& p) {
   return couper(t);
 }
 
+namespace {
+
+// What the run of a program that computes has to say, the stop first.
+void notes_execution(const Execution& x, const std::function<void(const std::string&)>& ajouter) {
+  if (!x.arret.empty()) {
+    const std::string ligne = commun::entier(x.ligne_arret);
+    if (x.arret.starts_with(commun::cp850("arrêté")))
+      ajouter(x.arret + " (ligne " + ligne + ")");
+    else
+      ajouter(commun::cp850("arrêté ligne ") + ligne + " : " + x.arret);
+  }
+  if (x.fin_par_m99) ajouter("M99 en fin de programme : un seul passage");
+  if (!x.communs_lus_avant.empty()) {
+    std::string noms;
+    for (int n : x.communs_lus_avant) noms += (noms.empty() ? "#" : " #") + commun::entier(n);
+    const bool un = x.communs_lus_avant.size() == 1;
+    ajouter(noms + (un ? " lu avant d'" : " lus avant d'") + commun::cp850("être donné") + (un ? "" : "s"));
+  }
+  for (const Appel_absent& a : x.appels_absents)
+    ajouter(a.nom + " absent (ligne " + commun::entier(a.ligne) + ")");
+}
+
+}  // namespace
+
 std::string Texte_notes(const Parcours& p) {
   std::string t;
   auto ajouter = [&](const std::string& note) { t += (t.empty() ? " " : "   ") + note; };
+  notes_execution(p.execution, ajouter);
   if (p.pouces) ajouter(commun::cp850("Unités : pouces (G20)"));
   if (p.temps_inverse) ajouter("Temps inverse G93 : 1/F min par bloc");
   if ((p.rapide_connu || p.changement_connu) && p.temps == Temps::connu) {
@@ -120,8 +146,12 @@ std::string Texte_notes(const Parcours& p) {
 }
 
 std::string Texte_blocs(const Parcours& p) {
-  return couper(" Blocs " + compte(commun::cp850("sautés"), p.sautes) + "   " + compte("douteux", p.douteux) +
-                "   " + compte("non suivis", p.non_suivis));
+  std::string executes;
+  const Execution& x = p.execution;
+  if (x.calculee && x.blocs_executes != x.blocs_texte)
+    executes = commun::cp850("exécutés ") + commun::entier(static_cast<long long>(x.blocs_executes)) + "   ";
+  return couper(" Blocs " + executes + compte(commun::cp850("sautés"), p.sautes) + "   " +
+                compte("douteux", p.douteux) + "   " + compte("non suivis", p.non_suivis));
 }
 
 }  // namespace apercu

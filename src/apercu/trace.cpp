@@ -196,21 +196,26 @@ void Deplacer(Cadrage& c, int du, int dv, int colonnes, int rangees) {
 }
 
 std::vector<commun::Cellule> Tracer(const Parcours& p, const Cadrage& c, int colonnes, int rangees,
-                                int ligne_accent) {
+                                int ligne_accent, size_t premier, size_t apres) {
   Grille g(colonnes, rangees);
   if (p.mouvements.empty() || g.cellules.empty()) return std::move(g.cellules);
   const Projection pr(c, p.tour, g);
   Plume plume;
+  size_t i = 0;
+  auto accentue = [&](const Mouvement& m) { return m.ligne == ligne_accent && i >= premier && i < apres; };
   p.mouvements.parcourir([&](const Mouvement& m) {
-    if (m.ligne != ligne_accent) dessiner(g, pr, m, m.rapide ? commun::Trait::leger : commun::Trait::plein, plume);
+    if (!accentue(m)) dessiner(g, pr, m, m.rapide ? commun::Trait::leger : commun::Trait::plein, plume);
     else plume.posee = false;
+    ++i;
   });
   // Over the others, so that the block stands out where moves cross.
   if (ligne_accent > 0) {
     plume = Plume{};
+    i = 0;
     p.mouvements.parcourir([&](const Mouvement& m) {
-      if (m.ligne == ligne_accent) dessiner(g, pr, m, commun::Trait::accent, plume);
+      if (accentue(m)) dessiner(g, pr, m, commun::Trait::accent, plume);
       else plume.posee = false;
+      ++i;
     });
   }
   const Point debut = p.mouvements.front().debut;

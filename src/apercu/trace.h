@@ -1,6 +1,7 @@
 #pragma once
 // The toolpath drawn into a grid of character cells of 2 x 4 dots, in one of three views,
 // with its zoom and its place.
+#include <cstdint>
 #include <vector>
 
 #include "apercu/parcours.h"
@@ -34,8 +35,9 @@ void Deplacer(Cadrage& c, int du, int dv, int colonnes, int rangees);
 
 // The cells, row by row: rapid moves light and dotted, feed moves solid, the moves of the
 // given line (from 1; 0 = none) accented, the start and the end point marked, the plunge
-// of a drilling cycle seen end-on as a ring.
+// of a drilling cycle seen end-on as a ring. Only the moves from premier to before apres are
+// accented: one pass of a loop's block.
 std::vector<commun::Cellule> Tracer(const Parcours& p, const Cadrage& c, int colonnes, int rangees,
-                                int ligne_accent);
+                                int ligne_accent, size_t premier = 0, size_t apres = SIZE_MAX);
 
 }  // namespace apercu

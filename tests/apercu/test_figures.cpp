@@ -320,7 +320,7 @@ TEST(Interpretation, DesBlocsCalculesSontExecutesCommeLeTexte) {
   EXPECT_NEAR(machine.position().x, -10, 1e-12);
   machine.sauter(9);
   Parcours p = machine.terminer();
-  Parcours q = Interpreter("\r\n\r\n\r\n\r\n\r\n\r\nG0 X10 Y0\r\nG3 X-10 I-10 F200\r\n#1=2\r\n");
+  Parcours q = Interpreter("\r\n\r\n\r\n\r\n\r\n\r\nG0 X10 Y0\r\nG3 X-10 I-10 F200\r\nG1 X-.\r\n");
   EXPECT_NEAR(p.longueur_travail, 10 * PI, 1e-12);
   EXPECT_NEAR(p.longueur_travail, q.longueur_travail, 1e-12);
   EXPECT_NEAR(p.minutes, q.minutes, 1e-12);

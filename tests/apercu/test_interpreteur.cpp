@@ -224,7 +224,7 @@ TEST(Interpreteur, BlocsSautesDouteuxEtNonSuivis) {
     const char* texte;
     int sautes, ligne_saute, douteux, ligne_douteux, non_suivis, ligne_non_suivi;
   } cas[] = {
-      {"G1 X10 F100\r\nG1 X\r\n#1=5\r\nG1 X20", 2, 2, 0, 0, 0, 0},
+      {"G1 X10 F100\r\nG1 X\r\n#1=5\r\nG1 X20", 1, 2, 0, 0, 0, 0},  // the setting is run
       {"G1 X10 F100\r\nG1 X-.\r\n", 1, 2, 0, 0, 0, 0},
       {"G1 X10 F100 é", 1, 1, 0, 0, 0, 0},
       {"G1 X1234567890 F100\r\nG1 X999999999", 1, 1, 0, 0, 0, 0},  // ten digits: no control's

@@ -24,8 +24,8 @@ import tempfile
 SAUTE = 77
 POUCE = 25.4
 
-# LinuxCNC's examples the comparison leaves out: what rs274 refuses without an ini file, and
-# what this preview does not read yet (lathes, parameters and O-words come later).
+# LinuxCNC's examples the comparison leaves out: what rs274 refuses without an ini file, what
+# it does not print, and what this preview does not read yet (lathes come later).
 LAISSES = {
     # rs274 refuses them without an ini file.
     "cone.ngc": "rs274 : Bad character 'w' used (axe W)",
@@ -34,22 +34,14 @@ LAISSES = {
     "probe-hole.ngc": "rs274 : File ended with no percent sign or program end",
     "tool-length-probe.ngc": "rs274 : Start point too close to probe point",
     "x-trim.ngc": "rs274 : EOF seeking o-word o<touchoff> (sous-programme d'un autre fichier)",
-    # Parameters, expressions, O-word subprograms and loops, polar words.
-    "3D_Chips.ngc": "paramètres et expressions (X[#<xscale>*-32.725])",
-    "daisy.ngc": "paramètres et boucles O-word",
-    "flowsnake.ngc": "paramètres et sous-programmes O-word",
-    "g20sub.ngc": "un sous-programme O-word seul, jamais appelé (rs274 ne trace rien)",
+    # Probing: the path depends on where the probe touches.
     "gridprobe.ngc": "palpage G38.2 dans des boucles O-word",
-    "hole-circle.ngc": "mots polaires ^ (G81 ^60 L6)",
-    "mmount.ngc": "paramètres et sous-programmes O-word",
-    "polar.ngc": "mots polaires @ ^",
-    "smartprobe.ngc": "palpage G38.2, paramètres et sous-programmes O-word",
-    "spiral.ngc": "mots polaires @ ^ dans une boucle O-word repeat",
-    "systems.ngc": "paramètres et expressions (X [2019*#3+#5])",
-    "touchoff.ngc": "un sous-programme O-word seul (G38.2), jamais appelé",
-    "useful-subroutines.ngc": "des sous-programmes O-word seuls, jamais appelés",
+    "smartprobe.ngc": "palpage G38.2 et ses variables #5061…",
     # Moves in machine coordinates, which the preview does not know.
     "skeleton.ngc": "G53 G0 Z0 (coordonnées machine)",
+    "mmount.ngc": "G00 G53 Z0 (coordonnées machine) ; le reste en accord, rapides 81 mm de moins",
+    # rs274 prints a spline as NURBS_FEED(n, ...), without its points.
+    "systems.ngc": "G5.1 : rs274 n'imprime pas les points des splines (NURBS_FEED(4, ...))",
     # Lathes.
     "g76.ngc": "tour : cycle de filetage G76",
     "lathe-g76.ngc": "tour : cycle de filetage G76",
@@ -165,6 +157,12 @@ class Machine:
             self.droit(nombres(appel), False)
         elif nom == "ARC_FEED":
             self.arc(nombres(appel))
+        elif nom == "RIGID_TAP":
+            # To the end and back, the feed tied to the spindle.
+            depart = [x / self.echelle for x in self.pos]
+            self.droit(nombres(appel), False)
+            self.droit(depart, False)
+            self.par_tour = True
 
 
 def rs274(programme, dossier):

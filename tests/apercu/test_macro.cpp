@@ -11,7 +11,7 @@
 
 namespace {
 
-using apercu::Bloc_execute;
+using apercu::Bloc;
 using apercu::Etat_commande;
 using apercu::Langage_macro;
 using apercu::Rapport_macro;
@@ -20,7 +20,7 @@ constexpr Langage_macro FANUC = Langage_macro::fanuc;
 constexpr Langage_macro LINUXCNC = Langage_macro::linuxcnc;
 
 struct Execution {
-  std::vector<Bloc_execute> blocs;
+  std::vector<Bloc> blocs;
   Rapport_macro rapport;
 
   // The value of a word of block b, or NaN when the block has no such word.
@@ -30,8 +30,8 @@ struct Execution {
     return std::nan("");
   }
   // The blocks that have the word, in order.
-  std::vector<const Bloc_execute*> avec(char lettre, double valeur) const {
-    std::vector<const Bloc_execute*> r;
+  std::vector<const Bloc*> avec(char lettre, double valeur) const {
+    std::vector<const Bloc*> r;
     for (const auto& b : blocs)
       for (const auto& m : b.mots)
         if (m.lettre == lettre && m.valeur == valeur) r.push_back(&b);
@@ -50,7 +50,7 @@ Execution executer(const std::string& texte, Langage_macro langage, const Etat_c
                    size_t borne = apercu::BORNE_BLOCS) {
   Execution e;
   apercu::Programme_macro p = apercu::lire_programme(texte, langage);
-  e.rapport = apercu::executer_macro(p, etat, [&](const Bloc_execute& b) {
+  e.rapport = apercu::executer_macro(p, etat, [&](const Bloc& b) {
     e.blocs.push_back(b);
     return true;
   }, borne);
@@ -274,7 +274,7 @@ TEST(Fanuc, CercleDePercagesParWhile) {
   auto g81 = e.avec('G', 81);
   ASSERT_EQ(g81.size(), 8u);
   for (int k = 0; k < 8; ++k) {
-    const Bloc_execute& b = *g81[k];
+    const Bloc& b = *g81[k];
     EXPECT_EQ(b.ligne, 8);
     EXPECT_NEAR(b.mots[1].valeur, trous[k][0], 1e-9) << k;
     EXPECT_NEAR(b.mots[2].valeur, trous[k][1], 1e-9) << k;
@@ -596,7 +596,7 @@ TEST(Borne, BorneDonneeEtMouvementsDeLaBoucle) {
 TEST(Borne, ArretParLeReceveur) {
   apercu::Programme_macro p = apercu::lire_programme(programme({"G0 X1", "G0 X2", "G0 X3"}), FANUC);
   int vus = 0;
-  Rapport_macro r = apercu::executer_macro(p, nullptr, [&](const Bloc_execute&) { return ++vus < 2; });
+  Rapport_macro r = apercu::executer_macro(p, nullptr, [&](const Bloc&) { return ++vus < 2; });
   EXPECT_TRUE(r.interrompu);
   EXPECT_EQ(vus, 2);
 }

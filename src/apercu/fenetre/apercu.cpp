@@ -19,6 +19,7 @@ struct Etat {
   Cadrage cadrage;
   int ligne = 0;         // the block accented (from 1; 0 = none)
   size_t index = AUCUN;  // its first move, AUCUN when it has none
+  bool pas = false;      // reached by PgDn or PgUp: only that pass of the block accented
   Texte_ligne texte_ligne;
   Aller_a aller;
 };
@@ -50,7 +51,14 @@ std::string texte_bloc(const Etat& e) {
 
 void redessiner(ui::Fenetre& f, const Etat& e) {
   ui::Controle& d = f["Dessin"];
-  d.fixer_cellules(Tracer(e.parcours, e.cadrage, d.largeur, d.hauteur, e.ligne));
+  size_t premier = 0, fin = SIZE_MAX;
+  if (e.pas && e.index != AUCUN) {
+    // The moves the block made at that pass, in the order they were executed.
+    const Mouvements& m = e.parcours.mouvements;
+    premier = fin = e.index;
+    while (fin < m.size() && m[fin].ligne == e.ligne) ++fin;
+  }
+  d.fixer_cellules(Tracer(e.parcours, e.cadrage, d.largeur, d.hauteur, e.ligne, premier, fin));
   f["Vue"].fixer_legende(commun::cp850(texte_vue(e.cadrage.vue, e.parcours.tour)));
   f["Bloc"].fixer_legende(texte_bloc(e));
 }
@@ -87,6 +95,7 @@ void pas_de_bloc(Etat& e, int sens) {
   }
   e.index = i;
   e.ligne = m[i].ligne;
+  e.pas = true;
 }
 
 void touche(ui::Fenetre& f, Etat& e, const ui::Frappe& k) {

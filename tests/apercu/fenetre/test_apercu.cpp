@@ -104,3 +104,36 @@ TEST_F(Fenetre, LesReglagesDeLaMachineComptent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loop of three passes: line 3 makes each pass's stroke, further each time.
+TEST_F(Fenetre, PgSuivSuitLOrdreDeLExecution) {
+  const std::string boucle =
+      "#1=1\r\nWHILE[#1LE3]DO1\r\nG1 X[#1*30] Y[#1*10] F100\r\nG0 Y0\r\n#1=#1+1\r\nEND1\r\nM30\r\n";
+  auto f = apercu::fenetre::creer_Apercu1(app, boucle, 0, {}, [this](int l) { allees.push_back(l); });
+  ui::Controle& d = (*f)["Dessin"];
+  const char* lignes[] = {" Ligne 3 : G1 X[#1*30] Y[#1*10] F100", " Ligne 4 : G0 Y0",
+                          " Ligne 3 : G1 X[#1*30] Y[#1*10] F100", " Ligne 4 : G0 Y0",
+                          " Ligne 3 : G1 X[#1*30] Y[#1*10] F100"};
+  std::vector<int> accents;
+  for (const char* l : lignes) {
+    ui::taper(*f, "Dessin", {Touche::page_bas});
+    EXPECT_EQ((*f)["Bloc"].legende, l);
+    accents.push_back(accent(d));
+  }
+  // Only the pass reached is accented: the third stroke of line 3 is longer than the first,
+  // and less than all three together.
+  EXPECT_GT(accents[0], 0);
+  EXPECT_GT(accents[4], accents[0]);
+  ui::taper(*f, "Dessin", {Touche::page_haut});
+  ui::taper(*f, "Dessin", {Touche::page_haut});
+  EXPECT_EQ((*f)["Bloc"].legende, lignes[2]);
+  EXPECT_EQ(accent(d), accents[2]);
+  // Opened on line 3, every pass of it is accented.
+  auto g = apercu::fenetre::creer_Apercu1(app, boucle, boucle.find("G1"), {}, {});
+  EXPECT_GT(accent((*g)["Dessin"]), accents[0] + accents[2]);
+  EXPECT_NE((*f)["Blocs"].legende.find(c8("exécutés")), std::string::npos);
+}
+
+}  // namespace
