@@ -8,6 +8,8 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -77,6 +79,12 @@ speed_t constante_vitesse(int v) {
     case 4000000: return B4000000;
     default: return B0;
   }
+}
+
+// The slave side of a pty (Unix 98 ptys: majors 136 to 143).
+bool est_pty(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
 }
 
 int millisecondes(double attente) {
@@ -177,8 +185,14 @@ Ouverture ouvrir_appareil(const Reglages_transmission& r) {
   const speed_t v = constante_vitesse(r.vitesse);
   if (v == B0 || cfsetispeed(&t, v) != 0 || cfsetospeed(&t, v) != 0)
     return echec(port + cp850(" : la vitesse ") + std::to_string(r.vitesse) + cp850(" n'est pas possible."));
-  if (tcsetattr(canal->fd, TCSANOW, &t) != 0)
-    return echec(port + cp850(" n'accepte pas ces réglages : ") + commun::raison(errno) + ".");
+  if (tcsetattr(canal->fd, TCSANOW, &t) != 0) {
+    // A pty has no line to frame: some kernels refuse its parity once set.
+    const int e = errno;
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD);
+    t.c_cflag |= CS8;
+    if (!est_pty(canal->fd) || tcsetattr(canal->fd, TCSANOW, &t) != 0)
+      return echec(port + cp850(" n'accepte pas ces réglages : ") + commun::raison(e) + ".");
+  }
   termios lu{};
   if (tcgetattr(canal->fd, &lu) != 0 || cfgetospeed(&lu) != v)
     return echec(port + cp850(" n'accepte pas la vitesse ") + std::to_string(r.vitesse) + ".");
