@@ -887,6 +887,31 @@ TEST(Enregistrer, DeuxProgrammesPuisBak) {
   EXPECT_EQ(lire(d.f("O0002.CN.BAK")), "O0002 (MOYEU B)\r\nM99\r\n");
 }
 
+// The punches of the fake control, received as a whole, give the files written by hand.
+TEST(Enregistrer, PerforationsDesDonnees) {
+  struct Cas {
+    const char* perforation;
+    const char* reglages;
+    std::vector<std::string> fichiers;
+  };
+  for (const Cas& c : std::vector<Cas>{
+           {"perforation_deux.recu", "", {"O0001.CN", "O0002.CN"}},
+           {"perforation_sinumerik.recu", "reception_fin=silence", {"AXE_SPF.CN", "BRIDE_MPF.CN"}}}) {
+    Dossier d;
+    const std::string punch = lire_attendu(donnees() + "/" + c.perforation).octets;
+    Commande_scriptee s;
+    for (size_t i = 0; i < punch.size(); i += 7) s.envois.push_back({1 + i * 0.01, punch.substr(i, 7)});
+    const Reglages_transmission r = reglages(c.reglages);
+    const Resultat_reception recu = recevoir(s.port(), r, commun::sans_avancement());
+    ASSERT_TRUE(recu.reussi) << commun::utf8(recu.message);
+    const Enregistrement e = enregistrer_reception(recu, r, d.chemin, quand());
+    ASSERT_TRUE(e.reussi) << commun::utf8(e.message);
+    EXPECT_EQ(d.fichiers(), c.fichiers);
+    for (const std::string& f : c.fichiers)
+      EXPECT_EQ(lire(d.f(f)), lire_attendu(donnees() + "/recu_" + f.substr(0, f.size() - 3) + ".attendu").octets) << f;
+  }
+}
+
 TEST(Enregistrer, FichierDejaLaSansCasse) {
   Dossier d;
   ASSERT_TRUE(commun::ecrire_fichier(d.f("o0003.cn"), "ancien").ok());
