@@ -286,8 +286,8 @@ Resultat_envoi envoyer(const Port& port, const Envoi& envoi, const Reglages_tran
   }
   publier(port.horloge(), t_libre);
   avancement.continuer(pos, o.size());
-  return finir(true, cp850("Envoi terminé : ") + commun::entier_groupe(static_cast<long long>(o.size())) +
-                         " octets, " + commun::entier_groupe(static_cast<long long>(fins.size())) + " blocs.");
+  return finir(true, cp850("Envoi terminé : ") + commun::entier_groupe(static_cast<long long>(o.size())) + " octets, " +
+                         commun::entier_groupe(static_cast<long long>(fins.size())) + " blocs.");
 }
 
 }  // namespace transmission

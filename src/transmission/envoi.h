@@ -13,9 +13,9 @@ namespace transmission {
 
 // The bytes of a program as they go out.
 struct Envoi {
-  std::string octets;                // leader, the lines each ended by fin_de_bloc, trailer
-  size_t debut_programme = 0;        // where the first line starts (the leader's length)
-  std::vector<size_t> fins_de_ligne; // where each line's fin_de_bloc ends, in order
+  std::string octets;                 // leader, the lines each ended by fin_de_bloc, trailer
+  size_t debut_programme = 0;         // where the first line starts (the leader's length)
+  std::vector<size_t> fins_de_ligne;  // where each line's fin_de_bloc ends, in order
   // With 7 bits: the first line (from 1) holding a byte above 127, which would go out
   // changed; 0 when there is none.
   size_t ligne_hors_7_bits = 0;
@@ -42,8 +42,8 @@ using Ligne_apercu = std::vector<Morceau_apercu>;
 struct Apercu_envoi {
   std::vector<Ligne_apercu> lignes;  // a line ends after each fin_de_bloc, and after a LF
   size_t octets = 0;
-  double duree = 0;                  // s
-  std::string resume;                // "1 234 octets, 12 s à 9600 bauds" (CP850)
+  double duree = 0;    // s
+  std::string resume;  // "1 234 octets, 12 s à 9600 bauds" (CP850)
 };
 
 // The exact bytes that would go out, without opening the port.
@@ -54,21 +54,21 @@ std::string octet_visible(unsigned char octet);
 
 // Where a send is, for its progress box; written before each call of continuer.
 struct Etat_envoi {
-  size_t octets = 0, total = 0;    // bytes gone out
+  size_t octets = 0, total = 0;  // bytes gone out
   size_t blocs = 0, blocs_total = 0;
-  size_t ligne = 0;                // the line going out (from 1); 0 in the leader
-  bool attente_xoff = false;       // stopped by the control's XOFF
+  size_t ligne = 0;                  // the line going out (from 1); 0 in the leader
+  bool attente_xoff = false;         // stopped by the control's XOFF
   bool attente_xon_initial = false;  // waiting for the first XON (attendre_xon)
-  double reste = 0;                // s left at the set speed
+  double reste = 0;                  // s left at the set speed
 };
 // "1 234 / 5 678 octets, 12 / 100 blocs, ligne 13, reste 42 s", or with "en attente (XOFF)".
 std::string texte_etat_envoi(const Etat_envoi& e);
 
 struct Resultat_envoi {
   bool reussi = false;
-  bool arrete = false;     // stopped by the user
-  size_t octets = 0;       // bytes written
-  std::string message;     // CP850
+  bool arrete = false;  // stopped by the user
+  size_t octets = 0;    // bytes written
+  std::string message;  // CP850
 };
 
 // Sends the bytes: at most 16 at a time, each piece let out before the next (by the port

@@ -8,11 +8,11 @@ namespace transmission {
 
 struct Ligne_journal {
   std::time_t quand = 0;
-  std::string machine;    // the machine file's name
-  std::string sens;       // "envoi", "réception" (CP850)
-  std::string fichier;    // the program sent, or the files received
+  std::string machine;  // the machine file's name
+  std::string sens;     // "envoi", "réception" (CP850)
+  std::string fichier;  // the program sent, or the files received
   size_t octets = 0;
-  std::string resultat;   // the message of the transfer (CP850)
+  std::string resultat;  // the message of the transfer (CP850)
 };
 
 inline constexpr size_t JOURNAL_MAX = 1u << 20;

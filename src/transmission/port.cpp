@@ -98,7 +98,8 @@ Port port_du_canal(const std::shared_ptr<Canal>& canal, const std::string& nom) 
   p.nom = nom;
   p.ecrire = [canal](const char* octets, size_t n) -> long {
     if (canal->fd < 0) return -EBADF;
-    const ssize_t w = canal->tty ? write(canal->fd, octets, n) : send(canal->fd, octets, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t w =
+        canal->tty ? write(canal->fd, octets, n) : send(canal->fd, octets, n, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (w >= 0) return w;
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
     return errno == EPIPE ? -ECONNRESET : -errno;

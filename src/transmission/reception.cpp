@@ -153,8 +153,7 @@ Resultat_reception recevoir(const Port& port, const Reglages_transmission& r, co
       attente = std::min(attente, reste);
     } else if (attente_premier_octet > 0) {
       const double reste = t0 + attente_premier_octet - maintenant;
-      if (reste <= 0)
-        return finir(false, cp850("Rien n'a été reçu en ") + texte_duree(attente_premier_octet) + ".");
+      if (reste <= 0) return finir(false, cp850("Rien n'a été reçu en ") + texte_duree(attente_premier_octet) + ".");
       attente = std::min(attente, reste);
     }
     const long n = port.lire(tampon, sizeof tampon, attente);
@@ -261,7 +260,8 @@ std::vector<Programme_recu> decouper_programmes(std::string_view texte, std::tim
     Programme_recu p;
     const std::string base = m.nom.empty() ? nom_date(quand) : m.nom;
     p.nom = base;
-    for (int k = 2; std::find(pris.begin(), pris.end(), p.nom) != pris.end(); ++k) p.nom = base + "_" + std::to_string(k);
+    for (int k = 2; std::find(pris.begin(), pris.end(), p.nom) != pris.end(); ++k)
+      p.nom = base + "_" + std::to_string(k);
     pris.push_back(p.nom);
     for (size_t k = debut; k < fin; ++k) {
       p.texte += m.lignes[k];
@@ -395,8 +395,8 @@ Aller_retour comparer_aller_retour(std::string_view envoye, std::string_view rec
   a.ligne = k < e.size() ? e[k].numero : (e.empty() ? 1 : e.back().numero + 1);
   if (k < e.size()) a.envoyee = e[k].texte;
   if (k < r.size()) a.recue = r[k].texte;
-  const std::string taille = " (" + octets(a.octets_envoyes) + cp850(" envoyés, ") + octets(a.octets_recus) +
-                             cp850(" revenus).");
+  const std::string taille =
+      " (" + octets(a.octets_envoyes) + cp850(" envoyés, ") + octets(a.octets_recus) + cp850(" revenus).");
   const std::string numero = commun::entier_groupe(static_cast<long long>(a.ligne));
   if (k == r.size())
     a.message = cp850("Le programme revenu s'arrête avant la ligne ") + numero + taille;

@@ -15,18 +15,18 @@ namespace transmission {
 // Where a receive is, for its progress box; written before each call of continuer.
 struct Etat_reception {
   size_t octets = 0;
-  size_t lignes = 0;       // line ends received
-  bool commence = false;   // the first byte has come
-  double silence = 0;      // s since the last byte
+  size_t lignes = 0;      // line ends received
+  bool commence = false;  // the first byte has come
+  double silence = 0;     // s since the last byte
 };
 // "1 234 octets, 56 lignes" or "en attente de la commande".
 std::string texte_etat_reception(const Etat_reception& e);
 
 struct Resultat_reception {
-  bool reussi = false;     // the end rule was met
-  bool arrete = false;     // stopped by the user
-  std::string texte;       // every byte received but XON and XOFF, whatever the end
-  std::string message;     // CP850: why it failed
+  bool reussi = false;  // the end rule was met
+  bool arrete = false;  // stopped by the user
+  std::string texte;    // every byte received but XON and XOFF, whatever the end
+  std::string message;  // CP850: why it failed
 };
 
 // The longest text a receive keeps; past it the receive fails (what came is kept).
@@ -69,9 +69,9 @@ std::string fichier_du_programme(const std::string& dossier, const std::string& 
 
 struct Enregistrement {
   bool reussi = false;
-  std::vector<std::string> fichiers;  // full names written
+  std::vector<std::string> fichiers;     // full names written
   std::vector<std::string> sauvegardes;  // the .BAK left
-  std::string message;                // CP850
+  std::string message;                   // CP850
 };
 
 // Saves the programs in the folder; a file already there is first renamed NAME.CN.BAK
@@ -91,9 +91,9 @@ Enregistrement enregistrer_reception(const Resultat_reception& recu, const Regla
 struct Aller_retour {
   bool identiques = false;
   size_t octets_envoyes = 0, octets_recus = 0;  // of the lines compared
-  size_t ligne = 0;                // the first line that differs, in the text sent (from 1)
-  std::string envoyee, recue;      // that line on each side ("" when missing)
-  std::string message;             // CP850
+  size_t ligne = 0;                             // the first line that differs, in the text sent (from 1)
+  std::string envoyee, recue;                   // that line on each side ("" when missing)
+  std::string message;                          // CP850
 };
 Aller_retour comparer_aller_retour(std::string_view envoye, std::string_view recu);
 

@@ -36,8 +36,7 @@ struct Octet_nomme {
   const char* nom;
   char octet;
 };
-constexpr Octet_nomme octets_nommes[] = {
-    {"NUL", '\0'}, {"DC2", '\x12'}, {"DC4", '\x14'}, {"CR", '\r'}, {"LF", '\n'}};
+constexpr Octet_nomme octets_nommes[] = {{"NUL", '\0'}, {"DC2", '\x12'}, {"DC4", '\x14'}, {"CR", '\r'}, {"LF", '\n'}};
 
 // A decimal number, a point or a comma before its decimals; nothing else.
 bool lire_nombre(std::string_view s, double& v) {
@@ -94,9 +93,9 @@ std::string decimal(double v) {
 }  // namespace
 
 const std::vector<int>& vitesses_possibles() {
-  static const std::vector<int> v = {50,     75,     110,    134,     150,     200,     300,     600,
-                                     1200,   1800,   2400,   4800,    9600,    19200,   38400,   57600,
-                                     115200, 230400, 460800, 500000,  576000,  921600,  1000000, 1152000,
+  static const std::vector<int> v = {50,      75,      110,     134,     150,     200,    300,     600,
+                                     1200,    1800,    2400,    4800,    9600,    19200,  38400,   57600,
+                                     115200,  230400,  460800,  500000,  576000,  921600, 1000000, 1152000,
                                      1500000, 2000000, 2500000, 3000000, 3500000, 4000000};
   return v;
 }
@@ -307,20 +306,26 @@ Lecture_reglages lire_reglages_transmission(const Textes_reglages& textes) {
         const size_t virgule = reste.find(',');
         const std::string mot = minuscules_ascii(sans_blancs_ni_tabs(reste.substr(0, virgule)));
         reste = virgule == std::string_view::npos ? std::string_view() : reste.substr(virgule + 1);
-        if (mot == "controle") n.controle = true;
-        else if (mot == "blancs") n.blancs = true;
-        else if (mot == "lignes_vides") n.lignes_vides = true;
-        else if (mot == "aucun") aucun = true;
-        else message = refus(cle, mot, "controle, blancs, lignes_vides, ou aucun");
+        if (mot == "controle")
+          n.controle = true;
+        else if (mot == "blancs")
+          n.blancs = true;
+        else if (mot == "lignes_vides")
+          n.lignes_vides = true;
+        else if (mot == "aucun")
+          aucun = true;
+        else
+          message = refus(cle, mot, "controle, blancs, lignes_vides, ou aucun");
       }
       if (message.empty() && aucun && (n.controle || n.blancs || n.lignes_vides))
         message = cp850("reception_nettoyer : « aucun » ne va avec aucun autre mot.");
       if (message.empty()) r.reception_nettoyer = n;
     } else {
       message = cp850("« ") + cle +
-                cp850(" » n'est pas une clé de la section [transmission] (port, vitesse, bits, parite, arret, "
-                      "controle, fin_de_bloc, debut, fin, delai_debut, delai_ligne, attendre_xon, attente_xon, "
-                      "reception_fin, reception_silence, reception_dossier, reception_nettoyer).");
+                cp850(
+                    " » n'est pas une clé de la section [transmission] (port, vitesse, bits, parite, arret, "
+                    "controle, fin_de_bloc, debut, fin, delai_debut, delai_ligne, attendre_xon, attente_xon, "
+                    "reception_fin, reception_silence, reception_dossier, reception_nettoyer).");
     }
     if (!message.empty()) l.erreurs.push_back({indice, cle, message});
   }

@@ -15,13 +15,13 @@ enum class Fin_reception { pourcent, silence };
 
 // What a received text loses before it is split into programs.
 struct Nettoyage {
-  bool controle = true;       // control characters other than CR and LF
-  bool blancs = true;         // blanks and tabs at line ends
-  bool lignes_vides = true;   // the empty lines of doubled line ends, and runs of empty lines
+  bool controle = true;      // control characters other than CR and LF
+  bool blancs = true;        // blanks and tabs at line ends
+  bool lignes_vides = true;  // the empty lines of doubled line ends, and runs of empty lines
 };
 
 struct Reglages_transmission {
-  std::string port = "/dev/ttyS0";   // a device, or tcp:HOST:PORT
+  std::string port = "/dev/ttyS0";  // a device, or tcp:HOST:PORT
   int vitesse = 9600;
   int bits = 8;
   Parite parite = Parite::aucune;
@@ -45,13 +45,13 @@ struct Reglages_transmission {
 using Textes_reglages = std::vector<std::pair<std::string, std::string>>;
 
 struct Erreur_reglage {
-  size_t indice = 0;     // the entry of the texts given
+  size_t indice = 0;  // the entry of the texts given
   std::string cle;
-  std::string message;   // CP850, names the key and the values allowed
+  std::string message;  // CP850, names the key and the values allowed
 };
 
 struct Lecture_reglages {
-  Reglages_transmission reglages;     // the defaults where a key is missing or wrong
+  Reglages_transmission reglages;  // the defaults where a key is missing or wrong
   std::vector<Erreur_reglage> erreurs;
 };
 

@@ -12,11 +12,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,9 +75,12 @@ Attendu lire_attendu(const std::string& chemin) {
         continue;
       }
       const char c = ligne.at(++i);
-      if (c == 'r') a.octets += '\r';
-      else if (c == 'n') a.octets += '\n';
-      else if (c == '\\') a.octets += '\\';
+      if (c == 'r')
+        a.octets += '\r';
+      else if (c == 'n')
+        a.octets += '\n';
+      else if (c == '\\')
+        a.octets += '\\';
       else if (c == 'x') {
         a.octets += static_cast<char>(std::stoi(ligne.substr(i + 1, 2), nullptr, 16));
         i += 2;
@@ -125,12 +130,22 @@ TEST(Reglages, ParDefaut) {
 }
 
 TEST(Reglages, ToutesLesCles) {
-  const Textes_reglages t = {{"port", "tcp:192.168.1.50:4001"}, {" Vitesse ", " 19200 "}, {"bits", "7"},
-                             {"parite", "Paire"},      {"arret", "1"},          {"controle", "rts_cts"},
-                             {"fin_de_bloc", "lfcrcr"}, {"debut", "\\NUL*50"},  {"fin", "%\\x14"},
-                             {"delai_debut", "1,5"},    {"delai_ligne", "20"},  {"attendre_xon", "oui"},
-                             {"attente_xon", "30"},     {"reception_fin", "silence"},
-                             {"reception_silence", "2.5"}, {"reception_dossier", "/atelier/recus"},
+  const Textes_reglages t = {{"port", "tcp:192.168.1.50:4001"},
+                             {" Vitesse ", " 19200 "},
+                             {"bits", "7"},
+                             {"parite", "Paire"},
+                             {"arret", "1"},
+                             {"controle", "rts_cts"},
+                             {"fin_de_bloc", "lfcrcr"},
+                             {"debut", "\\NUL*50"},
+                             {"fin", "%\\x14"},
+                             {"delai_debut", "1,5"},
+                             {"delai_ligne", "20"},
+                             {"attendre_xon", "oui"},
+                             {"attente_xon", "30"},
+                             {"reception_fin", "silence"},
+                             {"reception_silence", "2.5"},
+                             {"reception_dossier", "/atelier/recus"},
                              {"reception_nettoyer", "blancs, lignes_vides"}};
   const Lecture_reglages l = lire_reglages_transmission(t);
   ASSERT_TRUE(l.erreurs.empty()) << commun::utf8(l.erreurs[0].message);
@@ -180,28 +195,29 @@ TEST_P(Refus, NommeLaCleEtLesValeurs) {
 }
 
 const std::vector<Cas_refus> refus_attendus = {
-        Cas_refus{"parite", "even", "parite : « even » n'est pas une valeur possible (aucune, paire, impaire)."},
-        Cas_refus{"arret", "1.5", "arret : « 1.5 » n'est pas une valeur possible (1, 2)."},
-        Cas_refus{"controle", "xonxoff",
-                  "controle : « xonxoff » n'est pas une valeur possible (aucun, xon_xoff, rts_cts)."},
-        Cas_refus{"fin_de_bloc", "CRLFLF",
-                  "fin_de_bloc : « CRLFLF » n'est pas une valeur possible (CRLF, LF, CR, LFCRCR, CRCRLF)."},
-        Cas_refus{"attendre_xon", "1", "attendre_xon : « 1 » n'est pas une valeur possible (non, oui)."},
-        Cas_refus{"reception_fin", "M30", "reception_fin : « M30 » n'est pas une valeur possible (%, silence)."},
-        Cas_refus{"delai_ligne", "-5", "delai_ligne : « -5 » n'est pas une durée possible (0 à 10000 ms)."},
-        Cas_refus{"attente_xon", "0", "attente_xon : « 0 » n'est pas une durée possible (1 à 3600 s)."},
-        Cas_refus{"delai_debut", "2s", "delai_debut : « 2s » n'est pas une durée possible (0 à 600 s)."},
-        Cas_refus{"debut", "\\NUL*5000", "debut : la répétition *5000 doit aller de *1 à *1000."},
-        Cas_refus{"fin", "\\ETX", "fin : \\ETX n'est pas un caractère connu (\\NUL, \\DC2, \\DC4, \\CR, \\LF, \\xHH, \\\\)."},
-        Cas_refus{"debut", "\\x4", "debut : \\x doit être suivi de deux chiffres hexadécimaux (\\x00 à \\xFF)."},
-        Cas_refus{"reception_nettoyer", "blancs, tabulations",
-                  "reception_nettoyer : « tabulations » n'est pas une valeur possible (controle, blancs, "
-                  "lignes_vides, ou aucun)."},
-        Cas_refus{"port", "", "port : un nom de port est attendu (/dev/ttyS0, /dev/ttyUSB0 ou tcp:HÔTE:PORT)."},
-        Cas_refus{"baud", "9600",
-                  "« baud » n'est pas une clé de la section [transmission] (port, vitesse, bits, parite, arret, "
-                  "controle, fin_de_bloc, debut, fin, delai_debut, delai_ligne, attendre_xon, attente_xon, "
-                  "reception_fin, reception_silence, reception_dossier, reception_nettoyer)."}};
+    Cas_refus{"parite", "even", "parite : « even » n'est pas une valeur possible (aucune, paire, impaire)."},
+    Cas_refus{"arret", "1.5", "arret : « 1.5 » n'est pas une valeur possible (1, 2)."},
+    Cas_refus{"controle", "xonxoff",
+              "controle : « xonxoff » n'est pas une valeur possible (aucun, xon_xoff, rts_cts)."},
+    Cas_refus{"fin_de_bloc", "CRLFLF",
+              "fin_de_bloc : « CRLFLF » n'est pas une valeur possible (CRLF, LF, CR, LFCRCR, CRCRLF)."},
+    Cas_refus{"attendre_xon", "1", "attendre_xon : « 1 » n'est pas une valeur possible (non, oui)."},
+    Cas_refus{"reception_fin", "M30", "reception_fin : « M30 » n'est pas une valeur possible (%, silence)."},
+    Cas_refus{"delai_ligne", "-5", "delai_ligne : « -5 » n'est pas une durée possible (0 à 10000 ms)."},
+    Cas_refus{"attente_xon", "0", "attente_xon : « 0 » n'est pas une durée possible (1 à 3600 s)."},
+    Cas_refus{"delai_debut", "2s", "delai_debut : « 2s » n'est pas une durée possible (0 à 600 s)."},
+    Cas_refus{"debut", "\\NUL*5000", "debut : la répétition *5000 doit aller de *1 à *1000."},
+    Cas_refus{"fin", "\\ETX",
+              "fin : \\ETX n'est pas un caractère connu (\\NUL, \\DC2, \\DC4, \\CR, \\LF, \\xHH, \\\\)."},
+    Cas_refus{"debut", "\\x4", "debut : \\x doit être suivi de deux chiffres hexadécimaux (\\x00 à \\xFF)."},
+    Cas_refus{"reception_nettoyer", "blancs, tabulations",
+              "reception_nettoyer : « tabulations » n'est pas une valeur possible (controle, blancs, "
+              "lignes_vides, ou aucun)."},
+    Cas_refus{"port", "", "port : un nom de port est attendu (/dev/ttyS0, /dev/ttyUSB0 ou tcp:HÔTE:PORT)."},
+    Cas_refus{"baud", "9600",
+              "« baud » n'est pas une clé de la section [transmission] (port, vitesse, bits, parite, arret, "
+              "controle, fin_de_bloc, debut, fin, delai_debut, delai_ligne, attendre_xon, attente_xon, "
+              "reception_fin, reception_silence, reception_dossier, reception_nettoyer)."}};
 
 INSTANTIATE_TEST_SUITE_P(Valeurs, Refus, ::testing::ValuesIn(refus_attendus));
 
@@ -211,9 +227,8 @@ TEST(Reglages, VitessesDeTermiosSeules) {
   for (const char* v : {"9601", "14400", "0", "", "9600.0", "x"}) {
     const Lecture_reglages l = lire_reglages_transmission({{"vitesse", v}});
     ASSERT_EQ(l.erreurs.size(), 1u) << v;
-    EXPECT_EQ(commun::utf8(l.erreurs[0].message).rfind("vitesse : « " + std::string(v) +
-                                                           " » n'est pas une valeur possible (50, 75, 110,",
-                                                       0),
+    EXPECT_EQ(commun::utf8(l.erreurs[0].message)
+                  .rfind("vitesse : « " + std::string(v) + " » n'est pas une valeur possible (50, 75, 110,", 0),
               0u)
         << commun::utf8(l.erreurs[0].message);
     EXPECT_EQ(l.reglages.vitesse, 9600);
@@ -346,7 +361,8 @@ TEST(Apercu, OctetsVisibles) {
 
 TEST(Apercu, Duree) {
   const std::string programme(10000, 'X');  // one line of 10000 bytes, a "%" line before and after
-  const Apercu_envoi a = apercu_envoi(programme, reglages("vitesse=4800 bits=7 parite=paire arret=1 delai_debut=3 delai_ligne=500"));
+  const Apercu_envoi a =
+      apercu_envoi(programme, reglages("vitesse=4800 bits=7 parite=paire arret=1 delai_debut=3 delai_ligne=500"));
   EXPECT_EQ(a.octets, 10008u);
   EXPECT_DOUBLE_EQ(a.duree, 10008 * 10 / 4800.0 + 3 + 0.5);
   EXPECT_EQ(commun::utf8(a.resume), "10 008 octets, 25 s à 4800 bauds");
@@ -376,7 +392,7 @@ struct Port_scripte {
   };
   std::vector<Ecriture> ecritures;
   std::vector<Evenement> evenements;
-  size_t capacite = 16;    // the most one write takes
+  size_t capacite = 16;  // the most one write takes
   long erreur_ecriture = 0;
   long appels = 0;
 
@@ -444,12 +460,13 @@ struct Suivi : commun::Avancement {
 
 std::string programme_long(size_t lignes) {
   std::string p = "O4321 (ESSAI)\r\n";
-  for (size_t k = 1; k <= lignes; ++k) p += "N" + std::to_string(k * 10) + " G1 X" + std::to_string(k % 97) + ".5 Y-3.25 F800\r\n";
+  for (size_t k = 1; k <= lignes; ++k)
+    p += "N" + std::to_string(k * 10) + " G1 X" + std::to_string(k % 97) + ".5 Y-3.25 F800\r\n";
   return p + "M30\r\n";
 }
 
 struct Cas_xoff {
-  size_t n;            // XOFF once byte n has been written
+  size_t n;  // XOFF once byte n has been written
   const char* reglages;
   size_t capacite;
 };
@@ -551,7 +568,8 @@ TEST(EnvoiScripte, AttendreXonAvantLePremierOctet) {
   EXPECT_EQ(s.ecrit, e.octets);
 
   Port_scripte muet;
-  const Resultat_envoi res = envoyer(muet.port(), e, reglages("attendre_xon=oui attente_xon=4"), commun::sans_avancement());
+  const Resultat_envoi res =
+      envoyer(muet.port(), e, reglages("attendre_xon=oui attente_xon=4"), commun::sans_avancement());
   EXPECT_FALSE(res.reussi);
   EXPECT_TRUE(muet.ecrit.empty());
   EXPECT_EQ(commun::utf8(res.message), "La commande n'a pas envoyé de XON en 4 s : rien n'a été envoyé.");
@@ -568,9 +586,10 @@ TEST(EnvoiScripte, EchapArreteTout) {
   EXPECT_FALSE(res.reussi);
   EXPECT_GE(s.ecrit.size(), 200u);
   EXPECT_LT(s.ecrit.size(), 216u);
-  EXPECT_EQ(commun::utf8(res.message), "Envoi arrêté après " + std::to_string(s.ecrit.size()) + " octets sur " +
-                                           commun::utf8(commun::entier_groupe(static_cast<long long>(e.octets.size()))) +
-                                           " : la commande va signaler une alarme (programme incomplet).");
+  EXPECT_EQ(commun::utf8(res.message),
+            "Envoi arrêté après " + std::to_string(s.ecrit.size()) + " octets sur " +
+                commun::utf8(commun::entier_groupe(static_cast<long long>(e.octets.size()))) +
+                " : la commande va signaler une alarme (programme incomplet).");
   Port_scripte rien;
   Suivi tout_de_suite;
   tout_de_suite.arreter_a = 0;
@@ -591,8 +610,9 @@ TEST(EnvoiScripte, PortBloqueOuEnErreur) {
   casse.erreur_ecriture = -EIO;
   res = envoyer(casse.port(), e, r, commun::sans_avancement());
   EXPECT_FALSE(res.reussi);
-  EXPECT_EQ(commun::utf8(res.message), "Le port /dev/ttyS9 : erreur d'entrée/sortie sur la ligne (appareil "
-                                       "débranché ?) : envoi arrêté après 0 octet sur 15.");
+  EXPECT_EQ(commun::utf8(res.message),
+            "Le port /dev/ttyS9 : erreur d'entrée/sortie sur la ligne (appareil "
+            "débranché ?) : envoi arrêté après 0 octet sur 15.");
 }
 
 TEST(EnvoiScripte, EtatDeLEnvoi) {
@@ -619,7 +639,7 @@ TEST(EnvoiScripte, EtatDeLEnvoi) {
     ADD_FAILURE() << octets;
     return Etat_envoi{};
   };
-  EXPECT_EQ(vu_a(1).ligne, 0u);   // in the leader
+  EXPECT_EQ(vu_a(1).ligne, 0u);  // in the leader
   EXPECT_EQ(vu_a(2).ligne, 1u);
   EXPECT_EQ(vu_a(5).blocs, 1u);
   EXPECT_EQ(vu_a(5).ligne, 2u);
@@ -680,7 +700,8 @@ TEST_P(Reception, RegleDeFin) {
   Commande_scriptee s;
   s.envois = c.envois;
   Etat_reception etat;
-  const Resultat_reception r = recevoir(s.port(), reglages(c.reglages), commun::sans_avancement(), &etat, c.attente_premier);
+  const Resultat_reception r =
+      recevoir(s.port(), reglages(c.reglages), commun::sans_avancement(), &etat, c.attente_premier);
   EXPECT_EQ(r.reussi, c.reussi);
   EXPECT_FALSE(r.arrete);
   EXPECT_EQ(r.texte, c.texte);
@@ -689,50 +710,50 @@ TEST_P(Reception, RegleDeFin) {
   EXPECT_EQ(etat.octets, c.texte.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, Reception,
-    ::testing::Values(
-        Cas_reception{"second_pourcent",
-                      "",
-                      {{30, std::string("\0\0\0%\r\nO1\r", 9)}, {30.5, "\nM30\r\n%\r\n\0\0"}, {31, "rien"}},
-                      0,
-                      true,
-                      std::string("\0\0\0%\r\nO1\r\nM30\r\n%", 16),
-                      "Réception terminée : 16 octets.",
-                      30.5},
-        Cas_reception{"xon_xoff_hors_du_texte",
-                      "",
-                      {{1, "\x11%\nO1\x13\n"}, {2, "\x11M30\n%"}},
-                      0,
-                      true,
-                      "%\nO1\nM30\n%",
-                      "Réception terminée : 10 octets.",
-                      2},
-        Cas_reception{"silence_avant_la_fin",
-                      "reception_silence=2",
-                      {{10, "%\nO1\nN10"}, {11, " X5\n"}},
-                      0,
-                      false,
-                      "%\nO1\nN10 X5\n",
-                      "Réception incomplète : 2 s de silence avant le second %, après 12 octets.",
-                      13},
-        Cas_reception{"fin_par_silence",
-                      "reception_fin=silence reception_silence=1.5",
-                      {{4, "%_N_BRIDE_MPF\n"}, {4.5, "M30\n%_N_AXE_SPF\nM17\n"}},
-                      0,
-                      true,
-                      "%_N_BRIDE_MPF\nM30\n%_N_AXE_SPF\nM17\n",
-                      "Réception terminée : 34 octets.",
-                      6},
-        Cas_reception{"rien_du_tout", "", {}, 8, false, "", "Rien n'a été reçu en 8 s.", 8},
-        Cas_reception{"xon_seul_ne_commence_pas",
-                      "reception_silence=1",
-                      {{1, "\x11"}, {3, "%"}, {3.5, "O1\n%"}},
-                      0,
-                      true,
-                      "%O1\n%",
-                      "Réception terminée : 5 octets.",
-                      3.5}));
+INSTANTIATE_TEST_SUITE_P(Cas, Reception,
+                         ::testing::Values(
+                             Cas_reception{
+                                 "second_pourcent",
+                                 "",
+                                 {{30, std::string("\0\0\0%\r\nO1\r", 9)}, {30.5, "\nM30\r\n%\r\n\0\0"}, {31, "rien"}},
+                                 0,
+                                 true,
+                                 std::string("\0\0\0%\r\nO1\r\nM30\r\n%", 16),
+                                 "Réception terminée : 16 octets.",
+                                 30.5},
+                             Cas_reception{"xon_xoff_hors_du_texte",
+                                           "",
+                                           {{1, "\x11%\nO1\x13\n"}, {2, "\x11M30\n%"}},
+                                           0,
+                                           true,
+                                           "%\nO1\nM30\n%",
+                                           "Réception terminée : 10 octets.",
+                                           2},
+                             Cas_reception{"silence_avant_la_fin",
+                                           "reception_silence=2",
+                                           {{10, "%\nO1\nN10"}, {11, " X5\n"}},
+                                           0,
+                                           false,
+                                           "%\nO1\nN10 X5\n",
+                                           "Réception incomplète : 2 s de silence avant le second %, après 12 octets.",
+                                           13},
+                             Cas_reception{"fin_par_silence",
+                                           "reception_fin=silence reception_silence=1.5",
+                                           {{4, "%_N_BRIDE_MPF\n"}, {4.5, "M30\n%_N_AXE_SPF\nM17\n"}},
+                                           0,
+                                           true,
+                                           "%_N_BRIDE_MPF\nM30\n%_N_AXE_SPF\nM17\n",
+                                           "Réception terminée : 34 octets.",
+                                           6},
+                             Cas_reception{"rien_du_tout", "", {}, 8, false, "", "Rien n'a été reçu en 8 s.", 8},
+                             Cas_reception{"xon_seul_ne_commence_pas",
+                                           "reception_silence=1",
+                                           {{1, "\x11"}, {3, "%"}, {3.5, "O1\n%"}},
+                                           0,
+                                           true,
+                                           "%O1\n%",
+                                           "Réception terminée : 5 octets.",
+                                           3.5}));
 
 TEST(Reception, EchapArrete) {
   Commande_scriptee s;
@@ -771,7 +792,8 @@ TEST_P(Nettoyer, Texte) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, Nettoyer,
     ::testing::Values(
-        Cas_nettoyage{"fanuc", std::string("\0\0\0%\r\nO0001 (ARBRE)   \r\nN10 G0\x07 X0 \t\r\n\r\n\r\n\r\nM30\r\n%", 50),
+        Cas_nettoyage{"fanuc",
+                      std::string("\0\0\0%\r\nO0001 (ARBRE)   \r\nN10 G0\x07 X0 \t\r\n\r\n\r\n\r\nM30\r\n%", 50),
                       "controle,blancs,lignes_vides", "%\r\nO0001 (ARBRE)\r\nN10 G0 X0\r\n\r\nM30\r\n%\r\n"},
         Cas_nettoyage{"fins_doublees_crcrlf", "O1\r\r\nN10\r\r\n\r\r\nM30\r\r\n", "lignes_vides",
                       "O1\r\nN10\r\n\r\nM30\r\n"},
@@ -820,19 +842,24 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_decoupe{"deux_fanuc",
                     "%\r\nO0001 (ARBRE)\r\nN10 G0 X0\r\nM30\r\n\r\no0002 (MOYEU)\r\nM99\r\n%\r\n",
                     {{"O0001", "O0001 (ARBRE)\r\nN10 G0 X0\r\nM30\r\n"}, {"O0002", "o0002 (MOYEU)\r\nM99\r\n"}}},
-        Cas_decoupe{"deux_points_iso", ":1234\r\nN10 T1\r\n:12\r\nM99\r\n",
+        Cas_decoupe{"deux_points_iso",
+                    ":1234\r\nN10 T1\r\n:12\r\nM99\r\n",
                     {{"O1234", ":1234\r\nN10 T1\r\n"}, {"O12", ":12\r\nM99\r\n"}}},
         Cas_decoupe{"sinumerik",
                     "%_N_BRIDE_MPF\r\n;$PATH=/_N_MPF_DIR\r\nM30\r\n%_N_axe_2_SPF\r\nM17\r\n",
-                    {{"BRIDE_MPF", "%_N_BRIDE_MPF\r\n;$PATH=/_N_MPF_DIR\r\nM30\r\n"}, {"AXE_2_SPF", "%_N_axe_2_SPF\r\nM17\r\n"}}},
-        Cas_decoupe{"heidenhain", "0 BEGIN PGM palier MM\r\n1 L X+0 R0 FMAX\r\n2 END PGM palier MM\r\n",
+                    {{"BRIDE_MPF", "%_N_BRIDE_MPF\r\n;$PATH=/_N_MPF_DIR\r\nM30\r\n"},
+                     {"AXE_2_SPF", "%_N_axe_2_SPF\r\nM17\r\n"}}},
+        Cas_decoupe{"heidenhain",
+                    "0 BEGIN PGM palier MM\r\n1 L X+0 R0 FMAX\r\n2 END PGM palier MM\r\n",
                     {{"PALIER", "0 BEGIN PGM palier MM\r\n1 L X+0 R0 FMAX\r\n2 END PGM palier MM\r\n"}}},
-        Cas_decoupe{"philips", "%PM\r\nN9000\r\nM30\r\n%PM 12\r\nM30\r\n",
+        Cas_decoupe{"philips",
+                    "%PM\r\nN9000\r\nM30\r\n%PM 12\r\nM30\r\n",
                     {{"RECU_20240507_140309", "%PM\r\nN9000\r\nM30\r\n"}, {"PM12", "%PM 12\r\nM30\r\n"}}},
-        Cas_decoupe{"sans_entete", "\r\nN10 G0 X0\r\nM30\r\n\r\n",
-                    {{"RECU_20240507_140309", "N10 G0 X0\r\nM30\r\n"}}},
-        Cas_decoupe{"avant_le_premier", "(PIECE 12)\r\nO0007\r\nM30\r\n", {{"O0007", "(PIECE 12)\r\nO0007\r\nM30\r\n"}}},
-        Cas_decoupe{"meme_nom_deux_fois", "O0001\r\nM30\r\nO0001\r\nM99\r\n",
+        Cas_decoupe{"sans_entete", "\r\nN10 G0 X0\r\nM30\r\n\r\n", {{"RECU_20240507_140309", "N10 G0 X0\r\nM30\r\n"}}},
+        Cas_decoupe{
+            "avant_le_premier", "(PIECE 12)\r\nO0007\r\nM30\r\n", {{"O0007", "(PIECE 12)\r\nO0007\r\nM30\r\n"}}},
+        Cas_decoupe{"meme_nom_deux_fois",
+                    "O0001\r\nM30\r\nO0001\r\nM99\r\n",
                     {{"O0001", "O0001\r\nM30\r\n"}, {"O0001_2", "O0001\r\nM99\r\n"}}},
         Cas_decoupe{"noms_surs",
                     "%_N_../../etc/passwd_MPF\r\nM30\r\n0 BEGIN PGM ..\\\x01x\xE9 MM\r\nEND PGM\r\n",
@@ -851,16 +878,21 @@ TEST(Noms, Surs) {
 struct Dossier {
   std::string chemin;
   Dossier() {
-    char modele[] = "/tmp/transmission.XXXXXX";
-    chemin = mkdtemp(modele);
+    std::string modele = (std::filesystem::temp_directory_path() / "transmission-XXXXXX").string();
+    if (!mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
+    chemin = modele;
   }
-  ~Dossier() { std::system(("rm -rf '" + chemin + "'").c_str()); }
+  ~Dossier() {
+    std::error_code e;
+    std::filesystem::remove_all(chemin, e);
+  }
   std::string f(const std::string& nom) const { return chemin + "/" + nom; }
   std::vector<std::string> fichiers() const { return commun::chercher_fichiers(chemin, "*"); }
 };
 
 std::string punch_deux_programmes() {
-  return std::string(20, '\0') + "%\r\nO0001 (ARBRE)   \r\nN10 G0 X0\r\n\r\n\r\n\r\nN20 M30\r\nO0002 (MOYEU)\r\nM99\r\n%";
+  return std::string(20, '\0') +
+         "%\r\nO0001 (ARBRE)   \r\nN10 G0 X0\r\n\r\n\r\n\r\nN20 M30\r\nO0002 (MOYEU)\r\nM99\r\n%";
 }
 
 TEST(Enregistrer, DeuxProgrammesPuisBak) {
@@ -894,9 +926,9 @@ TEST(Enregistrer, PerforationsDesDonnees) {
     const char* reglages;
     std::vector<std::string> fichiers;
   };
-  for (const Cas& c : std::vector<Cas>{
-           {"perforation_deux.recu", "", {"O0001.CN", "O0002.CN"}},
-           {"perforation_sinumerik.recu", "reception_fin=silence", {"AXE_SPF.CN", "BRIDE_MPF.CN"}}}) {
+  for (const Cas& c :
+       std::vector<Cas>{{"perforation_deux.recu", "", {"O0001.CN", "O0002.CN"}},
+                        {"perforation_sinumerik.recu", "reception_fin=silence", {"AXE_SPF.CN", "BRIDE_MPF.CN"}}}) {
     Dossier d;
     const std::string punch = lire_attendu(donnees() + "/" + c.perforation).octets;
     Commande_scriptee s;
@@ -934,8 +966,9 @@ TEST(Enregistrer, EchecGardeToutTelQuel) {
   ASSERT_EQ(e.fichiers.size(), 1u);
   EXPECT_EQ(e.fichiers[0], d.f("RECU_echec_20240507_140309.CN"));
   EXPECT_EQ(lire(e.fichiers[0]), recu.texte);
-  EXPECT_EQ(commun::utf8(e.message), "Réception arrêtée après 16 octets. Ce qui a été reçu est gardé tel quel dans "
-                                     "RECU_echec_20240507_140309.CN.");
+  EXPECT_EQ(commun::utf8(e.message),
+            "Réception arrêtée après 16 octets. Ce qui a été reçu est gardé tel quel dans "
+            "RECU_echec_20240507_140309.CN.");
   // The same second again: another name, never over the first.
   e = enregistrer_reception(recu, reglages(""), d.chemin, quand());
   ASSERT_EQ(e.fichiers.size(), 1u);
@@ -1000,11 +1033,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Journal, LignesEtTaille) {
   Dossier d;
   const std::string f = d.f("etat/quelmar/transmission.log");
-  Ligne_journal l{quand(), "QUEL_TOUR", cp850("réception"), "/atelier/O0001.CN\tO0002.CN", 1234,
+  Ligne_journal l{quand(),
+                  "QUEL_TOUR",
+                  cp850("réception"),
+                  "/atelier/O0001.CN\tO0002.CN",
+                  1234,
                   cp850("Programmes reçus :\nO0001.CN.")};
   ASSERT_TRUE(journaliser(f, l));
-  EXPECT_EQ(lire(f), "2024-05-07 14:03:09\tQUEL_TOUR\tréception\t/atelier/O0001.CN O0002.CN\t1234\tProgrammes reçus : "
-                     "O0001.CN.\n");
+  EXPECT_EQ(lire(f),
+            "2024-05-07 14:03:09\tQUEL_TOUR\tréception\t/atelier/O0001.CN O0002.CN\t1234\tProgrammes reçus : "
+            "O0001.CN.\n");
   struct stat st;
   ASSERT_EQ(stat(d.f("etat/quelmar").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -1059,8 +1097,9 @@ TEST(Ports, Refus) {
   for (const Cas& c : std::vector<Cas>{
            {"/dev/ttyQUELMAR9", "Le port /dev/ttyQUELMAR9 n'existe pas."},
            {d.f("fichier"), "Le port " + d.f("fichier") + " n'est pas un port série."},
-           {"tcp:127.0.0.1:" + libre, "La connexion à 127.0.0.1:" + libre +
-                                          " a été refusée : rien n'y écoute (serveur de port série éteint, ou autre port ?)."},
+           {"tcp:127.0.0.1:" + libre,
+            "La connexion à 127.0.0.1:" + libre +
+                " a été refusée : rien n'y écoute (serveur de port série éteint, ou autre port ?)."},
            {"tcp:127.0.0.1", "Le port tcp:127.0.0.1 n'est pas de la forme tcp:HÔTE:PORT (PORT de 1 à 65535)."},
            {"tcp:hote:70000", "Le port tcp:hote:70000 n'est pas de la forme tcp:HÔTE:PORT (PORT de 1 à 65535)."},
            {"tcp:hote.invalid:4001", "L'hôte hote.invalid est inconnu (tcp:hote.invalid:4001)."}}) {
@@ -1098,12 +1137,14 @@ TEST(Ports, Pty) {
   char nom[256];
   ASSERT_EQ(openpty(&maitre, &esclave, nom, nullptr, nullptr), 0);
   close(esclave);
-  Reglages_transmission r = reglages("vitesse=115200 bits=7 parite=paire arret=1 reception_fin=silence reception_silence=0.5");
+  Reglages_transmission r =
+      reglages("vitesse=115200 bits=7 parite=paire arret=1 reception_fin=silence reception_silence=0.5");
   r.port = nom;
   Ouverture o = ouvrir_port(r);
   ASSERT_TRUE(o.ok()) << commun::utf8(o.message);
   // Busy for a second opening.
-  EXPECT_EQ(commun::utf8(ouvrir_port(r).message), "Le port " + std::string(nom) + " est occupé par un autre programme.");
+  EXPECT_EQ(commun::utf8(ouvrir_port(r).message),
+            "Le port " + std::string(nom) + " est occupé par un autre programme.");
 
   const Envoi e = preparer_envoi("O1\nM30\n", r);
   ASSERT_TRUE(envoyer(o.port, e, r, commun::sans_avancement()).reussi);
