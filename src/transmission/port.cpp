@@ -32,6 +32,7 @@ namespace {
 struct Canal {
   int fd = -1;
   bool tty = false;
+  bool pty = false;      // no line behind it: what is written has left at once
   bool reserve = false;  // TIOCEXCL and flock are ours
   ~Canal() { fermer(); }
   void fermer() {
@@ -120,7 +121,7 @@ Port port_du_canal(const std::shared_ptr<Canal>& canal, const std::string& nom) 
   p.en_sortie = [canal]() -> long {
     if (canal->fd < 0) return -EBADF;
     int n = 0;
-    if (!canal->tty || ioctl(canal->fd, TIOCOUTQ, &n) != 0) return 0;
+    if (!canal->tty || canal->pty || ioctl(canal->fd, TIOCOUTQ, &n) != 0) return 0;
     return n;
   };
   p.horloge = horloge_monotone;
@@ -156,6 +157,7 @@ Ouverture ouvrir_appareil(const Reglages_transmission& r) {
   }
   if (!isatty(canal->fd)) return echec(port + cp850(" n'est pas un port série."));
   canal->tty = true;
+  canal->pty = est_pty(canal->fd);
   // Another program's exclusive use (root would get through it) or its lock: busy.
   int exclusif = 0;
   if (ioctl(canal->fd, TIOCGEXCL, &exclusif) == 0 && exclusif)
@@ -191,7 +193,7 @@ Ouverture ouvrir_appareil(const Reglages_transmission& r) {
     const int e = errno;
     t.c_cflag &= ~(CSIZE | PARENB | PARODD);
     t.c_cflag |= CS8;
-    if (!est_pty(canal->fd) || tcsetattr(canal->fd, TCSANOW, &t) != 0)
+    if (!canal->pty || tcsetattr(canal->fd, TCSANOW, &t) != 0)
       return echec(port + cp850(" n'accepte pas ces réglages : ") + commun::raison(e) + ".");
   }
   termios lu{};
