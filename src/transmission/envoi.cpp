@@ -238,7 +238,9 @@ Resultat_envoi envoyer(const Port& port, const Envoi& envoi, const Reglages_tran
       continue;
     }
     if (maintenant < t_libre) {
+      // Waiting for the pace or a delay is no stalled line.
       if (!lire_controle(std::min(PAS, t_libre - maintenant))) return echec_port();
+      t_progres = port.horloge();
       continue;
     }
     const long reste = port.en_sortie ? port.en_sortie() : 0;

@@ -606,6 +606,20 @@ TEST(EnvoiScripte, PortBloqueOuEnErreur) {
   EXPECT_FALSE(res.reussi);
   EXPECT_EQ(commun::utf8(res.message),
             "Le port /dev/ttyS9 ne laisse plus rien sortir depuis 2 s : envoi arrêté après 0 octet sur 15.");
+  // A long delai_debut is no stall: the line is given attente_xon from the first try.
+  Port_scripte lent;
+  lent.capacite = 0;
+  lent.ajouter(0, 0, "");
+  const Reglages_transmission avec_delai = reglages("controle=rts_cts attente_xon=2 delai_debut=10");
+  Port p = lent.port();
+  auto ecrire = p.ecrire;
+  p.ecrire = [&](const char* o, size_t n) -> long {
+    if (lent.temps >= 11.5) lent.capacite = 16;  // CTS up again after 1.5 s of trying
+    return ecrire(o, n);
+  };
+  res = envoyer(p, e, avec_delai, commun::sans_avancement());
+  EXPECT_TRUE(res.reussi) << commun::utf8(res.message);
+  EXPECT_EQ(lent.ecrit, e.octets);
   Port_scripte casse;
   casse.erreur_ecriture = -EIO;
   res = envoyer(casse.port(), e, r, commun::sans_avancement());
