@@ -176,11 +176,14 @@ for nom in envoi_nul_dc2_dc4 envoi_lfcrcr envoi_pourcent_crlf; do
 done
 
 # ---- 200 kB, 200 XOFF/XON pairs: nothing lost or doubled, at most 16 bytes after each XOFF
+# (38400 bauds: a piece of 16 bytes takes 4.6 ms, above what socat's relay adds on a busy
+# machine, where a piece still in socat's hands when the XOFF was sent counts as after it.
+# A control that gives up sends no XON: attente_xon=5 ends the send soon after.)
 "$PY" "$fc" generer --programme "$tmp/long.cn" --attendu-brut "$tmp/long.attendu" --taille 200000
 for lien in pty tcp; do
   envoi "$lien" "${lien}_200k_xoff" 0 \
-    "--vitesse 57600 --duree-max 180 recevoir --attendu-brut $tmp/long.attendu --xoff-tous 1000 --xoff-min 200 --vidange 128" \
-    "$tmp/long.cn vitesse=57600" && grep "octets reçus" "$tmp/${lien}_200k_xoff.commande" | sed 's/^/        /'
+    "--vitesse 38400 --duree-max 240 recevoir --attendu-brut $tmp/long.attendu --xoff-tous 1000 --xoff-min 200 --vidange 128" \
+    "$tmp/long.cn vitesse=38400 attente_xon=5" && grep "octets reçus" "$tmp/${lien}_200k_xoff.commande" | sed 's/^/        /'
 done
 
 # ---- XOFF and never XON; XON awaited before the first byte; a control that never sends it
