@@ -29,7 +29,7 @@ paquets_paquet=(dpkg-dev file lintian groff-base man-db)
 case "$action" in
   # The font tools' test runs the Hershey converter on the Debian Hershey data; the latency
   # harness's test measures nano beside Quelmar.
-  tester) paquets+=(clang libclang-rt-14-dev python3 hershey-fonts-data nano "${paquets_paquet[@]}") ;;
+  tester) paquets+=(clang libclang-rt-14-dev python3 hershey-fonts-data socat python3-serial nano "${paquets_paquet[@]}") ;;
   paquet) paquets+=("${paquets_paquet[@]}") ;;
   lancer) ;;
   *)
