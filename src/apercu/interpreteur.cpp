@@ -555,7 +555,13 @@ struct Etat_machine {
                         b.v('K'), b.a('R') ? b.v('R') : 1, b.a('Q') ? b.v('Q') : 29.5,
                         b.a('H') ? static_cast<int>(b.v('H')) : 0, b.a('E') ? b.v('E') : 0,
                         b.a('L') ? static_cast<int>(b.v('L')) : 0};
-    if (pouces) f.pas *= POUCE;  // P is a length that lire() does not scale
+    // lire() scales the lengths it knows: here P and E are lengths too, R and Q are not.
+    if (pouces) {
+      f.pas *= POUCE;
+      f.e *= POUCE;
+      if (b.a('R')) f.r /= POUCE;
+      if (b.a('Q')) f.q /= POUCE;
+    }
     const Point depart = pos;
     passes(Filetage_g76_linuxcnc(f));
     Point q = pos;

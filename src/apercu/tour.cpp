@@ -85,8 +85,13 @@ std::vector<Pas_tour> Filetage_g76_linuxcnc(const Filetage_linuxcnc& f) {
       pas.push_back({x, z, filetage, dz > 0 ? f.pas * l / dz : f.pas});
     };
     pas.push_back({x_sortie, z_debut, rapide});
-    pas.push_back({cone_debut ? x_cone : x_coupe, z_debut, rapide});
-    if (cone_debut) filet(x_coupe, z_debut - sigma * e);
+    if (cone_debut) {
+      // In to the taper's start already in step with the spindle, at the taper's lead.
+      pas.push_back({x_cone, z_debut, filetage, f.pas * std::hypot(f.k, e) / e});
+      filet(x_coupe, z_debut - sigma * e);
+    } else {
+      pas.push_back({x_coupe, z_debut, rapide});
+    }
     if (cone_fin) {
       filet(x_coupe, z_fin + sigma * e);
       filet(x_cone, z_fin);
