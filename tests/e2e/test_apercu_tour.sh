@@ -25,10 +25,22 @@ e2e_attendre "X au diamètre"
 e2e_attendre "douteux 0"
 ecran=$(e2e_ecran)
 grep -q "non calculé" <<<"$ecran" && e2e_echec "temps non calculé"
-# The roughing passes along Z are solid runs of braille across the bar, not the dotted ones
-# of rapid moves.
-pleines=$(e2e_ecran | sed -n '3,19p' | LC_ALL=C.UTF-8 grep -cP '[\x{28c0}\x{2824}\x{2812}\x{2809}\x{28e4}\x{281b}]{12}')
-[ "$pleines" -ge 3 ] || e2e_echec "pas de passe d'ébauche en trait plein"
+# The roughing passes along Z are solid lines across the bar, not dotted as rapid moves are.
+pleines() {
+  # Rows with 8 cells in a row that each hold two side by side dots (a dotted line has one).
+  e2e_ecran | sed -n '3,19p' | perl -CSD -ne '
+    my ($c, $n) = (0, 0);
+    for (split //) {
+      my $o = ord($_) - 0x2800;
+      if ($o > 0 && $o < 256 && (($o & 9) == 9 || ($o & 18) == 18 || ($o & 36) == 36 || ($o & 192) == 192)) {
+        $n = 1 if ++$c >= 8;
+      } else { $c = 0 }
+    }
+    $t += $n; END { print $t + 0 }'
+}
+fin=$(($(date +%s%N) + E2E_DELAI * 1000000000))
+while [ "$(pleines)" -lt 3 ] && [ "$(date +%s%N)" -lt "$fin" ]; do sleep 0.05; done
+[ "$(pleines)" -ge 3 ] || e2e_echec "pas de passe d'ébauche en trait plein"
 e2e_touches Escape
 e2e_attendre_pas "Aperçu du parcours"
 e2e_attendre "N40 G96 S200 M3"
