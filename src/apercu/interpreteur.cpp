@@ -636,7 +636,7 @@ struct Etat_machine {
       return false;
     }
     profil_recu.push_back(bloc);
-    if (bloc.numero == profil_q || profil_recu.size() > 100000) {
+    if (bloc.numero == profil_q || profil_recu.size() > 10000) {
       profils.push_back({{profil_p, profil_q}, profil_recu});
       const int l = ligne;
       lancer_profil();
@@ -712,7 +712,8 @@ struct Etat_machine {
       passes(Ebauche(profil, depart_profil.x, depart_profil.z, prise, degagement, code == 720));
       profil_decale(m, profil_u, profil_w);
     } else {
-      const int n = static_cast<int>(repetitions_g73);
+      // Within a million moves, whatever R says.
+      const int n = static_cast<int>(std::min(repetitions_g73, std::max(1.0, 1e6 / static_cast<double>(m.size()))));
       for (int j = 0; j < n; ++j) {
         const double f = n > 1 ? static_cast<double>(n - 1 - j) / (n - 1) : 0;
         profil_decale(m, profil_u + relief_x * f, profil_w + relief_z * f);
