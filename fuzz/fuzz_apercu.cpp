@@ -23,6 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   apercu::Options microns;
   microns.microns = microns.pouces = true;
   (void)apercu::Interpreter(texte, microns);
+  // On a lathe, Fanuc's codes and LinuxCNC's: the cycles' passes, diameters, per revolution.
+  for (bool iso : {false, true}) {
+    apercu::Options tour;
+    tour.tour = tour.type_donne = tour.codes_donnes = tour.diametre = tour.avance_par_tour = true;
+    tour.iso = iso;
+    const apercu::Parcours t = apercu::Interpreter(texte, tour);
+    verifier(std::isfinite(t.longueur_travail) && std::isfinite(t.longueur_rapide) && std::isfinite(t.minutes));
+  }
   apercu::Parcours p = apercu::Interpreter(texte);
   for (int k = 0; k < 3; ++k) {
     verifier(std::isfinite(p.mini[k]) && std::isfinite(p.maxi[k]) && p.mini[k] <= p.maxi[k]);

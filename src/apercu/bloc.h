@@ -16,6 +16,7 @@ struct Mot {
 
 struct Bloc {
   int ligne = 0;  // of the text, from 1
+  long numero = -1;  // its N, -1 when none (a lathe's profile cycles name blocks by it)
   std::vector<Mot> mots;
 };
 

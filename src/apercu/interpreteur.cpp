@@ -7,6 +7,7 @@
 
 #include "apercu/macro.h"
 #include "apercu/parcours.h"
+#include "apercu/tour.h"
 #include "commun/avancement.h"
 #include "commun/lignes.h"
 #include "texte/texte.h"
@@ -60,6 +61,7 @@ bool lire_nombre(std::string_view l, size_t& i, double& v, bool& point) {
 // 'O', ':') and the block-skip slash are passed over.
 Lecture Lire_bloc(std::string_view l, int numero, Bloc& b) {
   b.ligne = numero;
+  b.numero = -1;
   b.mots.clear();
   size_t i = 0;
   while (i < l.size()) {
@@ -89,6 +91,7 @@ Lecture Lire_bloc(std::string_view l, int numero, Bloc& b) {
     double v = 0;
     bool point = false;
     if (!lire_nombre(l, i, v, point)) return Lecture::illisible;
+    if (lt == 'N' && b.numero < 0 && v >= 0) b.numero = std::lround(v);
     if (lt == 'N' || lt == 'O') continue;
     b.mots.push_back({lt, v, point});
   }
@@ -176,6 +179,31 @@ struct Etat_machine {
   int ligne = 0;
   double avance_bloc = 0;      // F of the block (inverse time), 0 when none
   double dernier_pq[2] = {};   // the last G5's P and Q (mm)
+  // A lathe's.
+  bool tour_a = false;            // the Fanuc lathe's codes
+  bool diametre = false;          // X written as a diameter (the settings; LinuxCNC's G7, G8)
+  double vitesse = 0;             // S: rpm, or the cutting speed under G96 (m/min)
+  bool vitesse_constante = false; // G96
+  double vitesse_max = 0;         // rpm: G50 S, or LinuxCNC's G96 D; 0 when none
+  double pas_filet = 0;           // the lead of the thread move under way (mm a revolution)
+  double pas_g33 = 0;             // LinuxCNC's G33 K
+  bool y_vu = false, g18_vu = false;
+  int cycle_bloc = 0;             // G70 to G76 in the block (tenths), 0 when none
+  // The first blocks of G71 to G76, kept for the second.
+  double prise = 0, degagement = 0, relief_x = 0, relief_z = 0, repetitions_g73 = 1;
+  double g76_mini = 0, g76_surepaisseur = 0, g76_angle = 60, retrait_g74 = 0;
+  int g76_finitions = 1;
+  // A profile cycle waiting for its blocks N(P) to N(Q), which follow it.
+  int profil_code = 0;
+  long profil_p = -1, profil_q = -1;
+  int ligne_profil = 0;
+  Point depart_profil;
+  double profil_u = 0, profil_w = 0;
+  std::vector<Bloc> profil_recu;
+  std::vector<std::pair<std::pair<long, long>, std::vector<Bloc>>> profils;  // by P and Q, for G70
+  bool dans_profil = false;
+  const Bloc* bloc_courant = nullptr;
+  Point cible_cycle;  // the end of the last G90, G92 or G94
 
   void etendre(const Point& q) {
     for (int k = 0; k < 3; ++k) {
@@ -214,9 +242,8 @@ struct Etat_machine {
       if (o.rapide > 0) p.minutes_rapide += m.longueur / o.rapide;
     } else {
       p.longueur_travail += m.longueur;
-      if (par_tour) {
-        p.temps = Temps::g95;
-        p.code_par_tour = code_par_tour;
+      if (par_tour || pas_filet > 0) {
+        minutes_par_tour(m);
       } else if (inverse) {
         // Inverse time: the block's F says how many times a minute the move is made.
         p.temps_inverse = true;
@@ -248,6 +275,7 @@ struct Etat_machine {
     for (int k = 0; k < 3; ++k)
       if (b.a(LETTRE_AXE[k])) q[k] = increments ? pos[k] + b.v(LETTRE_AXE[k]) : decalage[k] + b.v(LETTRE_AXE[k]);
     polaire(b, q);
+    if (diametre || tour_a) cible_de_tour(b, q);
     return q;
   }
 
@@ -303,16 +331,21 @@ struct Etat_machine {
   }
 
   // G33.1: to the end and back to the start, the feed tied to the spindle (a pitch a turn).
-  void taraudage(const Point& fin) {
+  // Rigid tapping to the end and back, the feed tied to the spindle: timed at its lead when
+  // the spindle's speed is known.
+  void taraudage(const Point& fin, double pas) {
     const bool par_tour_avant = par_tour;
     const int code_avant = code_par_tour;
+    const double pas_avant = pas_filet;
     par_tour = true;
     code_par_tour = 33;
+    pas_filet = pas > 0 ? pas : -1;
     const Point depart = pos;
     droit(fin, false);
     droit(depart, false);
     par_tour = par_tour_avant;
     code_par_tour = code_avant;
+    pas_filet = pas_avant;
   }
 
   void arc(const Mots& b, const Point& fin, bool horaire) {
@@ -390,7 +423,7 @@ struct Etat_machine {
     const double sens = fond < niveau_r ? -1 : 1;
     const double profondeur = std::fabs(fond - niveau_r);
     // A peck so small that the hole would take more moves than a program has is one plunge.
-    const bool pecks = (cycle == 73 || cycle == 83) && o.iso && pas_q > 0 && profondeur / pas_q <= PECKS_MAX;
+    const bool pecks = (cycle == 73 || cycle == 83) && (o.iso || tour_a) && pas_q > 0 && profondeur / pas_q <= PECKS_MAX;
     if (pecks) {
       // Each peck fed in from where the last one stopped; G83 goes out to the R level and
       // back near the last depth in rapid, G73 only breaks the chip.
@@ -411,7 +444,7 @@ struct Etat_machine {
 
   // The holes of a drilling cycle at the block's position, repeated L times.
   void trous(const Mots& b) {
-    const int axe = plan_de(plan).n;
+    const int axe = tour_a ? 2 : plan_de(plan).n;
     if (b.a('R')) {
       niveau_r = increments ? niveau_initial + b.v('R') : decalage[axe] + b.v('R');
       r_donne = true;
@@ -462,6 +495,315 @@ struct Etat_machine {
     }
   }
 
+  // ---- A lathe's: diameters, feed per revolution, its cycles.
+
+  // X as a diameter, U and W incremental X and Z on the Fanuc lathe.
+  void cible_de_tour(const Mots& b, Point& q) const {
+    const double echelle = diametre ? 0.5 : 1;
+    if (b.a('X')) q.x = increments ? pos.x + b.v('X') * echelle : decalage.x + b.v('X') * echelle;
+    if (tour_a && b.a('U')) q.x = pos.x + b.v('U') * echelle;
+    if (tour_a && b.a('W')) q.z = pos.z + b.v('W');
+  }
+
+  // The rotation at a point under G96: the cutting speed over the circumference there.
+  double tours_minute(double x) const {
+    if (!vitesse_constante) return vitesse;
+    const double d = 2 * std::fabs(x - decalage.x);  // mm
+    double n = d > 0 ? (pouces ? 12 * vitesse * POUCE : 1000 * vitesse) / (PI * d) : 0;
+    if (vitesse_max > 0 && (n == 0 || n > vitesse_max)) n = vitesse_max;
+    return n;
+  }
+
+  // A feed move per revolution: its length over F S, summed along it when S changes with X.
+  void minutes_par_tour(const Mouvement& m) {
+    const double f = pas_filet > 0 ? pas_filet : avance;
+    if (vitesse <= 0 || f <= 0 || (vitesse_constante && m.longueur > 0 && tours_minute(m.debut.x) <= 0 &&
+                                   tours_minute(m.fin.x) <= 0)) {
+      p.temps = Temps::g95;
+      p.code_par_tour = code_par_tour;
+      return;
+    }
+    const int n = vitesse_constante && (m.arc || m.debut.x != m.fin.x) ? 64 : 1;
+    double minutes = 0;
+    for (int i = 0; i < n; ++i) {
+      const double t = m.point((i + 0.5) / n).x;
+      const double tours = tours_minute(n == 1 ? m.debut.x : t);
+      if (tours > 0) minutes += m.longueur / n / (f * tours);
+    }
+    p.minutes += minutes;
+  }
+
+  // What a value written without a point means in a lathe cycle's P and Q: µm.
+  static double microns(const Bloc& bloc, char l, double defaut, bool pouces_bloc) {
+    double v = defaut;
+    for (const Mot& m : bloc.mots)
+      if (m.lettre == l) v = m.avec_point ? m.valeur : m.valeur * (pouces_bloc ? 0.0001 : 0.001);
+    return pouces_bloc ? v * POUCE : v;
+  }
+
+  // The codes that mean something else on a lathe; true when the code is taken here.
+  bool code_de_tour(int g, const Mots& b, int& nouveau_mouvement, bool& sans_deplacement) {
+    if (g == 180) g18_vu = true;
+    switch (g) {
+      case 960:
+        vitesse_constante = true;
+        if (o.iso && b.a('D')) vitesse_max = b.v('D');
+        return true;
+      case 970: vitesse_constante = false; return true;
+      default: break;
+    }
+    if (tour_a) {
+      switch (g) {
+        case 320: case 900: case 920: case 940:
+          nouveau_mouvement = g / 10;
+          cible_cycle = pos;
+          return true;
+        case 910: return true;  // U and W say what is incremental
+        case 500:  // coordinates set where the tool stands, and the spindle's limit
+          sans_deplacement = true;
+          if (b.a('X') || b.a('U')) decalage.x = pos.x - (b.a('X') ? b.v('X') : b.v('U')) * (diametre ? 0.5 : 1);
+          if (b.a('Z') || b.a('W')) decalage.z = pos.z - (b.a('Z') ? b.v('Z') : b.v('W'));
+          if (b.a('S')) vitesse_max = b.v('S');
+          return true;
+        case 700: case 710: case 720: case 730: case 740: case 750: case 760:
+          cycle_bloc = g;
+          return true;
+        default: return false;
+      }
+    }
+    const bool tour = o.tour || plan == 180;
+    switch (g) {
+      case 70: if (!tour) return false; diametre = p.diametre = true; return true;
+      case 80: if (!tour) return false; diametre = false; return true;
+      case 330: nouveau_mouvement = 33; return true;
+      case 760: if (!tour) return false; cycle_bloc = g; return true;
+      default: return false;
+    }
+  }
+
+  void passes(const std::vector<Pas_tour>& v) {
+    for (const Pas_tour& s : v) {
+      Point q = pos;
+      q.x = s.x;
+      q.z = s.z;
+      if (q.x == pos.x && q.y == pos.y && q.z == pos.z) continue;
+      pas_filet = s.genre == Genre_pas::filetage ? s.pas_filet : 0;
+      droit(q, s.genre == Genre_pas::rapide);
+    }
+    pas_filet = 0;
+  }
+
+  // The moves of a lathe's block: its cycles, its threads; false when it has none of them.
+  bool executer_tour(const Mots& b, bool axes) {
+    if (cycle_bloc != 0) {
+      if (tour_a) cycle_fanuc(b, axes);
+      else g76_linuxcnc(b);
+      return true;
+    }
+    if (mouvement == 32 || mouvement == 33) {
+      if (!axes) return true;
+      if (mouvement == 33 && b.a('K')) pas_g33 = std::fabs(b.v('K'));
+      const Point q = cible(b);
+      pas_filet = mouvement == 32 ? avance : pas_g33;
+      if (pas_filet <= 0) pas_filet = -1;  // a thread without its lead: its time unknown
+      droit(q, false);
+      pas_filet = 0;
+      return true;
+    }
+    if (mouvement == 90 || mouvement == 92 || mouvement == 94) {
+      if (!axes) return true;
+      // The cycle repeated: an axis not written keeps its last end.
+      Point q = cible(b);
+      if (!b.a('X') && !b.a('U')) q.x = cible_cycle.x;
+      if (!b.a('Z') && !b.a('W')) q.z = cible_cycle.z;
+      cible_cycle = q;
+      const double r = b.a('R') ? b.v('R') : 0;
+      passes(Cycle_simple(mouvement, pos.x, pos.z, q.x, q.z, r, avance));
+      return true;
+    }
+    return false;
+  }
+  // G50 S in the block: S is the spindle's limit, not its speed.
+  static bool decalage_bloc(const Mots& b) {
+    for (int i = 0; i < b.n_g; ++i)
+      if (b.g[i] == 500) return true;
+    return false;
+  }
+
+  void g76_linuxcnc(const Mots& b) {
+    Filetage_linuxcnc f{pos.x, pos.z, b.a('Z') ? decalage.z + b.v('Z') : pos.z, b.v('P'), b.v('I'), b.v('J'),
+                        b.v('K'), b.a('R') ? b.v('R') : 1, b.a('Q') ? b.v('Q') : 29.5,
+                        b.a('H') ? static_cast<int>(b.v('H')) : 0, b.a('E') ? b.v('E') : 0,
+                        b.a('L') ? static_cast<int>(b.v('L')) : 0};
+    // lire() scales the lengths it knows: here P and E are lengths too, R and Q are not.
+    if (pouces) {
+      f.pas *= POUCE;
+      f.e *= POUCE;
+      if (b.a('R')) f.r /= POUCE;
+      if (b.a('Q')) f.q /= POUCE;
+    }
+    const Point depart = pos;
+    passes(Filetage_g76_linuxcnc(f));
+    Point q = pos;
+    q.x = depart.x;
+    if (q.x != pos.x) droit(q, true);
+  }
+
+  void cycle_fanuc(const Mots& b, bool axes) {
+    const Bloc& bloc = *bloc_courant;
+    const double echelle = diametre ? 0.5 : 1;
+    const bool deuxieme = (cycle_bloc >= 710 && cycle_bloc <= 730) || cycle_bloc == 700
+                              ? b.a('P') && b.a('Q')
+                              : axes;
+    if (!deuxieme) {
+      // The first block: the cycle's depths and clearances.
+      if (cycle_bloc == 710 && b.a('U')) prise = std::fabs(b.v('U'));
+      if (cycle_bloc == 720 && b.a('W')) prise = std::fabs(b.v('W'));
+      if ((cycle_bloc == 710 || cycle_bloc == 720) && b.a('R')) degagement = b.v('R');
+      if (cycle_bloc == 730) {
+        relief_x = b.a('U') ? b.v('U') : relief_x;
+        relief_z = b.a('W') ? b.v('W') : relief_z;
+        if (b.a('R')) repetitions_g73 = std::clamp(std::round(b.v('R')), 1.0, 1000.0);
+      }
+      if ((cycle_bloc == 740 || cycle_bloc == 750) && b.a('R')) retrait_g74 = b.v('R');
+      if (cycle_bloc == 760) {
+        if (b.a('P')) {
+          const long v = std::lround(b.v('P'));
+          g76_finitions = static_cast<int>(v / 10000);
+          g76_angle = static_cast<double>(v % 100);
+        }
+        g76_mini = microns(bloc, 'Q', g76_mini, pouces);
+        if (b.a('R')) g76_surepaisseur = b.v('R');
+      }
+      return;
+    }
+    const Point q = cible(b);
+    if (cycle_bloc == 760) {
+      Filetage_fanuc f{pos.x, pos.z, q.x, q.z, b.a('R') ? b.v('R') : 0, microns(bloc, 'P', 0, pouces),
+                       microns(bloc, 'Q', 0, pouces), g76_mini, g76_surepaisseur, g76_angle, avance,
+                       g76_finitions};
+      passes(Filetage_g76_fanuc(f));
+      return;
+    }
+    if (cycle_bloc == 740 || cycle_bloc == 750) {
+      passes(Debourrage(cycle_bloc == 750, pos.x, pos.z, q.x, q.z, microns(bloc, 'P', 0, pouces),
+                        microns(bloc, 'Q', 0, pouces), retrait_g74));
+      return;
+    }
+    // The profile cycles: their blocks N(P) to N(Q), known already or read next.
+    profil_code = cycle_bloc;
+    profil_p = std::lround(b.v('P'));
+    profil_q = std::lround(b.v('Q'));
+    ligne_profil = ligne;
+    depart_profil = pos;
+    profil_u = b.a('U') ? b.v('U') * echelle : 0;
+    profil_w = b.a('W') ? b.v('W') : 0;
+    profil_recu.clear();
+    for (const auto& [pq, blocs] : profils)
+      if (pq.first == profil_p && pq.second == profil_q) {
+        profil_recu = blocs;
+        lancer_profil();
+        return;
+      }
+  }
+
+  // The blocks of a profile, one by one after its cycle; true when the block is taken.
+  bool recueillir_profil(const Bloc& bloc) {
+    if (profil_recu.empty() && bloc.numero != profil_p) {
+      // The profile is not next: nothing drawn for the cycle.
+      p.non_suivis.ajouter(ligne_profil);
+      profil_code = 0;
+      return false;
+    }
+    profil_recu.push_back(bloc);
+    if (bloc.numero == profil_q || profil_recu.size() > 10000) {
+      profils.push_back({{profil_p, profil_q}, profil_recu});
+      const int l = ligne;
+      lancer_profil();
+      ligne = l;
+    }
+    return true;
+  }
+
+  // The moves of the profile from where the cycle started, as a machine of its own makes them.
+  Mouvements moves_du_profil() const {
+    Etat_machine e;
+    e.o = o;
+    e.tour_a = tour_a;
+    e.diametre = diametre;
+    e.plan = plan;
+    e.pouces = pouces;
+    e.pos = depart_profil;
+    e.decalage = decalage;
+    e.mouvement = mouvement < 4 ? mouvement : 1;
+    e.premier = false;
+    e.dans_profil = true;
+    for (const Bloc& bl : profil_recu) e.executer(bl);
+    return std::move(e.p.mouvements);
+  }
+
+  // The profile's moves shifted, the first one from where the tool stands.
+  void profil_decale(const Mouvements& m, double dx, double dz) {
+    bool premier_mouvement = true;
+    for (Mouvement mv : m) {
+      mv.debut.x += dx;
+      mv.debut.z += dz;
+      mv.fin.x += dx;
+      mv.fin.z += dz;
+      if (mv.arc) {
+        (mv.a == 0 ? mv.centre_a : mv.centre_b) += dx;
+        (mv.a == 2 ? mv.centre_a : mv.centre_b) += dz;
+      }
+      if (premier_mouvement) {
+        premier_mouvement = false;
+        droit(mv.fin, true);
+        continue;
+      }
+      mv.debut = pos;
+      ajouter(mv);
+    }
+  }
+
+  void lancer_profil() {
+    const int code = profil_code;
+    profil_code = 0;
+    ligne = ligne_profil;
+    if (code == 700) {
+      if (dans_profil) return;
+      dans_profil = true;
+      for (const Bloc& bl : profil_recu) executer(bl);
+      dans_profil = false;
+      ligne = ligne_profil;
+      droit(depart_profil, true);
+      return;
+    }
+    const Mouvements m = moves_du_profil();
+    if (m.empty()) return;
+    if (code == 710 || code == 720) {
+      std::vector<std::pair<double, double>> profil;
+      for (size_t i = 0; i < m.size(); ++i) {
+        const Mouvement mv = m[i];
+        const int n = mv.arc ? 16 : 1;
+        for (int k = 1; k <= n; ++k) {
+          const Point q = mv.point(static_cast<double>(k) / n);
+          profil.emplace_back(q.x + profil_u, q.z + profil_w);
+        }
+      }
+      passes(Ebauche(profil, depart_profil.x, depart_profil.z, prise, degagement, code == 720));
+      profil_decale(m, profil_u, profil_w);
+    } else {
+      // Within a million moves, whatever R says.
+      const int n = static_cast<int>(std::min(repetitions_g73, std::max(1.0, 1e6 / static_cast<double>(m.size()))));
+      for (int j = 0; j < n; ++j) {
+        const double f = n > 1 ? static_cast<double>(n - 1 - j) / (n - 1) : 0;
+        profil_decale(m, profil_u + relief_x * f, profil_w + relief_z * f);
+        droit(depart_profil, true);
+      }
+      return;
+    }
+    droit(depart_profil, true);
+  }
+
   Mots lire(const Bloc& bloc) const {
     Mots b;
     // Units first: G20 and G21 hold for the values of their own block.
@@ -504,16 +846,22 @@ struct Etat_machine {
 
   void executer(const Bloc& bloc) {
     ligne = bloc.ligne;
+    bloc_courant = &bloc;
+    if (profil_code != 0 && recueillir_profil(bloc)) return;
     const Mots b = lire(bloc);
+    cycle_bloc = 0;
+    if (b.a('Y')) y_vu = true;
+    if (b.a('S') && !(tour_a && decalage_bloc(b))) vitesse = b.v('S');
     // F is set before the block's G20 or G21 takes effect (LinuxCNC's order): in the units
     // in force before it.
     const bool pouces_avant = pouces;
     bool non_suivi = false, sans_deplacement = false, shift = false, g98 = false, g99 = false;
     bool pause = false, compensation = false;
     int nouveau_mouvement = -1, nouveau_cycle = -1;
-    const bool axes = b.a('X') || b.a('Y') || b.a('Z') || b.polaire();
+    const bool axes = b.a('X') || b.a('Y') || b.a('Z') || b.polaire() || (tour_a && (b.a('U') || b.a('W')));
     for (int i = 0; i < b.n_g; ++i) {
       const int g = b.g[i];
+      if (code_de_tour(g, b, nouveau_mouvement, sans_deplacement)) continue;
       switch (g) {
         case 0: case 10: case 20: case 30: nouveau_mouvement = g / 10; break;
         // Splines and rigid tapping, followed; NURBS not (their control points drawn straight).
@@ -577,7 +925,7 @@ struct Etat_machine {
     }
     if (compensation && !(b.a('D') && b.v('D') == 0)) non_suivi = true;
     for (char l : {'A', 'B', 'C', 'U', 'V', 'W'})
-      if (b.a(l)) non_suivi = true;
+      if (b.a(l) && !(tour_a && (l == 'U' || l == 'W'))) non_suivi = true;
     // Subprograms and macro calls: what they draw is not read here.
     if (b.code_m(980) || b.code_m(990) || b.code_m(970)) non_suivi = true;
     for (int i = 0; i < b.n_g; ++i)
@@ -631,6 +979,7 @@ struct Etat_machine {
     // A dwell: its time in P, the axes then go to the modal move (LinuxCNC's reading); in X
     // or U without P, a Fanuc dwell in seconds, never a move.
     if (pause && !b.a('P')) return;
+    if (executer_tour(b, axes)) return;
 
     if (cycle != 0) {
       if (axes || b.a('R')) trous(b);
@@ -642,7 +991,7 @@ struct Etat_machine {
       return;
     }
     if (mouvement == 331 && axes) {
-      taraudage(cible(b));
+      taraudage(cible(b), b.a('K') ? std::fabs(b.v('K')) : 0);
       return;
     }
     if (mouvement == 52) {
@@ -658,7 +1007,7 @@ struct Etat_machine {
   }
 
   void terminer() {
-    if (premier) p.tour = o.tour || plan == 180;
+    p.tour = o.tour || (!o.type_donne && g18_vu && !y_vu);
     p.sans_point_donne = o.sans_point_donne;
     p.rapide_connu = o.rapide > 0;
     p.changement_connu = o.changement_outil >= 0;
@@ -670,6 +1019,9 @@ Options Options_de(const reglages::Machine& m) {
   Options o;
   const reglages::Machine_en_vigueur v = reglages::en_vigueur(m);
   o.tour = m.type && *m.type == reglages::Type_machine::tour;
+  o.type_donne = m.type.has_value();
+  o.diametre = v.x == reglages::Mode_x::diametre;
+  o.avance_par_tour = v.avance == reglages::Mode_avance::tour;
   o.iso = v.codes_g == reglages::Codes_g::iso;
   o.codes_donnes = m.codes_g.has_value() || m.type.has_value();
   o.pouces = v.unites == reglages::Unites::pouce;
@@ -683,6 +1035,14 @@ Options Options_de(const reglages::Machine& m) {
 Interpretation::Interpretation(const Options& options) : e_(std::make_unique<Etat_machine>()) {
   e_->o = options;
   e_->pouces = options.pouces;
+  e_->tour_a = !options.iso;
+  e_->diametre = options.diametre;
+  e_->p.diametre = options.diametre;
+  if (options.tour) e_->plan = 180;
+  if (options.avance_par_tour) {
+    e_->par_tour = true;
+    e_->code_par_tour = options.iso ? 95 : 99;
+  }
 }
 Interpretation::~Interpretation() = default;
 void Interpretation::executer(const Bloc& bloc) { e_->executer(bloc); }

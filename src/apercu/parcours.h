@@ -140,6 +140,9 @@ struct Options {
   bool iso = true;               // codes_g = iso: G92 is an offset; tour_a: a lathe's cycle
   bool codes_donnes = false;     // codes_g given; else G98/G99 in G18 are read as a lathe's
   bool tour = false;             // type = tour
+  bool type_donne = false;       // type given; else G18 without Y tells a lathe
+  bool diametre = false;         // x = diametre: X written as a diameter
+  bool avance_par_tour = false;  // avance = tour: per revolution until the program says
   bool pouces = false;           // unites = pouce: inches until G21
   bool microns = false;          // nombres_sans_point = microns
   bool sans_point_donne = false; // nombres_sans_point given in the settings
@@ -191,7 +194,8 @@ struct Parcours {
   Compte sautes;      // blocks not read (nothing of them drawn)
   Compte douteux;     // arcs that cannot be, drawn straight
   Compte non_suivis;  // blocks with words that change the path drawn, not followed
-  bool tour = false;  // G18 before the first move: a lathe program, seen in XZ
+  bool tour = false;  // a lathe's program (settings, or G18 and no Y), seen in XZ
+  bool diametre = false;  // X written as a diameter: halved in the path, doubled in the extents
   Execution execution;  // of a program that computes
 };
 

@@ -76,9 +76,12 @@ std::string Texte_etendue(const Parcours& p) {
   // Fewer decimals when the figures are long, so that the line holds in the columns.
   for (int decimales = p.pouces ? 4 : 3; decimales >= 0; --decimales) {
     t = p.pouces ? " Etendue (po)" : " Etendue";
-    for (int k = 0; k < 3; ++k)
-      t += std::string("   ") + axes[k] + " " + Nombre(p.mini[k] * echelle, decimales) + commun::cp850(" à ") +
-           Nombre(p.maxi[k] * echelle, decimales);
+    for (int k = 0; k < 3; ++k) {
+      // A diameter's X as written: twice the radius the path is drawn in.
+      const double e = k == 0 && p.diametre ? 2 * echelle : echelle;
+      t += std::string("   ") + axes[k] + " " + Nombre(p.mini[k] * e, decimales) + commun::cp850(" à ") +
+           Nombre(p.maxi[k] * e, decimales);
+    }
     if (t.size() <= COLONNES) break;
   }
   return couper(t);
@@ -129,6 +132,7 @@ std::string Texte_notes(const Parcours& p) {
   auto ajouter = [&](const std::string& note) { t += (t.empty() ? " " : "   ") + note; };
   notes_execution(p.execution, ajouter);
   if (p.pouces) ajouter(commun::cp850("Unités : pouces (G20)"));
+  if (p.diametre) ajouter(commun::cp850("X au diamètre"));
   if (p.temps_inverse) ajouter("Temps inverse G93 : 1/F min par bloc");
   if ((p.rapide_connu || p.changement_connu) && p.temps == Temps::connu) {
     double total = p.minutes + p.minutes_rapide + p.minutes_changements;

@@ -179,7 +179,9 @@ TEST(Mouvements, TaraudageRigide) {
   EXPECT_NEAR(p.longueur_travail, 24, 1e-12);  // down 12 and back
   EXPECT_NEAR(p.mini.z, -10, 1e-12);
   EXPECT_NEAR(p.mouvements.back().debut.z, 2, 1e-12);
-  EXPECT_EQ(p.temps, apercu::Temps::g95);  // the feed tied to the spindle
+  // The feed tied to the spindle: its lead at the spindle's speed, 1.25 mm x 500 a minute.
+  EXPECT_EQ(p.temps, apercu::Temps::connu);
+  EXPECT_NEAR(p.minutes, 24 / (1.25 * 500), 1e-12);
 }
 
 }  // namespace

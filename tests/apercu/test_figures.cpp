@@ -184,16 +184,19 @@ TEST(Figures, DebourrageG83EtG73) {
   EXPECT_EQ(plongees, 4);  // -1, -3, -5, then -7
   EXPECT_NEAR(g73.longueur_travail, 2 + 3 * (2 + d), 1e-9);
   EXPECT_NEAR(g73.longueur_rapide, 10 + 9 + 3 * d + 8, 1e-9);
-  // Without Q, or on a Fanuc lathe's codes, one plunge.
+  // Without Q, one plunge; on a Fanuc lathe's codes, the face drill pecks along Z too.
   Options tour_a;
   tour_a.iso = false;
   tour_a.codes_donnes = true;
-  const Parcours une[] = {Interpreter(programme({"G0 Z10", "G83 X0 Z-12 R2 F120", "G80"})),
-                          Interpreter(programme({"G0 Z10", "G83 X0 Z-12 R2 Q3 F120", "G80"}), tour_a)};
-  for (const auto& p : une) {
+  const struct {
+    Parcours p;
+    int plongees;
+  } cas[] = {{Interpreter(programme({"G0 Z10", "G83 X0 Z-12 R2 F120", "G80"})), 1},
+             {Interpreter(programme({"G0 Z10", "G83 X0 Z-12 R2 Q3 F120", "G80"}), tour_a), 5}};
+  for (const auto& k : cas) {
     plongees = 0;
-    for (const auto& m : p.mouvements) plongees += m.trou;
-    EXPECT_EQ(plongees, 1);
+    for (const auto& m : k.p.mouvements) plongees += m.trou;
+    EXPECT_EQ(plongees, k.plongees);
   }
 }
 

@@ -9,8 +9,12 @@ which must agree with the preview's within 0.1 % (or 0.01 mm, 0.0001 min).
 
 Programs: those of the test's folder, the examples shipped with LinuxCNC (its ncfiles
 folder, found beside rs274), except those left out below with the reason, and the mill
-examples of EXEMPLES (*.CN) that rs274 accepts. Without rs274 the test says so on one line
-and is skipped (exit 77).
+examples of EXEMPLES (*.CN) that rs274 accepts. Lathe programs (those of the folder
+PROGRAMMES_DU_TEST_tour, and LinuxCNC's lathe examples named below) are read by the preview
+with a lathe's settings in LinuxCNC's codes (type = tour, codes_g = iso, avance = minute, X
+as a radius until G7). A feed move per revolution (G95, or synchronised with the spindle:
+G33, G76) takes its length over the feed and the rotation, under G96 the rotation at each
+point. Without rs274 the test says so on one line and is skipped (exit 77).
 """
 import glob
 import json
@@ -43,13 +47,17 @@ LAISSES = {
     # rs274 prints a spline as NURBS_FEED(n, ...), without its points.
     "systems.ngc": "G5.1 : rs274 n'imprime pas les points des splines (NURBS_FEED(4, ...))",
     # Lathes.
-    "g76.ngc": "tour : cycle de filetage G76",
-    "lathe-g76.ngc": "tour : cycle de filetage G76",
-    "lathe_g70_71_demo.ngc": "tour : cycles G70/G71",
-    "lathe_g7x_face_boring.ngc": "tour : cycles G7x",
-    "lathe_g7x_quadrants.ngc": "tour : cycles G7x",
-    "threading.ngc": "tour : filetage G33 aux paramètres",
+    "g76.ngc": "tour : G76 dans un sous-programme O-word appelé après G92 (sous-programmes non lus ici)",
+    "lathe-g76.ngc": "tour : G76 dans un sous-programme O-word appelé après G92 (sous-programmes non lus ici)",
+    "lathe_g70_71_demo.ngc": "tour : G71.1, G71.2 et G70 sur le profil d'un sous-programme O-word, G42.1",
+    "lathe_g7x_face_boring.ngc": "tour : G72 et G70 sur un sous-programme O-word à boucle repeat",
+    "lathe_g7x_quadrants.ngc": "tour : G70, G71, G72 sur des sous-programmes O-word aux paramètres",
+    "threading.ngc": "tour : filetage G33 aux paramètres dans des boucles O-word while",
 }
+
+# LinuxCNC's lathe examples, read with the lathe's settings.
+TOURS = {"lathe_pawn.ngc", "lathecomp.ngc"}
+REGLAGES_TOUR = "[machine]\ntype = tour\ncodes_g = iso\navance = minute\n"
 
 
 def nombres(appel):
@@ -72,6 +80,10 @@ class Machine:
         self.maxi = [0.0, 0.0, 0.0]
         self.travail = self.rapide = self.minutes = 0.0
         self.par_tour = False
+        self.vitesse = 0.0     # S: rpm, or the cutting speed under G96
+        self.maxi_css = 0.0    # G96 D: its rpm limit; 0 out of G96
+        self.synchro = 0.0     # the lead of a move synchronised with the spindle, mm
+        self.pouces = False
 
     def programme(self, p):
         return [p[k] - self.g5x[k] - self.g92[k] for k in range(3)]
@@ -82,8 +94,27 @@ class Machine:
             self.mini[k] = min(self.mini[k], q[k])
             self.maxi[k] = max(self.maxi[k], q[k])
 
-    def feed_time(self, longueur):
-        if self.mode == 2:
+    def tours(self, x):
+        """The rotation a minute at X (program coordinates, mm)."""
+        if self.maxi_css <= 0:
+            return self.vitesse
+        d = 2 * abs(x)
+        n = (12 * self.vitesse * POUCE if self.pouces else 1000 * self.vitesse) / (math.pi * d) if d > 0 else 0
+        return self.maxi_css if n == 0 or n > self.maxi_css else n
+
+    def feed_time(self, longueur, point=None):
+        par_tour = self.synchro if self.synchro > 0 else (self.avance if self.mode == 1 else 0)
+        if par_tour > 0:
+            # Per revolution: along the move, the rotation where the tool is.
+            n = 64 if self.maxi_css > 0 and point is not None else 1
+            for i in range(n):
+                x = point((i + 0.5) / n)[0] - self.g5x[0] - self.g92[0] if n > 1 else 0
+                t = self.tours(x) if n > 1 else self.vitesse
+                if t <= 0:
+                    self.par_tour = True
+                    return
+                self.minutes += longueur / n / (par_tour * t)
+        elif self.mode == 1:
             self.par_tour = True
         elif self.avance > 0:
             self.minutes += longueur / self.avance
@@ -95,7 +126,8 @@ class Machine:
             self.rapide += longueur
         else:
             self.travail += longueur
-            self.feed_time(longueur)
+            debut = self.pos
+            self.feed_time(longueur, lambda t: [debut[k] + t * (fin[k] - debut[k]) for k in range(3)])
         self.pos = fin
         self.etendre(fin)
 
@@ -129,7 +161,14 @@ class Machine:
                 q[b] = cb + r * math.sin(theta)
                 self.etendre(q)
         self.travail += longueur
-        self.feed_time(longueur)
+        debut = list(self.pos)
+
+        def point(t):
+            q = [debut[k] + t * (fin[k] - debut[k]) for k in range(3)]
+            theta = t0 + sens * s * t
+            q[a], q[b] = ca + r * math.cos(theta), cb + r * math.sin(theta)
+            return q
+        self.feed_time(longueur, point)
         self.pos = fin
         self.etendre(fin)
 
@@ -141,6 +180,15 @@ class Machine:
         nom = appel.split("(")[0]
         if nom == "USE_LENGTH_UNITS":
             self.echelle = POUCE if "INCHES" in appel else (10.0 if "CM" in appel else 1.0)
+            self.pouces = "INCHES" in appel
+        elif nom == "SET_SPINDLE_SPEED":
+            self.vitesse = nombres(appel)[-1]
+        elif nom == "SET_SPINDLE_MODE":
+            self.maxi_css = float(appel[appel.index("(") + 1:appel.rindex(")")].split()[-1])
+        elif nom == "START_SPEED_FEED_SYNC":
+            self.synchro = nombres(appel)[0] * self.echelle
+        elif nom == "STOP_SPEED_FEED_SYNCH":
+            self.synchro = 0.0
         elif nom == "SET_G5X_OFFSET":
             self.g5x = [x * self.echelle for x in nombres(appel)[1:4]]
         elif nom == "SET_G92_OFFSET":
@@ -162,7 +210,8 @@ class Machine:
             depart = [x / self.echelle for x in self.pos]
             self.droit(nombres(appel), False)
             self.droit(depart, False)
-            self.par_tour = True
+            if self.synchro <= 0:
+                self.par_tour = True
 
 
 def rs274(programme, dossier):
@@ -190,11 +239,17 @@ def proche(a, b, tolerance):
     return abs(a - b) <= max(tolerance, 1e-3 * abs(b))
 
 
-def comparer(chiffres_apercu, programme, dossier):
+def comparer(chiffres_apercu, programme, dossier, tour=False):
     m, erreur = rs274(programme, dossier)
     if m is None:
         return None, erreur
-    r = subprocess.run([chiffres_apercu, programme], capture_output=True, text=True, check=True)
+    commande = [chiffres_apercu, programme]
+    if tour:
+        reglages = os.path.join(dossier, "tour.cfg")
+        with open(reglages, "w") as f:
+            f.write(REGLAGES_TOUR)
+        commande.append(reglages)
+    r = subprocess.run(commande, capture_output=True, text=True, check=True)
     a = json.loads(r.stdout)
     ecarts = []
     for k, axe in enumerate("XYZ"):
@@ -229,6 +284,8 @@ def main():
         return SAUTE
     exemples = os.path.join(os.path.dirname(os.path.dirname(os.path.realpath(rs))), "share", "linuxcnc", "ncfiles")
     programmes = sorted(glob.glob(os.path.join(propres, "*.ngc")))
+    tours = sorted(glob.glob(os.path.join(propres.rstrip("/") + "_tour", "*.ngc")))
+    programmes += tours
     laisses = []
     for p in sorted(glob.glob(os.path.join(exemples, "*.ngc"))):
         nom = os.path.basename(p)
@@ -244,7 +301,9 @@ def main():
             else:
                 programmes.append(p)
         for p in programmes:
-            ecarts, detail = comparer(chiffres_apercu, p, dossier)
+            tour = p in tours or os.path.basename(p) in TOURS
+            ecarts, detail = comparer(chiffres_apercu, p, dossier, tour)
+            detail = ("(tour) " if tour else "") + detail
             if ecarts is None:
                 print(f"ÉCHEC {os.path.basename(p)} : rs274 le refuse : {detail}")
                 echecs += 1
