@@ -3,10 +3,20 @@
 // it came from. Reading a line into its words stands apart from the motion that consumes
 // them, so that a block whose values were computed (parameters, expressions) is executed
 // the same way as a block read as written.
+#include <climits>
 #include <string_view>
 #include <vector>
 
 namespace apercu {
+
+// A word's value taken as a count or a label: past int's range it stays at its end (a value
+// no program means, which matches nothing and bounds every loop).
+inline int entier(double v) {
+  if (!(v == v)) return 0;
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
 
 struct Mot {
   char lettre;      // 'A' to 'Z', or LinuxCNC's polar words '@' (radius) and '^' (angle)

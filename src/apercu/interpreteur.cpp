@@ -633,8 +633,8 @@ struct Etat_machine {
   void g76_linuxcnc(const Mots& b) {
     Filetage_linuxcnc f{pos.x, pos.z, b.a('Z') ? decalage.z + b.v('Z') : pos.z, b.v('P'), b.v('I'), b.v('J'),
                         b.v('K'), b.a('R') ? b.v('R') : 1, b.a('Q') ? b.v('Q') : 29.5,
-                        b.a('H') ? static_cast<int>(b.v('H')) : 0, b.a('E') ? b.v('E') : 0,
-                        b.a('L') ? static_cast<int>(b.v('L')) : 0};
+                        b.a('H') ? entier(b.v('H')) : 0, b.a('E') ? b.v('E') : 0,
+                        b.a('L') ? entier(b.v('L')) : 0};
     // lire() scales the lengths it knows: here P and E are lengths too, R and Q are not.
     if (pouces) {
       f.pas *= POUCE;

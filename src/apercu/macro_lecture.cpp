@@ -449,7 +449,7 @@ bool ligne_fanuc(Lecteur& lc, Lue& l, bool& lu) {
     bool point;
     l.genre = g;
     lu = lc.nombre(v, point) && !point && lc.fin();
-    l.etiquette = static_cast<std::int32_t>(v);
+    l.etiquette = entier(v);
   };
   if (lc.prendre("WHILE[")) {
     --lc.i;
@@ -497,7 +497,8 @@ void ajouter_ligne(Programme_macro& p, std::string_view texte) {
   if (lc.prendre('N')) {
     double v;
     bool point;
-    if (lc.nombre(v, point) && fanuc)
+    // A number no control reads as a block's (negative, or past 32 bits) names none.
+    if (lc.nombre(v, point) && fanuc && v >= 0 && v < 4294967296.0)
       p.sequences.push_back(
           {(static_cast<std::uint64_t>(p.programme_courant) << 32) | static_cast<std::uint32_t>(v),
            static_cast<std::int32_t>(p.lignes.size())});

@@ -645,3 +645,16 @@ TEST(Detection, Langage) {
 }
 
 }  // namespace
+
+// Numbers no control reads as a block's or a label's, far past 32 bits: read, never
+// trusted as a number of that size.
+TEST(Borne, NumerosDeBlocHorsDePortee) {
+  const std::string enorme(60, '1');
+  Execution e = executer(programme({("N" + enorme + " G0 X1").c_str(), "#1=1", ("GOTO " + enorme).c_str(),
+                                    "G0 X2"}),
+                         FANUC);
+  ASSERT_TRUE(e.rapport.arret);
+  EXPECT_EQ(e.rapport.arret->ligne, 3);  // a label that names no block
+  ASSERT_FALSE(e.blocs.empty());
+  EXPECT_EQ(e.blocs[0].mots.back().valeur, 1);
+}
