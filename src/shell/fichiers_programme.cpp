@@ -9,6 +9,7 @@
 #include "commun/fichiers.h"
 #include "dialogues/dialogues.h"
 #include "impression/impression.h"
+#include "shell/session.h"
 
 namespace shell {
 
@@ -125,6 +126,7 @@ void Nouveau_Click(ui::Application& app, Etat& etat) {
   // A cancelled dialog or a refused replacement is the user's choice; a failed write
   // keeps the program.
   if (!sauvegarder_d_abord(app, etat, "Quelmar Nouveau", false)) return;
+  Programme_quitte(app, etat);
   Titre_3(app).fixer_legende("");
   app.Prgm_Iso().fixer_texte("");
   app.Prgm_Iso().historique.vider();
@@ -136,6 +138,11 @@ void Ouvrir_Click(ui::Application& app, Etat& etat) {
   dialogues::Choix_fichier choix = dialogues::FileOpen(app, "", "", MOTIF, "Ouvrir", 0, 7);
   if (choix.annule) return;
   Ouvrir_fichier(app, etat, commun::nom_complet(choix.repertoire, choix.nom));
+}
+
+void Ouvrir_recent_Click(ui::Application& app, Etat& etat, const std::string& nom) {
+  if (!sauvegarder_d_abord(app, etat, "Quelmar Ouvrir", false)) return;
+  Ouvrir_fichier(app, etat, nom);
 }
 
 bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom) {
@@ -161,11 +168,13 @@ bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom) {
     app.ecran.message(TITRE_ERREUR, texte, Boutons::ok);
     return false;
   }
+  Programme_quitte(app, etat);
   Titre_3(app).fixer_legende(nom);
   app.Prgm_Iso().historique.vider();
   app.Prgm_Iso().fixer_texte(std::move(contenu));
   app.Prgm_Iso().historique.vider();
   etat.Prgm_Sauve = 1;
+  Programme_ouvert(app, etat);
   // A save of this file cut short (the program killed while writing) left its temporary
   // file, newer than what was just read: it may hold the last work.
   std::string temporaire = commun::temporaire_recent(nom);

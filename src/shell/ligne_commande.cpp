@@ -145,7 +145,11 @@ bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string&
   std::string dir, nom;
   commun::separer_chemin(chemin, dir, nom);
   std::string fichier = chemin;
-  if (!nom.empty()) {
+  // A bare name is looked for where the machine window looks.
+  std::string le_long = catalogue::Trouver_machine(etat.machines.lieux, chemin);
+  if (!le_long.empty()) {
+    fichier = le_long;
+  } else if (!nom.empty()) {
     std::string trouve = commun::trouver_sans_casse(dir, nom);
     if (!trouve.empty()) fichier = chemin.substr(0, chemin.size() - nom.size()) + trouve;
   }

@@ -37,10 +37,11 @@ std::string Repertoire_exemples(const std::string& executable);
 // The running program's own path ("" when the system does not say).
 std::string Chemin_executable();
 
-// The machine given on the command line: the file is found ignoring case in its directory,
-// as the machine window finds it, then taken as the window's choice takes it (Fichier_machine
-// and the main caption). False when the file cannot be read or is no machine file (empty,
-// or its first line empty): the start-up then fails.
+// The machine given on the command line: a bare name is looked for along the machine
+// window's places, a path ignoring case in its directory, as the machine window finds it,
+// then taken as the window's choice takes it (Fichier_machine and the main caption). False
+// when the file cannot be read or is no machine file (empty, or its first line empty): the
+// start-up then fails.
 bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string& chemin);
 
 // The program given on the command line, opened as Open opens a file (the same checks
