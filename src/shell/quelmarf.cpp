@@ -203,8 +203,16 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
       element("Annuler", "&Annuler la frappe", Touche::ctrl_z, [&app] { Annuler_Click(app); }),
       element("Retablir", "&Rétablir", Touche::ctrl_y, [&app] { Retablir_Click(app); }),
       separation("Separation7"),
-      element("Couper", "&Couper", Touche::ctrl_x, [&app] { Couper_Click(app); }),
-      element("Copier", "C&opier", Touche::ctrl_c, [&app] { Copier_Click(app); }),
+      element("Couper", "&Couper", Touche::ctrl_x,
+              [&app, &etat] {
+                Couper_Click(app);
+                Envoyer_presse_papiers(app, etat);
+              }),
+      element("Copier", "C&opier", Touche::ctrl_c,
+              [&app, &etat] {
+                Copier_Click(app);
+                Envoyer_presse_papiers(app, etat);
+              }),
       element("Coller", "Co&ller", Touche::ctrl_v, [&app] { Coller_Click(app); }),
       separation("Separation3"),
       element("chercher", "c&Hercher", Touche::f3, [&app, &etat] { chercher_Click(app, etat); }),
