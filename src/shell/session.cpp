@@ -1,5 +1,6 @@
 #include "shell/session.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "commun/cp850.h"
@@ -165,23 +166,30 @@ void Menu_recents(ui::Application& app, Etat& etat) {
   if (!app.principale) return;
   ui::Fenetre& f = app.principale->fenetre;
   ui::Menu& m = f.menu("Fichier");
-  std::erase_if(m.elements, [](const ui::Element_menu& e) { return e.nom.starts_with("Recent"); });
-  if (etat.memoire.recents.empty()) {
-    f.notifier();
-    return;
+  // Room for the separator and the nine made once, the first time: the menu's other items
+  // never move, and a command may hold one of them while its menu opens anew.
+  auto premier = std::find_if(m.elements.begin(), m.elements.end(),
+                              [](const ui::Element_menu& e) { return e.nom.starts_with("Recent"); });
+  const size_t base = static_cast<size_t>(premier - m.elements.begin());
+  if (m.elements.capacity() < base + 1 + memoire::NOMBRE_RECENTS) m.elements.reserve(base + 1 + memoire::NOMBRE_RECENTS);
+  const size_t n = std::min(etat.memoire.recents.size(), memoire::NOMBRE_RECENTS);
+  const size_t voulu = n == 0 ? base : base + 1 + n;
+  if (m.elements.size() > voulu) m.elements.erase(m.elements.begin() + static_cast<long>(voulu), m.elements.end());
+  if (n > 0 && m.elements.size() == base) {
+    ui::Element_menu separation;
+    separation.nom = "RecentSeparation";
+    separation.legende = "-";
+    separation.separateur = true;
+    m.elements.push_back(separation);
   }
-  ui::Element_menu separation;
-  separation.nom = "RecentSeparation";
-  separation.legende = "-";
-  separation.separateur = true;
-  m.elements.push_back(separation);
-  for (size_t i = 0; i < etat.memoire.recents.size() && i < memoire::NOMBRE_RECENTS; ++i) {
-    ui::Element_menu e;
+  for (size_t i = 0; i < n; ++i) {
+    if (m.elements.size() <= base + 1 + i) m.elements.emplace_back();
+    // Changed in place: the same item stays where it was.
+    ui::Element_menu& e = m.elements[base + 1 + i];
     e.nom = "Recent" + std::to_string(i + 1);
     const std::string chemin = etat.memoire.recents[i].chemin;
     e.legende = legende_recent(i, chemin);
     e.sur_choix = [&app, &etat, chemin] { Ouvrir_recent_Click(app, etat, chemin); };
-    m.elements.push_back(std::move(e));
   }
   f.notifier();
 }
