@@ -92,8 +92,9 @@ std::string Texte_usage() {
          "  PROGRAMME              programme CN ouvert une fois la machine choisie ; un\n"
          "                         nom qui n'existe pas commence un programme vide sous\n"
          "                         ce nom, que Ctrl+S crée\n"
-         "  -m, --machine=FICHIER  fichier machine pris sans la fenêtre de choix ; ses\n"
-         "                         règles (même nom, extension VER) sont cherchées à côté\n"
+         "  -m, --machine=FICHIER  fichier machine pris sans la fenêtre de choix (un nom\n"
+         "                         nu est cherché comme les machines) ; ses règles (même\n"
+         "                         nom, extension VER) sont cherchées à côté\n"
          "  -h, --help             affiche cette aide et quitte\n"
          "  -V, --version          affiche la version et quitte\n";
 }
@@ -105,8 +106,11 @@ std::string Texte_aide(const std::string& repertoire_exemples) {
       Texte_usage() +
       "\n"
       "Sans argument, Quelmar demande la machine parmi les fichiers quel_??.dat du\n"
-      "répertoire courant, puis commence un programme vide. Les programmes (*.CN),\n"
-      "les fichiers machine, leurs règles et les polices (*.GRV) sont en code page 850.\n"
+      "répertoire courant, de ~/.config/quelmar/machines et des exemples installés,\n"
+      "puis commence un programme vide. Il retient dans ~/.local/state/quelmar la\n"
+      "dernière machine, les interrupteurs et les derniers programmes. Les programmes\n"
+      "(*.CN), les fichiers machine, leurs règles et les polices (*.GRV) sont en code\n"
+      "page 850.\n"
       "Il faut un terminal d'au moins 80 x 25 caractères.\n"
       "\n"
       "Codes de sortie : 0 fin normale ; 1 démarrage impossible (pas de machine\n"
