@@ -41,6 +41,7 @@ struct Machine_trouvee {
 };
 // The machine files (quel_??.dat, case ignored) of each place in turn, each place's sorted by
 // name; a name met in an earlier place hides the same name (case ignored) further on.
+// Two names of one place that differ by their case are both listed.
 std::vector<Machine_trouvee> Chercher_machines(const std::vector<Lieu_machines>& lieux);
 // A bare name looked for along the places: the first file of that name (case ignored), as
 // Chercher_machines names it; "" when none holds it.

@@ -23,15 +23,18 @@ std::vector<Machine_trouvee> Chercher_machines(const std::vector<Lieu_machines>&
     bool deja = false;
     for (size_t j = 0; j < i; ++j) deja = deja || lieux[j].repertoire == lieux[i].repertoire;
     if (deja || (!lieux[i].repertoire.empty() && !commun::est_repertoire(lieux[i].repertoire))) continue;
-    // Only the first line of each file is read, whatever its size.
+    // Only the first line of each file is read, whatever its size. Two names of one place
+    // that differ by their case are two files, both listed.
+    std::set<std::string> ici;
     for (const std::string& nom : commun::chercher_fichiers(lieux[i].repertoire, "quel_??.dat")) {
       Machine_trouvee m;
       m.fichier = dans(lieux[i], nom);
       m.lieu = i;
       if (vus.count(commun::majuscules(nom)) || !Lire_nom_machine(m.fichier, m.nom)) continue;
-      vus.insert(commun::majuscules(nom));
+      ici.insert(commun::majuscules(nom));
       trouvees.push_back(std::move(m));
     }
+    vus.insert(ici.begin(), ici.end());
   }
   return trouvees;
 }

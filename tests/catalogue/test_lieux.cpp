@@ -46,6 +46,16 @@ TEST_F(Lieux, ChaqueLieuASonTourLePremierGagneSurUnMemeNom) {
   EXPECT_EQ(m[2].lieu, 2u);
 }
 
+TEST_F(Lieux, DansUnMemeLieuDeuxCassesSontDeuxFichiers) {
+  ecrire("", "QUEL_01.DAT", "' Fraiseuse\r\n");
+  ecrire("", "quel_01.dat", "' Fraiseuse en minuscules\r\n");
+  ecrire(a_soi, "Quel_01.Dat", "' cachée\r\n");
+  std::vector<Machine_trouvee> m = catalogue::Chercher_machines(lieux);
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0].lieu, 0u);
+  EXPECT_EQ(m[1].lieu, 0u);
+}
+
 TEST_F(Lieux, UnLieuAbsentOuRepeteEstSaute) {
   ecrire(installe, "QUEL_01.DAT", "' Fraiseuse\r\n");
   std::vector<Lieu_machines> l = {{dir.chemin("nulle/part"), "absent"}, {installe, "installée"}, {installe, "encore"}};
