@@ -8,6 +8,7 @@
 #include "shell/ligne_commande.h"
 #include "shell/prelecture.h"
 #include "shell/quelmarf.h"
+#include "shell/session.h"
 #include "ui/terminal/ecran_terminal.h"
 
 namespace {
@@ -42,22 +43,18 @@ int main(int argc, char** argv) {
   }
 
   int statut;
+  shell::Etat etat;
+  // The machine files' places, the last session's memory and the user's settings.
+  shell::Preparer_session(etat, exemples());
   {
     // The files given are read while the toolkit waits for the terminal's answerback.
-    shell::Prelecture prelecture(ligne.options);
+    shell::Prelecture prelecture(ligne.options, etat.machines.lieux);
     ui::terminal::Ecran_terminal ecran;
     if (!ecran.ouvrir()) return 2;
     ui::Application app(ecran);
-    shell::Etat etat;
     statut = shell::Demarrer(app, etat, ligne.options, &prelecture);
   }
-  // The terminal is given back by now: a first start where no machine is says where the
-  // bundled ones are.
-  if (statut != 0 && ligne.options.machine.empty() && commun::chercher_fichiers("", "quel_??.dat").empty()) {
-    const std::string r = exemples();
-    if (!r.empty())
-      ecrire(stderr, "Quelmar : aucun fichier machine (quel_??.dat) dans ce répertoire. Des exemples sont "
-                     "installés dans " + r + " :\n  cp " + r + "/* .\npuis relancez quelmar.\n");
-  }
+  // The terminal is given back by now: what could not be read or kept is said.
+  for (const std::string& a : etat.avis) ecrire(stderr, a + "\n");
   return statut;
 }

@@ -28,6 +28,25 @@ std::string Code_fonction(std::string_view contenu, const std::string& titre);
 // The machine's name as the list shows it: the file's first line from its second character.
 // False when the file cannot be read, is empty or has an empty first line (left out of the list).
 bool Lire_nom_machine(const std::string& fichier, std::string& nom);
+// A place where machine files are looked for: its directory ("" = the current one) and the
+// words that name it under the machine list.
+struct Lieu_machines {
+  std::string repertoire;
+  std::string libelle;
+};
+struct Machine_trouvee {
+  std::string fichier;  // bare name in the current directory, else directory + name
+  std::string nom;      // as Lire_nom_machine gives it
+  size_t lieu = 0;      // index in the places
+};
+// The machine files (quel_??.dat, case ignored) of each place in turn, each place's sorted by
+// name; a name met in an earlier place hides the same name (case ignored) further on.
+// Two names of one place that differ by their case are both listed.
+std::vector<Machine_trouvee> Chercher_machines(const std::vector<Lieu_machines>& lieux);
+// A bare name looked for along the places: the first file of that name (case ignored), as
+// Chercher_machines names it; "" when none holds it.
+std::string Trouver_machine(const std::vector<Lieu_machines>& lieux, const std::string& nom);
+
 // The main caption a choice gives: "Quelmar  (" + the listed name from its second character + ")".
 std::string Legende_machine(const std::string& nom);
 

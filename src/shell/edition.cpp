@@ -216,6 +216,16 @@ void Couper_Click(ui::Application& app) {
 
 void Copier_Click(ui::Application& app) { app.presse_papiers = app.Prgm_Iso().texte_selectionne(); }
 
+void Envoyer_presse_papiers(ui::Application& app, const Etat& etat) {
+  if (!etat.presse_papiers_terminal || app.presse_papiers.empty()) return;
+  if (app.presse_papiers.size() > TAILLE_MAX_PRESSE_PAPIERS_SYSTEME) {
+    // Until the caret next moves.
+    if (app.principale) app.principale->Position.fixer_legende(cp850("Copie trop grande : gardée dans Quelmar"));
+    return;
+  }
+  app.ecran.presse_papiers_systeme(app.presse_papiers);
+}
+
 void Coller_Click(ui::Application& app) {
   ui::Controle& prgm = app.Prgm_Iso();
   try {

@@ -15,6 +15,12 @@ void Retablir_Click(ui::Application& app);
 void Couper_Click(ui::Application& app);
 void Copier_Click(ui::Application& app);
 void Coller_Click(ui::Application& app);
+// The largest text that Copy and Cut hand to the system's clipboard too: tmux drops a
+// sequence of about a megabyte without a word.
+inline constexpr size_t TAILLE_MAX_PRESSE_PAPIERS_SYSTEME = 100 * 1000;
+// After Copy or Cut: the clipboard handed to the system's too, unless the user's settings
+// say no; a text past the limit stays inside, which the row under the program says.
+void Envoyer_presse_papiers(ui::Application& app, const Etat& etat);
 void chercher_Click(ui::Application& app, Etat& etat);
 void Chercher_suite_Click(ui::Application& app, Etat& etat);
 void Remplacer_Click(ui::Application& app, Etat& etat);

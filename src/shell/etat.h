@@ -3,19 +3,32 @@
 // by the start-up (or by a test), handed to the shell's procedures.
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "commun/fichiers.h"
 #include "commun/verrou.h"
+#include "catalogue/fenetre/catalogue.h"
 #include "dialogues/remplacer.h"
+#include "memoire/memoire.h"
 #include "reglages/reglages.h"
 #include "verification/fenetre/verification.h"
 
 namespace shell {
 
 struct Etat {
-  // Bare name of the current machine file (QUEL_01.DAT); written by LesMachines, or at
-  // start by a machine given on the command line, which may carry its directory.
+  // The current machine file: a bare name in the current directory (QUEL_01.DAT), else its
+  // path; written by LesMachines, or at start by a machine given on the command line.
   std::string Fichier_machine;
+  // Where LesMachines looks (the current directory alone unless the start-up says more),
+  // and the machine it shows chosen first.
+  catalogue::fenetre::Choix_machines machines;
+  // What is remembered from one run to the next, and its file ("" = nothing is written).
+  memoire::Memoire memoire;
+  std::string fichier_memoire;
+  // Copy and Cut also hand the text to the terminal (the system's clipboard).
+  bool presse_papiers_terminal = true;
+  // Lines for the error output once the screen is given back (UTF-8).
+  std::vector<std::string> avis;
   // Its settings (QUEL_xx.CFG), read when it is chosen, and the file whose mistakes were
   // last shown.
   reglages::Reglages reglages;

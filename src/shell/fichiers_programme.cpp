@@ -16,6 +16,7 @@
 #include "impression/impression.h"
 #include "shell/indicateur.h"
 #include "shell/urgence.h"
+#include "shell/session.h"
 
 namespace shell {
 
@@ -199,6 +200,7 @@ void Nouveau_Click(ui::Application& app, Etat& etat) {
   // A cancelled dialog or a refused replacement is the user's choice; a failed write
   // keeps the program.
   if (!sauvegarder_d_abord(app, etat, "Quelmar Nouveau", false)) return;
+  Programme_quitte(app, etat);
   etat.verrou.lacher();
   etat.identite = etat.identite_signalee = {};
   Titre_3(app).fixer_legende("");
@@ -212,6 +214,11 @@ void Ouvrir_Click(ui::Application& app, Etat& etat) {
   dialogues::Choix_fichier choix = dialogues::FileOpen(app, "", "", MOTIF, "Ouvrir", 0, 7);
   if (choix.annule) return;
   Ouvrir_fichier(app, etat, commun::nom_complet(choix.repertoire, choix.nom));
+}
+
+void Ouvrir_recent_Click(ui::Application& app, Etat& etat, const std::string& nom) {
+  if (!sauvegarder_d_abord(app, etat, "Quelmar Ouvrir", false)) return;
+  Ouvrir_fichier(app, etat, nom);
 }
 
 namespace {
@@ -256,6 +263,7 @@ bool lire_programme(ui::Application& app, Etat& etat, const std::string& nom, co
     app.ecran.message(TITRE_ERREUR, texte, Boutons::ok);
     return false;
   }
+  Programme_quitte(app, etat);
   Titre_3(app).fixer_legende(nom);
   app.Prgm_Iso().historique.vider();
   app.Prgm_Iso().fixer_texte(std::move(contenu));
@@ -307,6 +315,7 @@ bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom, te
   if (!lire_programme(app, etat, nom, source, source == nom ? deja_lu : nullptr)) return false;
   if (deja_tenu) verrou = std::move(etat.verrou);
   etat.verrou = std::move(verrou);
+  Programme_ouvert(app, etat);
   if (source != nom) {
     // The rescued text is not what the file holds.
     etat.Prgm_Sauve = 0;

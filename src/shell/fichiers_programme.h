@@ -9,6 +9,8 @@ namespace shell {
 
 void Nouveau_Click(ui::Application& app, Etat& etat);
 void Ouvrir_Click(ui::Application& app, Etat& etat);
+// Open of a program of the Fichier menu's last ones: the save-first question, then the file.
+void Ouvrir_recent_Click(ui::Application& app, Etat& etat, const std::string& nom);
 // Open once the file is chosen: reads the file of that full name into the program, with
 // Open's checks and messages; false (after its message) when it could not be read.
 bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom);

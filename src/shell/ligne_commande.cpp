@@ -174,8 +174,9 @@ std::string Texte_usage() {
          "  +LIGNE[,COLONNE]       le curseur à cette ligne (et colonne) du programme ;\n"
          "                         PROGRAMME:LIGNE de même, quand PROGRAMME existe et\n"
          "                         que PROGRAMME:LIGNE n'existe pas\n"
-         "  -m, --machine=FICHIER  fichier machine pris sans la fenêtre de choix ; ses\n"
-         "                         règles (même nom, extension VER) sont cherchées à côté\n"
+         "  -m, --machine=FICHIER  fichier machine pris sans la fenêtre de choix (un nom\n"
+         "                         nu est cherché comme les machines) ; ses règles (même\n"
+         "                         nom, extension VER) sont cherchées à côté\n"
          "  --comparer A B         écrit les différences entre les programmes A et B, sans\n"
          "                         terminal ; sort avec 0 s'ils sont égaux, 1 s'ils\n"
          "                         diffèrent, 2 en cas de problème\n"
@@ -193,8 +194,11 @@ std::string Texte_aide(const std::string& repertoire_exemples) {
       Texte_usage() +
       "\n"
       "Sans argument, Quelmar demande la machine parmi les fichiers quel_??.dat du\n"
-      "répertoire courant, puis commence un programme vide. Les programmes (*.CN),\n"
-      "les fichiers machine, leurs règles et les polices (*.GRV) sont en code page 850.\n"
+      "répertoire courant, de ~/.config/quelmar/machines et des exemples installés,\n"
+      "puis commence un programme vide. Il retient dans ~/.local/state/quelmar la\n"
+      "dernière machine, les interrupteurs et les derniers programmes. Les programmes\n"
+      "(*.CN), les fichiers machine, leurs règles et les polices (*.GRV) sont en code\n"
+      "page 850.\n"
       "Il faut un terminal d'au moins 80 x 25 caractères.\n"
       "\n"
       "Codes de sortie : 0 fin normale ; 1 démarrage impossible (pas de machine\n"
@@ -228,10 +232,13 @@ std::string Chemin_executable() {
   return std::string(chemin, static_cast<size_t>(n));
 }
 
-std::string Fichier_machine_donne(const std::string& donne) {
+std::string Fichier_machine_donne(const std::vector<catalogue::Lieu_machines>& lieux, const std::string& donne) {
   const std::string chemin = commun::nom_affiche(donne);
   std::string dir, nom;
   commun::separer_chemin(chemin, dir, nom);
+  // A bare name is looked for where the machine window looks.
+  std::string le_long = catalogue::Trouver_machine(lieux, chemin);
+  if (!le_long.empty()) return le_long;
   if (!nom.empty()) {
     std::string trouve = commun::trouver_sans_casse(dir, nom);
     if (!trouve.empty()) return chemin.substr(0, chemin.size() - nom.size()) + trouve;
@@ -248,7 +255,7 @@ std::string Programme_donne(const std::string& chemin) {
 }
 
 bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string& donne, Prelecture* prelecture) {
-  const std::string fichier = Fichier_machine_donne(donne);
+  const std::string fichier = Fichier_machine_donne(etat.machines.lieux, donne);
   std::string machine, premiere;
   if (prelecture && prelecture->premiere_ligne_machine(fichier, premiere)) {
     if (premiere.empty()) return false;

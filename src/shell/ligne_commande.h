@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/etat.h"
+#include "catalogue/catalogue.h"
 #include "ui/application.h"
 
 namespace shell {
@@ -51,11 +52,12 @@ std::string Repertoire_exemples(const std::string& executable);
 // The running program's own path ("" when the system does not say).
 std::string Chemin_executable();
 
-// The machine given on the command line: the file is found ignoring case in its directory,
-// as the machine window finds it, then taken as the window's choice takes it (Fichier_machine
-// and the main caption). False when the file cannot be read or is no machine file (empty,
-// or its first line empty): the start-up then fails.
-// What was read ahead at start-up is taken when the file has not changed since.
+// The machine given on the command line: a bare name is looked for along the machine
+// window's places, a path ignoring case in its directory, as the machine window finds it,
+// then taken as the window's choice takes it (Fichier_machine and the main caption). False
+// when the file cannot be read or is no machine file (empty, or its first line empty): the
+// start-up then fails. What was read ahead at start-up is taken when the file has not
+// changed since.
 bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string& chemin,
                             Prelecture* prelecture = nullptr);
 
@@ -64,8 +66,9 @@ bool Prendre_machine_donnee(ui::Application& app, Etat& etat, const std::string&
 // an empty program under that full name, so that Save creates the file.
 void Ouvrir_programme_donne(ui::Application& app, Etat& etat, const std::string& chemin,
                             Prelecture* prelecture = nullptr);
-// The files these two take for what the command line gives, found as they find them.
-std::string Fichier_machine_donne(const std::string& chemin);
+// The files these two take for what the command line gives, found as they find them (a bare
+// machine name along the machine window's places).
+std::string Fichier_machine_donne(const std::vector<catalogue::Lieu_machines>& lieux, const std::string& chemin);
 std::string Programme_donne(const std::string& chemin);
 
 }  // namespace shell

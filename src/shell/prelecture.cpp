@@ -50,11 +50,12 @@ struct Prelecture::Etat {
   }
 };
 
-Prelecture::Prelecture(const Options_demarrage& options) : e_(std::make_unique<Etat>()) {
+Prelecture::Prelecture(const Options_demarrage& options, std::vector<catalogue::Lieu_machines> lieux)
+    : e_(std::make_unique<Etat>()) {
   if (options.machine.empty() && options.programme.empty()) return;
-  auto lire = [](Etat* e, const Options_demarrage& options) {
+  auto lire = [](Etat* e, const Options_demarrage& options, const std::vector<catalogue::Lieu_machines>& lieux) {
     if (!options.machine.empty()) {
-      e->machine = Fichier_machine_donne(options.machine);
+      e->machine = Fichier_machine_donne(lieux, options.machine);
       Empreinte avant = empreinte(e->machine);
       if (commun::lire_premiere_ligne(e->machine, e->premiere).ok() && empreinte(e->machine) == avant)
         e->machine_vue = avant;
@@ -77,9 +78,9 @@ Prelecture::Prelecture(const Options_demarrage& options) : e_(std::make_unique<E
   // Nothing here may end the program: out of memory or out of threads, the usual reading
   // takes over, with its own messages.
   try {
-    e_->fil = std::thread([e = e_.get(), options, lire] {
+    e_->fil = std::thread([e = e_.get(), options, lieux = std::move(lieux), lire] {
       try {
-        lire(e, options);
+        lire(e, options, lieux);
       } catch (const std::exception&) {
         e->programme_vu = {};
         e->texte = texte::Texte();

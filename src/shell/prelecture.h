@@ -12,8 +12,9 @@ namespace shell {
 
 class Prelecture {
  public:
-  // Starts reading what the options name (nothing when both are empty).
-  explicit Prelecture(const Options_demarrage& options);
+  // Starts reading what the options name (nothing when both are empty), a bare machine name
+  // looked for along lieux.
+  Prelecture(const Options_demarrage& options, std::vector<catalogue::Lieu_machines> lieux = {});
   ~Prelecture();
   Prelecture(const Prelecture&) = delete;
   Prelecture& operator=(const Prelecture&) = delete;

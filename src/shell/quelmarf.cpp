@@ -2,7 +2,9 @@
 
 #include "apercu/fenetre/apercu.h"
 #include "catalogue/fenetre/catalogue.h"
+#include "commun/chemins.h"
 #include "commun/cp850.h"
+#include "commun/lignes.h"
 #include "dialogues/dialogues.h"
 #include "gravure/fenetre/gravure.h"
 #include "renumerotation/fenetre/renumerotation.h"
@@ -13,6 +15,7 @@
 #include "shell/indicateur.h"
 #include "shell/ligne_commande.h"
 #include "shell/machine.h"
+#include "shell/session.h"
 #include "shell/urgence.h"
 #include "verification/fenetre/verification.h"
 
@@ -62,7 +65,8 @@ void Editeur_Click(ui::Application& app, Etat& etat) {
   Disposer_Quelmarf(app, etat);
 }
 
-void Fichier_ouverture(ui::Application& app, const Etat& etat) {
+void Fichier_ouverture(ui::Application& app, Etat& etat) {
+  Menu_recents(app, etat);
   ui::Fenetre& f = app.principale->fenetre;
   ui::Menu& m = f.menu("Fichier");
   bool texte = !app.Prgm_Iso().texte.empty();
@@ -84,6 +88,13 @@ void Edition_ouverture(ui::Application& app) {
   m.element("Annuler").actif = prgm.historique.peut_annuler();
   m.element("Retablir").actif = prgm.historique.peut_retablir();
   f.notifier();
+}
+
+// The directory of the machine file, when it is not the current one ("" then).
+std::string Repertoire_machine(const Etat& etat) {
+  std::string dir, nom;
+  commun::separer_chemin(std::string(commun::sans_blancs(etat.Fichier_machine)), dir, nom);
+  return etat.Fichier_machine.find('/') == std::string::npos ? "" : dir;
 }
 
 void Erreur_chargement(ui::Application& app) {
@@ -109,13 +120,20 @@ void Quelmarf_Load(ui::Application& app, Etat& etat) {
   etat.Prgm_Sauve = 1;
   f.maximisee = true;
   app.principale->Titre_Liste.fixer_legende(cp850("Choix d'une fonction"));
-  int n = catalogue::fenetre::Charger_fonctions(app, etat.Fichier_machine);
+  // No machine given: the window of the machines, along the places of the start-up.
+  if (commun::sans_blancs(etat.Fichier_machine).empty())
+    catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine, etat.machines);
+  int n = commun::sans_blancs(etat.Fichier_machine).empty()
+              ? -1
+              : catalogue::fenetre::Charger_fonctions(app, etat.Fichier_machine);
   if (n < 1) {
     Erreur_chargement(app);
     f.decharger();
     return;
   }
   Lire_reglages_machine(app, etat);
+  Machine_choisie(etat);
+  Remettre_interrupteurs(app, etat);
   // Level 1, as Retour_niveau1 leaves it, but the focus stays on the program.
   catalogue::fenetre::Etat_niveau1(app);
   app.principale->Titre_3.fixer_legende("");
@@ -218,8 +236,16 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
       element("Annuler", "&Annuler la frappe", Touche::ctrl_z, [&app] { Annuler_Click(app); }),
       element("Retablir", "&Rétablir", Touche::ctrl_y, [&app] { Retablir_Click(app); }),
       separation("Separation7"),
-      element("Couper", "&Couper", Touche::ctrl_x, [&app] { Couper_Click(app); }),
-      element("Copier", "C&opier", Touche::ctrl_c, [&app] { Copier_Click(app); }),
+      element("Couper", "&Couper", Touche::ctrl_x,
+              [&app, &etat] {
+                Couper_Click(app);
+                Envoyer_presse_papiers(app, etat);
+              }),
+      element("Copier", "C&opier", Touche::ctrl_c,
+              [&app, &etat] {
+                Copier_Click(app);
+                Envoyer_presse_papiers(app, etat);
+              }),
       element("Coller", "Co&ller", Touche::ctrl_v, [&app] { Coller_Click(app); }),
       separation("Separation3"),
       element("chercher", "c&Hercher", Touche::f3, [&app, &etat] { chercher_Click(app, etat); }),
@@ -233,11 +259,20 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
   fonctions.elements = {
       element("Machine", "Changer de &Machine", Touche::f12,
               [&app, &etat] {
-                catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine);
+                catalogue::fenetre::Montrer_LesMachines(app, etat.Fichier_machine, etat.machines);
                 Lire_reglages_machine(app, etat);
+                Machine_choisie(etat);
               }),
-      element("Editeur", "&Editeur", Touche::f5, [&app, &etat] { Editeur_Click(app, etat); }),
-      element("Couleurs", "&Couleurs", Touche::aucune, [&app] { Couleurs_Click(app); }),
+      element("Editeur", "&Editeur", Touche::f5,
+              [&app, &etat] {
+                Editeur_Click(app, etat);
+                Retenir_interrupteurs(app, etat);
+              }),
+      element("Couleurs", "&Couleurs", Touche::aucune,
+              [&app, &etat] {
+                Couleurs_Click(app);
+                Retenir_interrupteurs(app, etat);
+              }),
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::fenetre::RenumLignes_Click(app); }),
       element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::fenetre::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app, &etat] {
@@ -253,12 +288,14 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
       element("Apercu", "&Aperçu du parcours", Touche::f7,
               [&app, &etat] { apercu::fenetre::Montrer_Apercu1(app, app.Prgm_Iso(), etat.reglages.machine); }),
       separation("Separation6"),
-      element("Burinex", "&Burinex", Touche::f2, [&app] { gravure::fenetre::Montrer_Burinex1(app); }),
+      element("Burinex", "&Burinex", Touche::f2,
+              [&app, &etat] { gravure::fenetre::Montrer_Burinex1(app, Repertoire_machine(etat)); }),
   };
   ui::Menu aide{"Aide", "&?", {}, {}};
   aide.elements = {element("Quelmar", "Quelm&ar", Touche::aucune, [&app] { dialogues::About(app, false); })};
   fonctions.element("Couleurs").coche = true;
   f.menus = {std::move(fichier), std::move(edition), std::move(fonctions), std::move(aide)};
+  Menu_recents(app, etat);
 
   f.sur_chargement = [&app, &etat] { Quelmarf_Load(app, etat); };
   f.sur_redimensionnement = [&app, &etat] { Disposer_Quelmarf(app, etat); };
@@ -278,6 +315,12 @@ int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options,
     Rafraichir_indicateur(app, etat, Horloge::now());
   };
   app.ecran.premier_plan = [&app, &etat] { Verifier_fichier_sur_disque(app, etat); };
+  // Nowhere a machine: one box says where they are looked for, and the start ends.
+  if (options.machine.empty() && commun::sans_blancs(etat.Fichier_machine).empty() &&
+      catalogue::Chercher_machines(etat.machines.lieux).empty()) {
+    app.ecran.message(Titre_sans_machine(), Texte_sans_machine(etat.machines.lieux), ui::Boutons::ok);
+    return 1;
+  }
   dialogues::About(app, true);
   std::unique_ptr<ui::Fenetre> f = creer_Quelmarf(app, etat);
   // A machine given on the command line stands for the machine window's choice.
@@ -294,6 +337,8 @@ int Demarrer(ui::Application& app, Etat& etat, const Options_demarrage& options,
     };
   bool demarre = ui::charger(*f);
   if (demarre) app.ecran.executer(*f);
+  // Where the caret was left in the program on screen.
+  if (demarre) Programme_quitte(app, etat);
   app.principale.reset();
   return demarre ? 0 : 1;
 }

@@ -31,6 +31,9 @@ class Ecran {
   // The toolkit's 18 interface colour settings.
   virtual void couleurs_interface(const std::array<int, 18>& valeurs) = 0;
   virtual void sonnerie() = 0;
+  // The text copied or cut handed to the system's clipboard too, where the screen can (the
+  // terminal's OSC 52). Here: nothing.
+  virtual void presse_papiers_systeme(std::string_view texte) { (void)texte; }
   // A long operation (open, save, renumbering, verification, preview, a search to the end):
   // travail runs and reports through its Avancement. After about 0.2 s a progress line shows
   // libelle and a percentage, and Escape stops the work. False when it was stopped: the

@@ -101,8 +101,10 @@ void Controle::retirer(int i) {
 }
 
 void Controle::selectionner(int i) {
+  int avant = index;
   index = (i >= 0 && i < nombre()) ? i : -1;
   notifier();
+  if (genre == Genre::liste && index != avant && sur_selection) sur_selection();
 }
 
 std::string Controle::texte_courant() const {

@@ -114,7 +114,8 @@ struct Controle {
   std::function<void()> sur_changement;      // text change, typed or by code
   std::function<void()> sur_entree;          // Enter in a one-line text box or a grid
   std::function<void()> sur_echap;           // Escape while the control has the focus
-  std::function<void()> sur_selection;       // text box: after any edit or move of the caret
+  std::function<void()> sur_selection;       // text box: after any edit or move of the caret;
+                                             // list: after the selected entry changed
   // A key typed in a drawing: the keys that move and the printable characters; the others
   // (Escape, the function keys, Ctrl and Alt with a letter) stay the window's.
   std::function<void(const Frappe&)> sur_touche;

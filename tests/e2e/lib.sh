@@ -17,6 +17,12 @@
 export LANG=C.UTF-8
 unset LC_ALL
 
+# What the program remembers and the user's own machine files stay in a directory of the
+# script's: no run sees another's, nor the user's. A script that starts twice on purpose
+# shares it between its starts.
+E2E_MAISON=$(mktemp -d "${TMPDIR:-/tmp}/quelmar-e2e-maison.XXXXXX") || exit 1
+export XDG_STATE_HOME=$E2E_MAISON/etat XDG_CONFIG_HOME=$E2E_MAISON/config
+
 E2E_SOCKET=""
 E2E_SESSION=""
 E2E_SCRATCH=""
@@ -29,6 +35,7 @@ _e2e_nettoyer() {
   if [ -n "$E2E_SOCKET" ]; then
     tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
   fi
+  [ -n "${E2E_GARDER:-}" ] || rm -rf "$E2E_MAISON"
   if [ -n "$E2E_SCRATCH" ] && [ -z "${E2E_GARDER:-}" ]; then
     rm -rf "$E2E_SCRATCH"
   fi

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Start-up under tmux: the About box with its picture, the machine list of the directory,
 # the main window of the machine chosen with its level-1 titles, accented typing, editor
-# mode on and off, Ctrl+F4 ending without a question; then a directory without any machine
-# file, whose empty machine window ends the program with the load error.
+# mode on and off, Ctrl+F4 ending without a question; then a start where no machine file is
+# found anywhere (one box, status 1), and a machine of the user's own listed with its place.
 set -u
 QUELMAR=$1
 EXEMPLES=$2
@@ -105,25 +105,43 @@ e2e_termine
 [ -z "$(ls "$E2E_SCRATCH/machines" | grep -v '^QUEL_0[12].DAT$')" ] \
   || e2e_echec "fichiers écrits : $(ls "$E2E_SCRATCH/machines")"
 
-# ---- A directory without any machine file.
+# ---- A directory without any machine file, and none of the user's nor installed: one box
+# says where they are looked for and how to add one, then the program ends with status 1.
 e2e_demarrer sans_machine "$QUELMAR" "$E2E_SCRATCH/vide"
-e2e_attendre "A propos de"
-e2e_touches Enter
-e2e_attendre "il n'y a pas de fichier machine à cet endroit"
-grep -qE '^ *- +Quelmar +▄' <<<"$(e2e_ecran)" || e2e_echec "titre du message : Quelmar"
-e2e_touches Enter
-e2e_attendre_pas "il n'y a pas de fichier machine"
-# The machine window stays, empty: no list, no Choisir.
-e2e_attendre "Quelmar : Choix d'une Machine"
+e2e_attendre "Quelmar : aucun fichier machine"
+e2e_attendre "Aucun fichier machine (quel_??.dat) n'a été trouvé."
+e2e_attendre "répertoire courant ($E2E_SCRATCH/vide)"
+e2e_attendre "$XDG_CONFIG_HOME/quelmar/machines"
+e2e_attendre "Pour en ajouter un, copiez ou écrivez un fichier QUEL_01.DAT"
 ecran=$(e2e_ecran)
-grep -qF "Choisir" <<<"$ecran" && e2e_echec "Choisir visible dans la fenêtre vide"
-# Closing it (Ctrl+F4, the toolkit's close) leaves no machine: the load error, then the end.
-e2e_touches C-F4
-e2e_attendre "ERREUR sur fichier Quel_xx.DAT"
-e2e_attendre "Le chargement des fonctions ISO n'a pas pu se faire."
-e2e_attendre "fichier machine ait été chargé et qu'il soit correct."
-grep -qF "Fichier  Edition" <<<"$(e2e_ecran)" && e2e_echec "fenêtre principale montrée"
+grep -qF "A propos de" <<<"$ecran" && e2e_echec "la boîte À propos avant le message"
 e2e_touches Enter
 e2e_termine
-[ "$E2E_STATUT" != 0 ] || e2e_echec "échec du chargement terminé avec le statut 0"
+[ "$E2E_STATUT" = 1 ] || e2e_echec "sans machine : statut $E2E_STATUT"
+
+# ---- A machine of the user's own (~/.config/quelmar/machines) is listed with its place,
+# after the current directory's, whose file of the same name hides the user's.
+mkdir -p "$XDG_CONFIG_HOME/quelmar/machines"
+cp "$EXEMPLES"/QUEL_02.DAT "$XDG_CONFIG_HOME/quelmar/machines/QUEL_07.DAT"
+cp "$EXEMPLES"/QUEL_02.DAT "$XDG_CONFIG_HOME/quelmar/machines/quel_01.dat"
+e2e_demarrer a_soi "$QUELMAR" "$E2E_SCRATCH/machines"
+e2e_attendre "A propos de"
+e2e_touches Enter
+e2e_attendre "Quelmar : Choix d'une Machine"
+ecran=$(e2e_ecran)
+[ "$(grep -cF "│ Tour 2 axes " <<<"$ecran")" = 2 ] || e2e_echec "la fraiseuse cachée, ou un tour de trop"
+[ "$(grep -cF "│ Fraiseuse 3 axes " <<<"$ecran")" = 1 ] || e2e_echec "la fraiseuse du répertoire courant"
+e2e_attendre "Lieu : répertoire courant"
+e2e_touches Down Down Down
+# A long place is cut from the left, its end in sight.
+e2e_attendre "/config/quelmar/machines  │"
+e2e_touches Enter
+e2e_attendre "Quelmar  (Tour 2 axes)"
+e2e_touches C-q
+e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
+e2e_touches o
+e2e_attendre "A propos de"
+e2e_touches Enter
+e2e_termine
+[ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
 echo "ok"

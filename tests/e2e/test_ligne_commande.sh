@@ -114,6 +114,9 @@ e2e_attendre "N90 G91 G01 Z-5 F150"
 e2e_touches C-End
 e2e_attendre "N180 G77 N90 N160 (TROISIÈME PASSE)"
 e2e_attendre "N240 M30"
+# The editor mode left: the next start would take it up again.
+e2e_touches F5
+e2e_attendre "Choix d'une fonction"
 # Closing the changed program asks first; Non ends without saving.
 e2e_touches C-F4
 e2e_attendre "Désirez-vous sauvegarder le programme CN actuel?"
@@ -157,8 +160,8 @@ e2e_touches C-F4
 e2e_termine
 [ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
 
-# ---- An installed copy, where no machine file is: after the usual message and the end,
-# the error output names the installed examples.
+# ---- An installed copy started in an empty directory: the machine window lists the
+# installed machines, each with its place.
 build=$(dirname "$QUELMAR")
 cmake --install "$build" --prefix "$E2E_SCRATCH/usr" >/dev/null || e2e_echec "cmake --install"
 installe=$E2E_SCRATCH/usr/share/quelmar
@@ -173,15 +176,39 @@ mkdir "$E2E_SCRATCH/vide"
 E2E_ERREURS=$E2E_SCRATCH/erreurs e2e_demarrer installe "$E2E_SCRATCH/usr/bin/quelmar" "$E2E_SCRATCH/vide"
 e2e_attendre "A propos de"
 e2e_touches Enter
-e2e_attendre "il n'y a pas de fichier machine à cet endroit"
-e2e_touches Enter
 e2e_attendre "Quelmar : Choix d'une Machine"
-e2e_touches C-F4
-e2e_attendre "ERREUR sur fichier Quel_xx.DAT"
+e2e_attendre "│ Fraiseuse 3 axes "
+e2e_attendre "│ Tour 2 axes "
+e2e_attendre "/usr/share/quelmar  │"
+e2e_touches Down Down Enter
+e2e_attendre "Quelmar  (Tour 2 axes)"
+# Its rules are those beside it.
+e2e_touches F6
+e2e_attendre "Avertissement !"
+e2e_touches Enter
+e2e_attendre "...lmar/QUEL_02.VER  Nombre de règles"
+e2e_touches Escape
+e2e_attendre_pas "QUEL_02.VER"
+e2e_touches C-q
+e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
+e2e_touches o
+e2e_attendre "A propos de"
 e2e_touches Enter
 e2e_termine
-[ "$E2E_STATUT" = 1 ] || e2e_echec "statut $E2E_STATUT"
-grep -qF "Des exemples sont installés dans $installe" "$E2E_SCRATCH/erreurs" \
-  || e2e_echec "sortie d'erreur : $(cat "$E2E_SCRATCH/erreurs")"
-grep -qF "cp $installe/* ." "$E2E_SCRATCH/erreurs" || e2e_echec "pas de commande de copie"
+[ "$E2E_STATUT" = 0 ] || e2e_echec "statut $E2E_STATUT"
+[ ! -s "$E2E_SCRATCH/erreurs" ] || e2e_echec "sortie d'erreur : $(cat "$E2E_SCRATCH/erreurs")"
+[ -z "$(ls -A "$E2E_SCRATCH/vide" | grep -v '^.e2e-statut$')" ] || e2e_echec "fichiers écrits : $(ls -A "$E2E_SCRATCH/vide")"
+
+# ---- -m with a bare name, from the empty directory: found among the installed machines.
+e2e_demarrer installe_m "$E2E_SCRATCH/usr/bin/quelmar" "$E2E_SCRATCH/vide" -m quel_01.dat
+e2e_attendre "A propos de"
+e2e_touches Enter
+e2e_attendre "Quelmar  (Fraiseuse 3 axes)"
+e2e_touches C-q
+e2e_attendre "Etes-vous sûr de vouloir quitter Quelmar ?"
+e2e_touches o
+e2e_attendre "A propos de"
+e2e_touches Enter
+e2e_termine
+[ "$E2E_STATUT" = 0 ] || e2e_echec "-m quel_01.dat : statut $E2E_STATUT"
 echo "ok"

@@ -115,6 +115,8 @@ grep -qF "perdu" <<<"$(e2e_ecran)" && e2e_echec "des touches tapées sous le mes
 
 # Choisir with no machine selected: the box comes over the machine window, which stays in
 # front of the main window (whose caption changes meanwhile) and keeps the keys after it.
+# The machine taken at start is renamed, so that the window finds no last choice to select.
+mv "$E2E_SCRATCH/QUEL_01.DAT" "$E2E_SCRATCH/QUEL_03.DAT"
 e2e_touches F12
 e2e_attendre "Choix d'une Machine"
 e2e_touches Tab Enter

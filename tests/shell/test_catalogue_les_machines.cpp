@@ -36,9 +36,11 @@ TEST_F(Machines, FenetreEtControles) {
     bool visible;
     int ordre_tab;
   };
-  for (const Attendu& a : {Attendu{"ListeMachines", ui::Genre::liste, {1, 2, 10, 49}, true, 0},
+  // The list gives its last row to the label of the entry's place.
+  for (const Attendu& a : {Attendu{"ListeMachines", ui::Genre::liste, {1, 2, 9, 49}, true, 0},
                            Attendu{"ListeFichiers", ui::Genre::liste, {6, 4, 4, 47}, false, 2},
-                           Attendu{"Choisir", ui::Genre::bouton, {11, 20, 3, 13}, true, 1}}) {
+                           Attendu{"Choisir", ui::Genre::bouton, {11, 20, 3, 13}, true, 1},
+                           Attendu{"Lieu", ui::Genre::etiquette, {10, 2, 1, 49}, true, 3}}) {
     const ui::Controle& c = (*m)[a.nom];
     EXPECT_EQ(c.genre, a.genre) << a.nom;
     EXPECT_EQ((std::array{c.haut, c.gauche, c.hauteur, c.largeur}), a.place) << a.nom;

@@ -42,7 +42,7 @@ TEST_P(Prelecture_cas, TakesWhatIsUnchanged) {
   shell::Prelecture p({machine, programme});
   // The first question waits for the whole read: what changes after it is the file's.
   std::string ligne;
-  ASSERT_TRUE(p.premiere_ligne_machine(shell::Fichier_machine_donne(machine), ligne));
+  ASSERT_TRUE(p.premiere_ligne_machine(shell::Fichier_machine_donne({}, machine), ligne));
   EXPECT_EQ(ligne, "[Fraiseuse 3 axes");
   std::string demande = shell::Programme_donne(programme);
   switch (c.changement) {
@@ -75,7 +75,7 @@ TEST(Prelecture, MachineFileChangedIsReadAgain) {
   EXPECT_FALSE(p.programme(shell::Programme_donne(dir.chemin("RIEN.CN")), t));  // waits for the read
   dir.ecrire("QUEL_02.DAT", "[Tour 2 axes\r\n");
   std::string ligne;
-  EXPECT_FALSE(p.premiere_ligne_machine(shell::Fichier_machine_donne(machine), ligne));
+  EXPECT_FALSE(p.premiere_ligne_machine(shell::Fichier_machine_donne({}, machine), ligne));
 }
 
 TEST(Prelecture, NamesFoundIgnoringCaseAsAtStartUp) {

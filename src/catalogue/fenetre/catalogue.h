@@ -3,6 +3,7 @@
 // selection window.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "ui/application.h"
@@ -46,10 +47,21 @@ void Inserer_blocs(ui::Application& app, std::string p);
 void Inserer_fonction(ui::Application& app, std::string& Fichier_machine, const std::string& titre);
 
 // ---- machine selection
+// Where LesMachines looks, and the machine it shows chosen first.
+struct Choix_machines {
+  // In order; the current directory alone unless the start-up gives more.
+  std::vector<Lieu_machines> lieux = {{"", Lieu_courant()}};
+  // A full name: the entry of that file is the one selected at load (else the first).
+  std::string derniere;
+  static std::string Lieu_courant();  // "répertoire courant"
+};
 // The window LesMachines, its events wired (loaded by the modal run); the choice is written
 // to Fichier_machine.
-std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app, std::string& Fichier_machine);
+std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app, std::string& Fichier_machine,
+                                               const Choix_machines& choix = {});
 // Makes LesMachines and shows it modally.
-void Montrer_LesMachines(ui::Application& app, std::string& Fichier_machine);
+void Montrer_LesMachines(ui::Application& app, std::string& Fichier_machine, const Choix_machines& choix = {});
+// A machine file's name made full from the current directory ("" stays "").
+std::string Nom_complet_machine(const std::string& fichier);
 
 }  // namespace catalogue::fenetre

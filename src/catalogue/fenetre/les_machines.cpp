@@ -1,4 +1,7 @@
-// LesMachines: the choice of the machine among the machine files of the current directory.
+// LesMachines: the choice of the machine among the machine files of the current directory,
+// the user's own and the installed ones.
+#include <algorithm>
+
 #include "catalogue/catalogue.h"
 #include "catalogue/fenetre/catalogue.h"
 #include "commun/cp850.h"
@@ -12,17 +15,29 @@ namespace {
 
 using commun::cp850;
 
-void LesMachines_Load(ui::Application& app, ui::Fenetre& f) {
+// The place of each entry, beside the list and never in it: the caption is made of the entry.
+void Montrer_lieu(ui::Fenetre& f, const std::vector<std::string>& lieux) {
+  // With none chosen yet, the first entry is the one lit.
+  int i = std::max(f["ListeMachines"].index, 0);
+  f["Lieu"].fixer_legende(i >= 0 && static_cast<size_t>(i) < lieux.size() ? cp850("Lieu : ") + lieux[static_cast<size_t>(i)]
+                                                                           : std::string());
+}
+
+void LesMachines_Load(ui::Application& app, ui::Fenetre& f, const Choix_machines& choix,
+                      std::vector<std::string>& lieux) {
   ui::Controle& machines = f["ListeMachines"];
   ui::Controle& fichiers = f["ListeFichiers"];
-  // The directory search ignores case, as DOS did; the names come sorted. Only the first
-  // line of each file is read, whatever its size.
-  for (const std::string& nom : commun::chercher_fichiers("", "quel_??.dat")) {
-    std::string machine;
-    if (!Lire_nom_machine(nom, machine)) continue;
-    fichiers.ajouter(nom);
-    machines.ajouter(machine);
+  // The directory search ignores case, as DOS did; the names come sorted in each place.
+  int retenue = -1;
+  for (const Machine_trouvee& m : Chercher_machines(choix.lieux)) {
+    if (!choix.derniere.empty() && Nom_complet_machine(m.fichier) == choix.derniere) retenue = machines.nombre();
+    fichiers.ajouter(m.fichier);
+    machines.ajouter(m.nom);
+    lieux.push_back(choix.lieux[m.lieu].libelle);
   }
+  // The machine taken last stands chosen: Enter takes it again.
+  if (retenue >= 0) machines.selectionner(retenue);
+  Montrer_lieu(f, lieux);
   if (machines.nombre() == 0) {
     app.ecran.message("Quelmar", cp850("il n'y a pas de fichier machine à cet endroit"), ui::Boutons::ok);
     machines.montrer(false);
@@ -60,12 +75,22 @@ void Choisir_Click(ui::Application& app, std::string& Fichier_machine, ui::Fenet
 
 }  // namespace
 
-std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app, std::string& Fichier_machine) {
+std::string Choix_machines::Lieu_courant() { return cp850("répertoire courant"); }
+
+std::string Nom_complet_machine(const std::string& fichier) {
+  if (fichier.empty() || fichier.front() == '/') return fichier;
+  return commun::simplifier_chemin(commun::nom_complet(commun::repertoire_courant(), fichier));
+}
+
+std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app, std::string& Fichier_machine,
+                                               const Choix_machines& choix) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
   f.definir("LesMachines", " Quelmar : Choix d'une Machine ", 5, 10, 16, 55, 7, 0);
+  // The place of each entry, parallel to the lists, lives as long as the window.
+  auto lieux = std::make_shared<std::vector<std::string>>();
 
-  ui::Controle& machines = f.ajouter(ui::Genre::liste, "ListeMachines", 1, 2, 10, 49, 1, 15);
+  ui::Controle& machines = f.ajouter(ui::Genre::liste, "ListeMachines", 1, 2, 9, 49, 1, 15);
   machines.ordre_tab = 0;
   ui::Controle& fichiers = f.ajouter(ui::Genre::liste, "ListeFichiers", 6, 4, 4, 47, 1, 15);
   fichiers.ordre_tab = 2;
@@ -74,16 +99,19 @@ std::unique_ptr<ui::Fenetre> creer_LesMachines(ui::Application& app, std::string
   ui::Controle& choisir = f.ajouter(ui::Genre::bouton, "Choisir", 11, 20, 3, 13, 7, 0);
   choisir.legende = "&Choisir";
   choisir.ordre_tab = 1;
+  ui::Controle& lieu = f.ajouter(ui::Genre::etiquette, "Lieu", 10, 2, 1, 49, 7, 0);
+  lieu.raccourcir_a_gauche = true;
   f.focus = "ListeMachines";
 
   choisir.sur_clic = [&app, &Fichier_machine, &f] { Choisir_Click(app, Fichier_machine, f); };
   machines.sur_double_clic = [&app, &Fichier_machine, &f] { Choisir_Click(app, Fichier_machine, f); };
-  f.sur_chargement = [&app, &f] { LesMachines_Load(app, f); };
+  machines.sur_selection = [&f, lieux] { Montrer_lieu(f, *lieux); };
+  f.sur_chargement = [&app, &f, choix, lieux] { LesMachines_Load(app, f, choix, *lieux); };
   return fenetre;
 }
 
-void Montrer_LesMachines(ui::Application& app, std::string& Fichier_machine) {
-  std::unique_ptr<ui::Fenetre> f = creer_LesMachines(app, Fichier_machine);
+void Montrer_LesMachines(ui::Application& app, std::string& Fichier_machine, const Choix_machines& choix) {
+  std::unique_ptr<ui::Fenetre> f = creer_LesMachines(app, Fichier_machine, choix);
   app.ecran.modal(*f);
 }
 

@@ -67,8 +67,14 @@ const Etiquette ETIQUETTES[] = {
     {"nom_fichier", "", 22, 14, 1, 41, 7, 0},
 };
 
-void Choisir_Police(ui::Application& app, ui::Fenetre& f) {
-  dialogues::Choix_fichier choix = dialogues::FileOpen(app, "", "", "*.GRV", "Ouvrir", 0, 7);
+void Choisir_Police(ui::Application& app, ui::Fenetre& f, const std::string& repertoire_machine) {
+  // Where the dialog would open holds no font: the machine's own directory may.
+  std::string ici = app.repertoire_dialogues.empty() ? commun::repertoire_courant() : app.repertoire_dialogues;
+  std::string depart;
+  if (!repertoire_machine.empty() && commun::chercher_fichiers(ici, "*.GRV").empty() &&
+      !commun::chercher_fichiers(repertoire_machine, "*.GRV").empty())
+    depart = repertoire_machine;
+  dialogues::Choix_fichier choix = dialogues::FileOpen(app, "", depart, "*.GRV", "Ouvrir", 0, 7);
   if (choix.annule) return;
   const std::string nom = commun::nom_complet(choix.repertoire, choix.nom);
   Police_affichage police = Lire_police_affichage(nom);
@@ -190,7 +196,7 @@ std::string Message_collage_refuse(size_t longueur_principal, size_t longueur_pr
          commun::cp850(" caractères) dépasserait ") + ui::Longueur_max_en_clair() + commun::cp850(" caractères.");
 }
 
-void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
+void Construire_Burinex1(ui::Application& app, ui::Fenetre& f, const std::string& repertoire_machine) {
   f.definir("Burinex1", commun::cp850("Burinex : Gravure en commande numérique"), 2, 0, 25, 80, 7, 0);
 
   // Buttons in tab order, then the two text boxes between them.
@@ -222,7 +228,7 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   }
   f.focus = "Choisir_Police";
 
-  choisir.sur_clic = [&app, &f] { Choisir_Police(app, f); };
+  choisir.sur_clic = [&app, &f, repertoire_machine] { Choisir_Police(app, f, repertoire_machine); };
   taille.sur_clic = [&app, &f] { Modifier_Taille(app, f); };
   graver.sur_clic = [&app, &f] { Graver_texte(app, f); };
   auto travail = std::make_shared<Travail>();
@@ -267,9 +273,9 @@ void Construire_Burinex1(ui::Application& app, ui::Fenetre& f) {
   };
 }
 
-void Montrer_Burinex1(ui::Application& app) {
+void Montrer_Burinex1(ui::Application& app, const std::string& repertoire_machine) {
   ui::Fenetre f;
-  Construire_Burinex1(app, f);
+  Construire_Burinex1(app, f, repertoire_machine);
   app.ecran.modal(f);
 }
 

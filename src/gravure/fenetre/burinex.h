@@ -9,7 +9,8 @@
 namespace gravure::fenetre {
 
 // Fills f with the window as designed and its events (f is then shown by app.ecran.modal).
-void Construire_Burinex1(ui::Application& app, ui::Fenetre& f);
+// repertoire_machine: where the font dialog may open (Montrer_Burinex1).
+void Construire_Burinex1(ui::Application& app, ui::Fenetre& f, const std::string& repertoire_machine = "");
 
 // The click of Graver: reads the inputs from the window (nom_police, Largeur_unit,
 // Intervalle_unit, Echelle, Texte_a_graver), fills Programme, shows the messages.

@@ -61,6 +61,8 @@ class Ecran_test : public Ecran {
   // The screen's size that the windows shown from now on get, as a terminal would give it.
   Ecran_test& fixer_taille(int colonnes, int lignes);
   int sonneries() const { return sonneries_; }
+  // The texts handed to the system's clipboard, in order.
+  const std::vector<std::string>& presse_papiers_systeme() const { return systeme_; }
   // Windows run by modal() that were still loaded when their script ended.
   const std::vector<std::string>& laissees_ouvertes() const { return laissees_; }
 
@@ -70,6 +72,7 @@ class Ecran_test : public Ecran {
   void executer(Fenetre& f) override;
   void couleurs_interface(const std::array<int, 18>& valeurs) override;
   void sonnerie() override { ++sonneries_; }
+  void presse_papiers_systeme(std::string_view texte) override { systeme_.emplace_back(texte); }
   bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
                     const std::function<void(size_t)>& sur_etape = {}) override;
 
@@ -91,6 +94,7 @@ class Ecran_test : public Ecran {
   std::array<int, 18> couleurs_{};
   int sonneries_ = 0;
   int colonnes_ = COLONNES_MIN, lignes_ = LIGNES_MIN;
+  std::vector<std::string> systeme_;
 };
 
 }  // namespace ui::sans_ecran

@@ -16,6 +16,7 @@
 #include "ui/terminal/fenetre_vue.h"
 #include "ui/terminal/locale_terminal.h"
 #include "ui/terminal/modes_terminal.h"
+#include "ui/terminal/presse_papiers.h"
 #include "ui/terminal/textes_touches.h"
 
 namespace ui::terminal {
@@ -210,6 +211,13 @@ void Ecran_terminal::couleurs_interface(const std::array<int, 18>& v) {
 }
 
 void Ecran_terminal::sonnerie() { ctx_->sonner(); }
+
+void Ecran_terminal::presse_papiers_systeme(std::string_view texte) {
+  if (!ctx_->app || !terminal_prend_presse_papiers(std::getenv("TERM"))) return;
+  // After what the toolkit holds back, so that the sequence does not fall inside a drawing.
+  finalcut::FVTerm::getFOutput()->flush();
+  ecrire_tout(STDOUT_FILENO, sequence_presse_papiers(texte));
+}
 
 void Ecran_terminal::arreter(int statut, const std::string& ligne) {
   // The terminal first goes back to its normal state and screen, then the line can be read.

@@ -31,6 +31,8 @@ class Ecran_terminal : public Ecran {
   void executer(Fenetre& f) override;
   void couleurs_interface(const std::array<int, 18>& valeurs) override;
   void sonnerie() override;
+  // OSC 52 on the terminal, but never on the Linux console (TERM=linux).
+  void presse_papiers_systeme(std::string_view texte) override;
   // The work on a thread of its own; the progress box after 0.2 s.
   bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
                     const std::function<void(size_t)>& sur_etape = {}) override;

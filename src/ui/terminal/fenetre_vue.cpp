@@ -163,6 +163,7 @@ void Fenetre_vue::creer_menus() {
     menus_.push_back(new Menu_vue(en_fstring(m.legende), ctx_.barre, *this, i));
     elements_.emplace_back();
     cochables_.emplace_back(m.elements.size(), false);
+    legendes_.emplace_back();
     for (size_t j = 0; j < m.elements.size(); ++j) cochables_[i][j] = m.elements[j].coche;
     construire_menu(i);
   }
@@ -199,6 +200,9 @@ void Fenetre_vue::construire_menu(size_t i) {
   elements_[i].clear();
   const Menu& m = f_.menus[i];
   auto* menu = menus_[i];
+  cochables_[i].resize(m.elements.size(), false);
+  legendes_[i].clear();
+  for (const Element_menu& e : m.elements) legendes_[i].push_back(e.legende);
   std::vector<FWidget*> a_purger;
   size_t largeur = 0;
   for (const Element_menu& e : m.elements) largeur = std::max(largeur, largeur_element(e));
@@ -250,6 +254,9 @@ void Fenetre_vue::synchroniser_menus() {
     bool refaire = false;
     for (size_t j = 0; j < m.elements.size() && j < cochables_[i].size(); ++j)
       if (m.elements[j].coche && !cochables_[i][j]) refaire = cochables_[i][j] = true;
+    // Items the program made anew (the last programs of a menu): their captions changed.
+    for (size_t j = 0; j < m.elements.size() && j < legendes_[i].size(); ++j)
+      if (m.elements[j].legende != legendes_[i][j]) refaire = true;
     if ((refaire || elements_[i].size() != m.elements.size()) && !menus_[i]->isShown())
       construire_menu(i);
     for (size_t j = 0; j < elements_[i].size() && j < m.elements.size(); ++j) {
@@ -295,6 +302,7 @@ void Fenetre_vue::detacher() {
   menus_.clear();
   elements_.clear();
   cochables_.clear();
+  legendes_.clear();
   if (ctx_.barre) ctx_.barre->redraw();
 }
 

@@ -68,6 +68,7 @@ class Fenetre_vue : public Fenetre_hote, public finalcut::FDialog {
   std::vector<finalcut::FMenu*> menus_;  // owned by the menu bar until this view goes
   std::vector<std::vector<finalcut::FMenuItem*>> elements_;
   std::vector<std::vector<bool>> cochables_;
+  std::vector<std::vector<std::string>> legendes_;  // as each menu was last built
 };
 
 // The view of control c in window f (its dialog owns it), hooked to the control: the

@@ -85,9 +85,12 @@ void Liste_vue::surligner(int i) {
   int n = static_cast<int>(c_.entrees.size());
   if (n == 0) return;
   i = std::clamp(i, 0, n - 1);
+  bool change = i != c_.index;
   c_.index = i;
   disposer();
   redraw();
+  Controle* c = &c_;
+  if (change && c_.sur_selection) fen_.agir([c] { c->sur_selection(); });
 }
 
 void Liste_vue::choisir(bool double_clic) {
