@@ -147,7 +147,8 @@ std::vector<verification::Regle> regles() {
   };
   std::vector<Regle> v;
   for (int k = 0; v.size() < 49; ++k) v.push_back(tenues[k % 10]);
-  v.push_back({"F800.", commun::cp850(" (plongée)"), "AV", "M07", " (brouillard)", "", ""});
+  // Its own limit: each plunge is a fault of its own, not one with the first.
+  v.push_back({"F800.", commun::cp850(" (plongée)"), "AV", "M07", " (brouillard)", "AP", "F800."});
   return v;
 }
 

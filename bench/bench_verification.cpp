@@ -145,9 +145,12 @@ std::vector<Regle> regles_fautives() {
   const char* requis[] = {"M3", "M4", "M13", "G54", "G55", "G90", "G17", "T#", "D#", "M06"};
   std::vector<Regle> v;
   int k = 0;
+  // Each trigger is its rule's limit too: every occurrence is a fault of its own.
   for (const char* d : declencheurs)
-    for (const char* q : requis)
-      v.push_back({d, " (mouvement)", k++ % 2 ? "AP" : "AV", q, " (manquante)", "", ""});
+    for (const char* q : requis) {
+      const bool apres = k++ % 2;
+      v.push_back({d, " (mouvement)", apres ? "AP" : "AV", q, " (manquante)", apres ? "AV" : "AP", d});
+    }
   return v;
 }
 

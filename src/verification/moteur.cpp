@@ -56,7 +56,8 @@ bool mot_entier(std::string_view t, size_t k, const Mot& m, const Coupures* c) {
   if (est_lettre(dernier))
     colle = est_lettre(t[e]);
   else if (est_chiffre(dernier))
-    colle = !m.prefixe && est_chiffre(t[e]);
+    // G42.1 is a code of its own, not G42.
+    colle = !m.prefixe && (est_chiffre(t[e]) || (t[e] == '.' && e + 1 < t.size() && est_chiffre(t[e + 1])));
   else
     colle = false;
   return !colle || coupure_a(c, e);
@@ -248,7 +249,8 @@ class Situation {
         break;
       }
       pos_ = f + 1;
-      if (d[f] == '\r' && f + 1 < t_.size() && d[f + 1] == '\n') continue;  // its LF ends the line
+      // Its LF ends the line, unless a comment cut stood between them (CR ; … LF).
+      if (d[f] == '\r' && f + 1 < t_.size() && d[f + 1] == '\n' && !coupure_a(coupures_, f + 1)) continue;
       ++fins_;
       lire(pos_);
     }
@@ -405,10 +407,116 @@ std::string_view fonction_trouvee(std::string_view t, size_t k, size_t longueur)
   return t.substr(k, e - k);
 }
 
+// A subprogram of the text, from its first line to the end of its last: LinuxCNC's
+// "O<nom> SUB" to "O<nom> ENDSUB", or a program "O1234" that ends with M99 before any M30,
+// M2 or M02.
+struct Sous_programme {
+  size_t debut = 0, fin = 0;
+};
+
+bool fin_de_ligne(char c) { return c == '\n' || c == '\r'; }
+
+// The word of letters at i, raised to upper case.
+std::string_view mot_lettres(std::string_view t, size_t i, std::string& tampon) {
+  tampon.clear();
+  for (; i < t.size() && est_lettre(t[i]); ++i) tampon += static_cast<char>(t[i] & ~0x20);
+  return tampon;
+}
+
+std::vector<Sous_programme> lire_sous_programmes(std::string_view t) {
+  std::vector<Sous_programme> r;
+  const Mot m99{"M99", false}, fins[] = {{"M30", false}, {"M2", false}, {"M02", false}};
+  size_t linuxcnc = std::string_view::npos, fanuc = std::string_view::npos;
+  std::string tampon;
+  for (size_t s = 0; s < t.size();) {
+    size_t e = s;
+    while (e < t.size() && !fin_de_ligne(t[e])) ++e;
+    const std::string_view ligne = t.substr(s, e - s);
+    size_t i = 0;
+    while (i < ligne.size() && (ligne[i] == ' ' || ligne[i] == '\t')) ++i;
+    if (i < ligne.size() && (ligne[i] == 'N' || ligne[i] == 'n') && i + 1 < ligne.size() && est_chiffre(ligne[i + 1]))
+      for (++i; i < ligne.size() && est_chiffre(ligne[i]); ++i) {
+      }
+    while (i < ligne.size() && (ligne[i] == ' ' || ligne[i] == '\t')) ++i;
+    if (i < ligne.size() && ligne[i] == '%') {
+      fanuc = std::string_view::npos;
+    } else if (i + 1 < ligne.size() && (ligne[i] == 'O' || ligne[i] == 'o') &&
+               (est_chiffre(ligne[i + 1]) || ligne[i + 1] == '<')) {
+      size_t j = i + 1;
+      if (ligne[j] == '<') {
+        const size_t f = ligne.find('>', j);
+        j = f == std::string_view::npos ? ligne.size() : f + 1;
+      } else {
+        while (j < ligne.size() && est_chiffre(ligne[j])) ++j;
+      }
+      while (j < ligne.size() && (ligne[j] == ' ' || ligne[j] == '\t')) ++j;
+      std::string_view mot = mot_lettres(ligne, j, tampon);
+      if (mot == "SUB") {
+        linuxcnc = s;
+      } else if (mot == "ENDSUB") {
+        if (linuxcnc != std::string_view::npos) r.push_back({linuxcnc, e});
+        linuxcnc = std::string_view::npos;
+      } else if (mot.empty() && ligne[i + 1] != '<') {
+        fanuc = s;  // a program starts: a subprogram if M99 ends it
+      }
+    } else if (fanuc != std::string_view::npos) {
+      const std::string_view jusque = t.substr(0, e);
+      if (const Position p = en_avant(jusque, static_cast<Position>(s + 1), m99.motif, &m99, nullptr); p != 0) {
+        r.push_back({fanuc, e});
+        fanuc = std::string_view::npos;
+      } else {
+        for (const Mot& f : fins)
+          if (en_avant(jusque, static_cast<Position>(s + 1), f.motif, &f, nullptr) != 0) fanuc = std::string_view::npos;
+      }
+    }
+    s = e;
+    while (s < t.size() && fin_de_ligne(t[s])) ++s;
+  }
+  std::sort(r.begin(), r.end(), [](const Sous_programme& a, const Sous_programme& b) { return a.debut < b.debut; });
+  return r;
+}
+
+// The subprogram holding character k, or null.
+const Sous_programme* sous_programme_de(const std::vector<Sous_programme>& sp, size_t k) {
+  auto it = std::upper_bound(sp.begin(), sp.end(), k, [](size_t v, const Sous_programme& x) { return v < x.debut; });
+  if (it == sp.begin()) return nullptr;
+  --it;
+  return k < it->fin ? &*it : nullptr;
+}
+
+// Whether one of the required items stands in the line of character k.
+bool dans_le_bloc(std::string_view t, size_t k, const std::vector<Recherche_suivie>& requis) {
+  size_t debut = k, fin = k;
+  while (debut > 0 && !fin_de_ligne(t[debut - 1])) --debut;
+  while (fin < t.size() && !fin_de_ligne(t[fin])) ++fin;
+  const std::string_view jusque = t.substr(0, fin);
+  for (const Recherche_suivie& item : requis)
+    if (en_avant(jusque, static_cast<Position>(debut + 1), item.mot.motif, &item.mot, item.coupures) != 0) return true;
+  return false;
+}
+
+// One trigger of a rule and its next occurrence as a whole word (npos: no more).
+struct Declencheur {
+  Mot mot;
+  size_t suivant = 0;
+};
+
+size_t prochaine_occurrence(std::string_view t, const Mot& m, size_t depuis, const Coupures& c) {
+  for (;;) {
+    const size_t k = t.find(m.motif, depuis);
+    if (k == std::string_view::npos || k >= t.size()) return std::string_view::npos;
+    if (mot_entier(t, k, m, &c)) return k;
+    depuis = k + 1;
+  }
+}
+
 // Every rule checked on the text without comments; false when stopped.
 bool verifier_regles(const std::vector<Regle>& table, const std::string& travail, const Coupures& coupures,
                      Verification& v, commun::Avancement& avancement) {
   std::vector<Recherche_suivie> requis, limites;
+  std::vector<Declencheur> declencheurs;
+  // Read at the first violation: most verifications have none.
+  std::optional<std::vector<Sous_programme>> sous_programmes;
   for (size_t n = 0; n < table.size(); ++n) {
     const Regle& regle = table[n];
     avancement.etape(n + 1);
@@ -420,25 +528,40 @@ bool verifier_regles(const std::vector<Regle>& table, const std::string& travail
     requis.clear();
     for (std::string_view item : Decouper_liste(regle.Liste_trouver))
       requis.push_back({mot_de(item, true), &coupures});
+    // A subprogram called may do what the rule asks (it starts the torch, calls the tool):
+    // a call where a required function would do leaves the rule unjudged.
+    for (std::string_view appel : {"CALL", "call", "M98", "G65"}) requis.push_back({Mot{appel, false}, &coupures});
     limites.clear();
     if (!regle.Sens_limite.empty())
       for (std::string_view item : Decouper_liste(regle.Liste_limite))
         limites.push_back({mot_de(item, false), &coupures});
     const std::string& sens = regle.Sens_recherche;
-    const Mot declencheur = mot_de(regle.Fonction_si, true);
+    // The trigger, or a list of them (M3,M03): their occurrences merged in order, so that
+    // one fault met by two forms of a code stays one entry.
+    declencheurs.clear();
+    for (std::string_view item : Decouper_liste(regle.Fonction_si))
+      if (!item.empty()) declencheurs.push_back({mot_de(item, true), 0});
     // Made at the rule's first violation: most rules have none. A prefix names what it
     // found, so its text is made for each entry.
     std::optional<Texte_entree> entree;
     std::optional<Situation> situation;
+    // The limit that bounded the last violation reported (0: none). Violations bounded by
+    // the same limit are one fault: no required function stands between it and the first.
+    std::optional<Position> cause;
 
-    size_t depart = 0;
+    for (Declencheur& d : declencheurs) d.suivant = prochaine_occurrence(travail, d.mot, 0, coupures);
     for (size_t vus = 1;; ++vus) {
       // A rule met at every other character is long to check: the stop is heard meanwhile.
       if (vus % 4096 == 0 && !avancement.continuer(n, table.size())) return false;
-      size_t k = travail.find(declencheur.motif, depart);
-      if (k == std::string::npos || k >= travail.size()) break;
-      depart = k + 1;
-      if (!mot_entier(travail, k, declencheur, &coupures)) continue;
+      Declencheur* premier = nullptr;
+      for (Declencheur& d : declencheurs)
+        if (d.suivant != std::string::npos && (!premier || d.suivant < premier->suivant)) premier = &d;
+      if (!premier) break;
+      const size_t k = premier->suivant;
+      const Mot& declencheur = premier->mot;
+      // Two items found at one place (G8#, G81): one occurrence.
+      for (Declencheur& d : declencheurs)
+        if (d.suivant == k) d.suivant = prochaine_occurrence(travail, d.mot, k + 1, coupures);
       const Position p = static_cast<Position>(k + 1);
 
       // The nearest limit function in the search direction, of all the limit items.
@@ -456,21 +579,30 @@ bool verifier_regles(const std::vector<Regle>& table, const std::string& travail
         if (conforme) break;
       }
       if (conforme) continue;
+      if (regle.Dans_le_bloc && dans_le_bloc(travail, k, requis)) continue;
+      if (cause == lim) continue;
+      // In a subprogram, what the rule asks may be the caller's: judged only when the limit
+      // stands in it too.
+      if (!sous_programmes) sous_programmes = lire_sous_programmes(travail);
+      if (const Sous_programme* sp = sous_programme_de(*sous_programmes, k);
+          sp && !(lim != 0 && static_cast<size_t>(lim - 1) >= sp->debut && static_cast<size_t>(lim - 1) < sp->fin))
+        continue;
+      cause = lim;
 
       if (!situation) situation.emplace(travail, coupures);
       situation->aller(k);
       const std::string_view fonction =
-          declencheur.prefixe ? fonction_trouvee(travail, k, declencheur.motif.size()) : std::string_view(regle.Fonction_si);
+          declencheur.prefixe ? fonction_trouvee(travail, k, declencheur.motif.size()) : declencheur.motif;
       Entree e;
       e.debut = v.rapport.empty() ? 0 : v.rapport.size() + 4;
       e.ligne = situation->ligne();
       e.position = situation->origine();
       const size_t longueur = declencheur.prefixe ? fonction.size() : declencheur.motif.size();
       e.longueur = longueur == 0 ? 0 : situation->origine_de(k + longueur - 1) + 1 - e.position;
-      if (declencheur.prefixe) {
+      if (declencheur.prefixe || declencheurs.size() > 1) {
         ajouter_entree(v.rapport, texte_entree(regle, fonction), situation->etiquette(), e.ligne);
       } else {
-        if (!entree) entree = texte_entree(regle, regle.Fonction_si);
+        if (!entree) entree = texte_entree(regle, fonction);
         ajouter_entree(v.rapport, *entree, situation->etiquette(), e.ligne);
       }
       v.entrees.push_back(e);

@@ -166,6 +166,7 @@ Regles_lues Lire_regles(const std::string& fichier) {
       // The rule is in error, but its next lines are still read and checked.
       signaler("ne comporte pas d'argument valable après l'instruction CHERCHER à la deuxième "
                "ligne. Il doit y avoir AVANT ou APRES");
+    r.Dans_le_bloc = argument.find("DANS LE BLOC") != std::string::npos;
 
     ligne = lecteur.ligne();
     if (debut_majuscules(ligne, 7) != "TROUVER") {

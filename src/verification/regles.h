@@ -17,6 +17,9 @@ struct Regle {
   std::string Texte_trouver;   // text after the required list, its leading blank included
   std::string Sens_limite;     // "AV", "AP" or empty
   std::string Liste_limite;    // limit functions; empty when Sens_limite is
+  // "CHERCHER AVANT OU DANS LE BLOC": a required function in the trigger's own block counts
+  // wherever it stands in it (M6 T2).
+  bool Dans_le_bloc = false;
 };
 
 // The rule file of a machine file: its name less the last three characters + "VER",

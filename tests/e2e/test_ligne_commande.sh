@@ -73,7 +73,7 @@ e2e_touches Enter
 e2e_attendre "Fichier de vérification :  QUEL_02.VER"
 e2e_touches Enter
 e2e_attendre "Vérification terminée : pas d'erreur détectée."
-e2e_attendre "Nombre de règles :  14"
+e2e_attendre "Nombre de règles :  7"
 e2e_touches Escape
 e2e_attendre_pas "Vérification du programme"
 e2e_touches C-F4
@@ -94,7 +94,7 @@ e2e_attendre "Avertissement !"
 e2e_touches Enter
 e2e_attendre "Fichier de vérification :  ...té/machine_é.VER"
 e2e_touches Enter
-e2e_attendre "Nombre de règles :  22"
+e2e_attendre "Nombre de règles :  7"
 e2e_touches Escape
 e2e_attendre_pas "Vérification du programme"
 e2e_fin

@@ -64,7 +64,7 @@ e2e_touches Escape
 e2e_attendre "Lancer la vérification"
 e2e_touches Tab Tab Tab Enter
 e2e_attendre "Affichage des règles contenues dans le fichier QUEL_01.VER"
-e2e_attendre "SI M06"
+e2e_attendre "SI M6,M06"
 # Under a modal window the main window's shortcuts do nothing.
 e2e_touches F2 C-q
 sleep 0.3

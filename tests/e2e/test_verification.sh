@@ -1,6 +1,6 @@
 #!/bin/bash
 # Verification under tmux, on the bundled mill and its rules: a program that changes tool
-# before calling one and feeds before starting the spindle; F6 shows the warning, Lancer
+# before calling one and cuts before starting the spindle; F6 shows the warning, Lancer
 # gives the report and the count, Montrer les règles lists the rule file, Sortir goes back
 # to the main window, and the next F6 shows the kept report without the warning.
 set -u
@@ -64,13 +64,13 @@ avertissement
 # Lancer la vérification has the focus first: Enter presses it.
 e2e_touches Enter
 e2e_attendre "Vérification terminée : 2 erreurs détectées."
-e2e_attendre "Nombre de règles :  22"
+e2e_attendre "Nombre de règles :  7"
 attendu="Erreur trouvée dans le programme ISO : \
 Il doit y avoir avant la fonction M06 (changement d'outil) située au bloc N20 (ligne 2) \
 une fonction T (appel du numéro d'outil) \
 Erreur trouvée dans le programme ISO : \
-Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N40 (ligne 4) \
-une fonction M3,M4,M03,M04 (mise en rotation de la broche) placée après l'une des fonctions M5,M05 qui précède le F."
+Il doit y avoir avant la fonction G1 (usinage) située au bloc N40 (ligne 4) \
+une fonction M3,M4,M03,M04 (mise en rotation de la broche) placée après l'une des fonctions M5,M05 qui précède le G1."
 [ "$(mots 8 24)" = "$attendu" ] || e2e_echec "compte rendu : « $(mots 8 24) »"
 [[ "$(e2e_ligne 8)" == " Erreur trouvée dans le programme ISO :"* ]] || e2e_echec "première ligne du compte rendu"
 [ -z "$(mots 9 9)" ] || e2e_echec "ligne vide après le titre de l'erreur"
@@ -83,20 +83,20 @@ e2e_touches Tab
 e2e_touches Enter
 e2e_attendre "Affichage des règles contenues dans le fichier QUEL_01.VER"
 e2e_attendre_pas "Erreur trouvée"
-e2e_attendre "SI M06 (changement d'outil)"
+e2e_attendre "SI M6,M06 (changement d'outil)"
 regles=$(iconv -f CP850 -t UTF-8 "$E2E_SCRATCH/QUEL_01.VER" | tr -d '\r' | head -n 17 | tr '\n' ' ')
 regles=$(tr -s ' ' <<<"$regles" | sed 's/ $//')
 [ "$(mots 8 24)" = "$regles" ] || e2e_echec "règles montrées : « $(mots 8 24) », attendu « $regles »"
-[[ "$(e2e_ligne 8)" == "SI M06 (changement d'outil)"* ]] || e2e_echec "première règle"
+[[ "$(e2e_ligne 8)" == "SI M6,M06 (changement d'outil)"* ]] || e2e_echec "première règle"
 [[ "$(e2e_ligne 11)" == "-"* ]] || e2e_echec "fin de la première règle"
 # The box is a tab stop: Shift+Tab goes back to it, and the page keys scroll it.
 e2e_touches BTab
 e2e_touches PPage
 e2e_touches NPage
 sleep 0.3
-[[ "$(e2e_ligne 8)" == "SI M06 (changement d'outil)"* ]] && e2e_echec "Page suivante n'a pas fait défiler les règles"
+[[ "$(e2e_ligne 8)" == "SI M6,M06 (changement d'outil)"* ]] && e2e_echec "Page suivante n'a pas fait défiler les règles"
 e2e_touches C-Home
-e2e_attendre_ligne 8 "SI M06 (changement d'outil)"
+e2e_attendre_ligne 8 "SI M6,M06 (changement d'outil)"
 
 # Sortir, by the mouse: back to the main window, which takes the keys again.
 cliquer_sur "Sortir"

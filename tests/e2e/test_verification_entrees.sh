@@ -28,7 +28,7 @@ e2e_touches Enter
 e2e_attendre_pas "Avertissement !"
 e2e_touches Enter
 e2e_attendre "Vérification terminée : 2 erreurs détectées."
-e2e_attendre "située au bloc N105 (ligne 14)"
+e2e_attendre "N105 (ligne 14) une fonction G40"
 e2e_attendre "M08 (arrosage) située au bloc N40 (ligne"
 e2e_ecran | grep -q "fonction F " && e2e_echec "entrée sur F dans une macro : $(e2e_ecran)"
 

@@ -60,7 +60,7 @@ const Programme PROGRAMMES[] = {
       {"N220 M30", "N240 M30"}},
      nullptr},
     {"FAUTIF.CN", "QUEL_01.DAT", {},
-     " Il doit y avoir après la fonction G81 (cycle de perçage) située au bloc N80 (ligne 10) une fonction G80,G0,G00,G1,G01,G2,G02,G3,G03 "
+     " Il doit y avoir après la fonction G81 (cycle fixe) située au bloc N80 (ligne 10) une fonction G80,G0,G00,G1,G01,G2,G02,G3,G03 "
      "(annulation du cycle)"},
 };
 

@@ -321,7 +321,9 @@ TEST_P(Mots, Entrees) {
   EXPECT_EQ(v.erreurs, static_cast<int>(c.entrees.size()));
 }
 
-const Regle avance{"F", "", "AV", "M3", "", "", ""};
+// Its own limit: each F bounds its own search, so that every occurrence is a fault of its
+// own and gives its entry.
+const Regle avance{"F", "", "AV", "M3", "", "AP", "F"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, Mots,
@@ -465,7 +467,8 @@ bool entier(const Travail& w, size_t k, const std::string& m, bool prefixe) {
   if (e >= w.t.size() || w.coupe[e]) return true;
   char d = m.back();
   if (lettre(d)) return !lettre(w.t[e]);
-  if (chiffre(d)) return prefixe || !chiffre(w.t[e]);
+  if (chiffre(d))
+    return prefixe || !(chiffre(w.t[e]) || (w.t[e] == '.' && e + 1 < w.t.size() && chiffre(w.t[e + 1])));
   return true;
 }
 
@@ -540,19 +543,43 @@ size_t ligne(const std::string& programme, size_t o) {
   return n;
 }
 
+// Whether item m stands whole in the working line that holds character k.
+bool dans_la_ligne(const Travail& w, size_t k, const std::string& m, bool prefixe) {
+  const std::string& t = w.t;
+  size_t debut = k, fin = k;
+  while (debut > 0 && t[debut - 1] != '\r' && t[debut - 1] != '\n') --debut;
+  while (fin < t.size() && t[fin] != '\r' && t[fin] != '\n') ++fin;
+  for (size_t q = debut; q < fin; ++q)
+    if (q + m.size() <= fin && t.compare(q, m.size(), m) == 0 && entier(w, q, m, prefixe)) return true;
+  return false;
+}
+
 std::string rapport(const std::vector<Regle>& table, const std::string& programme) {
   const Travail w = sans_commentaires(programme);
   const std::string& t = w.t;
   std::string r;
   for (const Regle& regle : table) {
     auto requis = liste(regle.Liste_trouver);
+    for (const char* appel : {"CALL", "call", "M98", "G65"}) requis.push_back(appel);
     std::vector<std::string> limites;
     if (!regle.Sens_limite.empty()) limites = liste(regle.Liste_limite);
-    std::string si = regle.Fonction_si;
-    const bool prefixe = !si.empty() && si.back() == '#';
-    if (prefixe) si.pop_back();
-    for (Position p = motif(1, "AP", t, si); p != 0; p = motif(p + 1, "AP", t, si)) {
-      if (!entier(w, p - 1, si, prefixe)) continue;
+    std::vector<std::string> declencheurs;
+    for (const std::string& d : liste(regle.Fonction_si))
+      if (!d.empty()) declencheurs.push_back(d);
+    std::optional<Position> cause;
+    for (Position p = 1; p <= static_cast<Position>(t.size()); ++p) {
+      std::string si;
+      bool prefixe = false, trouve = false;
+      for (std::string d : declencheurs) {
+        prefixe = d.back() == '#';
+        if (prefixe) d.pop_back();
+        if (motif(p, "AP", t, d) == p && entier(w, p - 1, d, prefixe)) {
+          si = d;
+          trouve = true;
+          break;
+        }
+      }
+      if (!trouve) continue;
       Position lim = 0;
       for (const std::string& l : limites) {
         Position x = mot(p, regle.Sens_recherche, w, l, false);
@@ -561,11 +588,16 @@ std::string rapport(const std::vector<Regle>& table, const std::string& programm
       bool ok = false;
       for (const std::string& item : requis) {
         const bool pre = !item.empty() && item.back() == '#';
-        Position f = mot(p, regle.Sens_recherche, w, pre ? item.substr(0, item.size() - 1) : item, pre);
+        const std::string m = pre ? item.substr(0, item.size() - 1) : item;
+        Position f = mot(p, regle.Sens_recherche, w, m, pre);
         ok |= lim == 0 ? conforme(f, regle.Sens_recherche, p, "", 0)
                        : conforme(f, regle.Sens_recherche, p, regle.Sens_limite, lim);
+        ok |= regle.Dans_le_bloc && dans_la_ligne(w, p - 1, m, pre);
       }
       if (ok) continue;
+      // The same limit, the same fault: its first occurrence only.
+      if (cause == lim) continue;
+      cause = lim;
       std::string fonction = si;
       if (prefixe)
         for (size_t e = p - 1 + si.size(); e < t.size() && (chiffre(t[e]) || t[e] == '.' || t[e] == '#'); ++e)
@@ -586,8 +618,9 @@ TEST(Verifier, CommeLaLectureLitteraleSurDesProgrammesAuHasard) {
   };
   const char* mots[] = {"N10", "N", "G0", "G1", "G01", "G40", "G41", "G410", "M3", "M30", "M5",
                         "T1",  "T",  "X5", "(G41)", " ", " ", "\r\n", "\r\n", "0", "1", ")",
-                        "IF[", "THEN", "/", "%", "O1", "; M3", "\n", "\r", "\t", "#1", "F.2"};
-  const char* codes[] = {"G41", "G4", "M3", "M30", "G0", "T", "1", "N", "X5", "G1", " ", "G4#", "T#", "F"};
+                        "IF[", "THEN", "/", "%", "O1", "; M3", "\n", "\r", "\t", "#1", "F.2", ".5",
+                        "M98", "CALL"};
+  const char* codes[] = {"G41", "G4", "M3", "M30", "G0", "T", "1", "N", "X5", "G1", " ", "G4#", "T#", "F", "M3,M30", "G0,G4#,G41"};
   const char* items[] = {"G0", "G1", "G40", "M3", "M30", "M5", "T#", "G#", "", "#", "1", "N"};
   auto une_liste = [&] {
     std::string l = items[tirer(std::size(items))];
@@ -600,6 +633,7 @@ TEST(Verifier, CommeLaLectureLitteraleSurDesProgrammesAuHasard) {
     std::vector<Regle> table;
     for (size_t n = 1 + tirer(4); n > 0; --n) {
       Regle r{codes[tirer(std::size(codes))], " (t)", tirer(2) ? "AV" : "AP", une_liste(), "", "", ""};
+      r.Dans_le_bloc = tirer(3) == 0;
       if (tirer(2)) {
         r.Sens_limite = tirer(2) ? "AV" : "AP";
         r.Liste_limite = une_liste();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,13 +81,17 @@ TEST(QUEL_01_VER, ChargeEtCouvreLesFormes) {
   auto table = charger_exemple(rep);
   ASSERT_GE(table.size(), 6u);
   bool sans_limite = false, avec_limite = false, prefixe = false, avant = false, apres = false;
+  bool dans_le_bloc = false, liste = false;
   for (const Regle& r : table) {
+    dans_le_bloc |= r.Dans_le_bloc && r.Sens_recherche == "AV";
+    liste |= r.Fonction_si.find(',') != std::string::npos;
     (r.Sens_limite.empty() ? sans_limite : avec_limite) = true;
     for (auto item : verification::Decouper_liste(r.Liste_trouver))
       if (!item.empty() && item.back() == '#') prefixe = true;
     (r.Sens_recherche == "AV" ? avant : apres) = true;
   }
   EXPECT_TRUE(sans_limite && avec_limite && prefixe && avant && apres);
+  EXPECT_TRUE(dans_le_bloc && liste) << "CHERCHER AVANT OU DANS LE BLOC, SI with a list";
 }
 
 TEST(QUEL_01_VER, ProgrammeCorrect) {
@@ -134,16 +140,16 @@ TEST(QUEL_01_VER, ProgrammeFautif) {
   for (const char* entree :
        {" Il doit y avoir avant la fonction M06 (changement d'outil) située au bloc N20 (ligne 4) une "
         "fonction T (appel du numéro d'outil)",
-        " Il doit y avoir avant la fonction G41 (correction de rayon à gauche) située au bloc N30 (ligne 5) "
+        " Il doit y avoir avant la fonction G41 (correction de rayon) située au bloc N30 (ligne 5) "
         "une fonction G0,G1,G00,G01 (déplacement d'approche)",
-        " Il doit y avoir après la fonction G41 (correction de rayon à gauche) située au bloc N30 (ligne 5) "
+        " Il doit y avoir après la fonction G41 (correction de rayon) située au bloc N30 (ligne 5) "
         "une fonction G40 (annulation de la correction de rayon)",
-        // One entry for the feed, whichever form of the stop the program uses.
-        " Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N50 (ligne 7) une fonction "
-        "M3,M4,M03,M04 (mise en rotation de la broche) placée après l'une des fonctions M5,M05 qui précède le F.",
-        " Il doit y avoir après la fonction M3 (rotation de la broche à droite) située au bloc N60 (ligne 8) "
+        // One entry for the cut, whichever form of the stop the program uses.
+        " Il doit y avoir avant la fonction G1 (usinage) située au bloc N50 (ligne 7) une fonction "
+        "M3,M4,M03,M04 (mise en rotation de la broche) placée après l'une des fonctions M5,M05 qui précède le G1.",
+        " Il doit y avoir après la fonction M3 (rotation de la broche) située au bloc N60 (ligne 8) "
         "une fonction M5,M05 (arrêt de la broche) placée avant l'une des fonctions M30,M2,M02 qui suit le M3.",
-        " Il doit y avoir après la fonction G81 (cycle de perçage) située au bloc N70 (ligne 9) une fonction "
+        " Il doit y avoir après la fonction G81 (cycle fixe) située au bloc N70 (ligne 9) une fonction "
         "G80,G0,G00,G1,G01,G2,G02,G3,G03 (annulation du cycle)",
         " Il doit y avoir après la fonction M8 (arrosage) située au bloc N80 (ligne 10) une fonction M9,M09 "
         "(arrêt de l'arrosage) placée avant l'une des fonctions M30,M2,M02 qui suit le M8."}) {
@@ -185,8 +191,8 @@ TEST(QUEL_01_VER, FormesAvecZeroEnTete) {
         "(appel du numéro d'outil)"}},
       {"avance après un arrêt M05, sans remise en rotation",
        {"%", "N10 M03 S800", "N20 G01 X10 F100", "N30 M05", "N40 G01 X20 F100", "N50 M30", "%"},
-       {"Il doit y avoir avant la fonction F (vitesse d'avance) située au bloc N40 (ligne 5) une fonction "
-        "M3,M4,M03,M04 (mise en rotation de la broche) placée après l'une des fonctions M5,M05 qui précède le F."}},
+       {"Il doit y avoir avant la fonction G01 (usinage) située au bloc N40 (ligne 5) une fonction "
+        "M3,M4,M03,M04 (mise en rotation de la broche) placée après l'une des fonctions M5,M05 qui précède le G01."}},
       {"avance après un arrêt M05 puis M04",
        {"%", "N10 M03 S800", "N20 M05", "N30 M04 S800", "N40 G01 X20 F100", "N50 M05", "N60 M30", "%"},
        {}},
@@ -196,7 +202,7 @@ TEST(QUEL_01_VER, FormesAvecZeroEnTete) {
         "(arrêt de l'arrosage) placée avant l'une des fonctions M30,M2,M02 qui suit le M08."}},
       {"broche M03 jamais arrêtée avant M02",
        {"%", "N10 M03 S800", "N20 M02"},
-       {"Il doit y avoir après la fonction M03 (rotation de la broche à droite) située au bloc N10 (ligne 2) une "
+       {"Il doit y avoir après la fonction M03 (rotation de la broche) située au bloc N10 (ligne 2) une "
         "fonction M5,M05 (arrêt de la broche) placée avant l'une des fonctions M30,M2,M02 qui suit le M03."}},
   });
 }
@@ -222,72 +228,94 @@ TEST(QUEL_02_VER, ReglesDuTour) {
         "(vitesse de rotation constante) placée après la fonction G96 qui précède le G33."}},
       {"correction de bec jamais annulée",
        {"%", "N10 G0 X20 Z2", "N20 G41 X18", "N30 M30", "%"},
-       {"Il doit y avoir après la fonction G41 (correction de rayon de bec à gauche) située au bloc N20 (ligne 3) "
+       {"Il doit y avoir après la fonction G41 (correction de rayon de bec) située au bloc N20 (ligne 3) "
         "une fonction G40 (annulation de la correction)"}},
   });
 }
 
-// Each bundled rule still bites: a program written to break it gives that rule's entry,
-// and only it.
-void chaque_regle_mord(const std::vector<Regle>& table, const std::vector<std::vector<const char*>>& fautifs) {
-  ASSERT_EQ(fautifs.size(), table.size()) << "one program a rule";
+// Each bundled rule still bites: for each of its triggers, a program written to break it
+// gives that rule's entry on that trigger, and only it.
+struct Fautif {
+  std::string declencheur;
+  std::vector<std::string> programme;
+};
+
+void chaque_regle_mord(const std::vector<Regle>& table, const std::vector<std::vector<Fautif>>& fautifs) {
+  ASSERT_EQ(fautifs.size(), table.size()) << "one list a rule";
   for (size_t i = 0; i < table.size(); ++i) {
     const Regle& r = table[i];
-    SCOPED_TRACE(commun::utf8(r.Fonction_si + r.Texte_si + " " + r.Sens_recherche));
-    std::string programme;
-    for (const char* l : fautifs[i]) programme += std::string(l) + "\r\n";
-    const std::vector<std::string> e = entrees(verifier(table, programme).rapport);
-    ASSERT_EQ(e.size(), 1u) << commun::utf8(programme);
-    EXPECT_EQ(e[0].rfind(c8(r.Sens_recherche == "AV" ? " Il doit y avoir avant la fonction " : " Il doit y avoir après la fonction ") +
-                             r.Fonction_si + r.Texte_si + c8(" située"), 0), 0u)
-        << commun::utf8(e[0]);
-    std::string liste = r.Liste_trouver;
-    if (liste.back() == '#') liste.pop_back();
-    EXPECT_NE(e[0].find(" une fonction " + liste + r.Texte_trouver), std::string::npos) << commun::utf8(e[0]);
+    const std::vector<std::string_view> declencheurs = verification::Decouper_liste(r.Fonction_si);
+    ASSERT_EQ(fautifs[i].size(), declencheurs.size()) << "one program a trigger: " << r.Fonction_si;
+    for (size_t j = 0; j < declencheurs.size(); ++j) {
+      const Fautif& f = fautifs[i][j];
+      SCOPED_TRACE(commun::utf8(std::string(f.declencheur) + r.Texte_si + " " + r.Sens_recherche));
+      EXPECT_EQ(declencheurs[j], f.declencheur);
+      std::string programme;
+      for (const std::string& l : f.programme) programme += l + "\r\n";
+      const std::vector<std::string> e = entrees(verifier(table, programme).rapport);
+      ASSERT_EQ(e.size(), 1u) << commun::utf8(programme);
+      EXPECT_EQ(e[0].rfind(c8(r.Sens_recherche == "AV" ? " Il doit y avoir avant la fonction " : " Il doit y avoir après la fonction ") +
+                               f.declencheur + r.Texte_si + c8(" située"), 0), 0u)
+          << commun::utf8(e[0]);
+      std::string liste = r.Liste_trouver;
+      if (liste.back() == '#') liste.pop_back();
+      EXPECT_NE(e[0].find(" une fonction " + liste + r.Texte_trouver), std::string::npos) << commun::utf8(e[0]);
+    }
   }
 }
 
+// A cut of each kind, the spindle never started: a move, or a cycle then cancelled.
+std::vector<Fautif> coupes_sans_broche(std::initializer_list<const char*> codes) {
+  std::vector<Fautif> r;
+  for (const std::string code : codes) {
+    const std::vector<std::string> deplacements = {"G1", "G01", "G2", "G02", "G3", "G03"};
+    if (std::find(deplacements.begin(), deplacements.end(), code) != deplacements.end())
+      r.push_back({code, {"%", "N10 " + code + " X10 Y0 R5 F100", "N20 M30"}});
+    else
+      r.push_back({code, {"%", "N10 " + code + " Z-5 R1 F100", "N20 G80", "N30 M30"}});
+  }
+  return r;
+}
+
 // The rules a mill's and a lathe's programs share, in the files' order.
-const std::vector<std::vector<const char*>> FAUTIFS_COMMUNS = {
-    {"%", "N10 G1 X5 F100", "N20 M30"},  // feed, the spindle never started
-    {"%", "N10 M8", "N20 M30"},          // coolant never stopped
-    {"%", "N10 M08", "N20 M30"},
-    {"%", "N10 M3 S1000", "N20 M30"},    // spindle never stopped
-    {"%", "N10 M03 S1000", "N20 M2"},
-    {"%", "N10 M4 S1000", "N20 M02"},
-    {"%", "N10 M04 S1000", "N20 M30"},
+const std::vector<std::vector<Fautif>> FAUTIFS_COMMUNS = {
+    {{"M8", {"%", "N10 M8", "N20 M30"}}, {"M08", {"%", "N10 M08", "N20 M30"}}},  // coolant never stopped
+    {{"M3", {"%", "N10 M3 S1000", "N20 M30"}},  // spindle never stopped
+     {"M03", {"%", "N10 M03 S1000", "N20 M2"}},
+     {"M4", {"%", "N10 M4 S1000", "N20 M02"}},
+     {"M04", {"%", "N10 M04 S1000", "N20 M30"}}},
 };
 
 TEST(QUEL_01_VER, ChaqueRegleMord) {
   soutien::Repertoire_temporaire rep;
   auto table = charger_exemple(rep);
-  std::vector<std::vector<const char*>> fautifs = {
-      {"%", "N10 M06", "N20 M30"},
-      {"%", "N10 M6", "N20 M30"},
-      {"%", "N10 G41 D1 X0", "N20 G40", "N30 M30"},
-      {"%", "N10 G42 D1 X0", "N20 G40", "N30 M30"},
-      {"%", "N10 G0 X0", "N20 G41 D1 X5", "N30 M30"},
-      {"%", "N10 G0 X0", "N20 G42 D1 X5", "N30 M30"},
+  std::vector<std::vector<Fautif>> fautifs = {
+      {{"M6", {"%", "N10 M6", "N20 M30"}}, {"M06", {"%", "N10 M06", "N20 M30"}}},
+      {{"G41", {"%", "N10 G41 D1 X0", "N20 G40", "N30 M30"}}, {"G42", {"%", "N10 G42 D1 X0", "N20 G40", "N30 M30"}}},
+      {{"G41", {"%", "N10 G0 X0", "N20 G41 D1 X5", "N30 M30"}}, {"G42", {"%", "N10 G0 X0", "N20 G42 D1 X5", "N30 M30"}}},
+      coupes_sans_broche({"G1", "G01", "G2", "G02", "G3", "G03", "G73", "G74", "G81", "G82", "G83", "G84", "G85",
+                          "G86", "G89"}),
   };
   fautifs.insert(fautifs.end(), FAUTIFS_COMMUNS.begin(), FAUTIFS_COMMUNS.end());
-  for (const char* cycle : {"N10 G81 Z-5 R1", "N10 G82 Z-5 R1 P500", "N10 G83 Z-20 R1 Q5", "N10 G84 Z-10 R5",
-                            "N10 G85 Z-10 R1", "N10 G86 Z-10 R1", "N10 G89 Z-10 R1 P500", "N10 G73 Z-20 R1 Q2",
-                            "N10 G74 Z-10 R5"})
-    fautifs.push_back({"%", cycle, "N20 M30"});  // cycle never cancelled
+  // A cycle never cancelled, the spindle started and stopped.
+  std::vector<Fautif> jamais_annules;
+  for (const std::string cycle : {"G73", "G74", "G81", "G82", "G83", "G84", "G85", "G86", "G89"})
+    jamais_annules.push_back({cycle, {"%", "N10 M3 S1000", "N20 " + cycle + " Z-10 R1 F100", "N30 M5", "N40 M30"}});
+  fautifs.push_back(jamais_annules);
   chaque_regle_mord(table, fautifs);
 }
 
 TEST(QUEL_02_VER, ChaqueRegleMord) {
   soutien::Repertoire_temporaire rep;
   auto table = charger_exemple(rep, "QUEL_02.VER");
-  std::vector<std::vector<const char*>> fautifs = {
-      {"%", "N10 G41 X20", "N20 G40", "N30 M30"},
-      {"%", "N10 G42 X20", "N20 G40", "N30 M30"},
-      {"%", "N10 G0 X20 Z2", "N20 G41 X18", "N30 M30"},
-      {"%", "N10 G0 X20 Z2", "N20 G42 X18", "N30 M30"},
-      {"%", "N10 G96 S200", "N20 M30"},
-      {"%", "N10 G50 S2000", "N20 G96 S180", "N30 G33 Z-20 K1.5", "N40 M30"},
-      {"%", "N10 G76 X18.16 Z-26 P920 Q400", "N20 M30"},
+  std::vector<std::vector<Fautif>> fautifs = {
+      {{"G41", {"%", "N10 G41 X20", "N20 G40", "N30 M30"}}, {"G42", {"%", "N10 G42 X20", "N20 G40", "N30 M30"}}},
+      {{"G41", {"%", "N10 G0 X20 Z2", "N20 G41 X18", "N30 M30"}},
+       {"G42", {"%", "N10 G0 X20 Z2", "N20 G42 X18", "N30 M30"}}},
+      {{"G96", {"%", "N10 G96 S200", "N20 M30"}}},
+      {{"G33", {"%", "N10 G50 S2000", "N20 G96 S180", "N30 G33 Z-20 K1.5", "N40 M30"}},
+       {"G76", {"%", "N10 G76 X18.16 Z-26 P920 Q400", "N20 M30"}}},
+      coupes_sans_broche({"G1", "G01", "G2", "G02", "G3", "G03"}),
   };
   fautifs.insert(fautifs.end(), FAUTIFS_COMMUNS.begin(), FAUTIFS_COMMUNS.end());
   chaque_regle_mord(table, fautifs);
@@ -308,3 +336,113 @@ TEST(QUEL_01_VER, MacroSansFausseAlerte) {
 }
 
 }  // namespace
+
+namespace {
+
+// The entries of the bundled rules on one program: "line trigger" each.
+std::vector<std::string> constats(const std::vector<Regle>& table, const std::string& programme) {
+  const verification::Verification v = verification::Verifier(programme, table, commun::sans_avancement());
+  std::vector<std::string> r;
+  if (v.commentaire_non_ferme) r.push_back("commentaire non fermé");
+  for (const verification::Entree& e : v.entrees)
+    r.push_back(std::to_string(e.ligne) + " " + programme.substr(e.position, e.longueur));
+  return r;
+}
+
+// Fanuc macros of a workshop: a main program that calls a drilling pattern by G65 and a
+// tool change by M98, both in the same file, and macros full of IF, GOTO, WHILE and
+// system variables. None holds a fault.
+const char* const MACROS_FANUC[] = {
+    "%\r\nO1000 (PLATINE)\r\nN10 G21 G17 G40 G49 G80 G90\r\nN20 #100=6 (OUTIL)\r\nN30 M98 P9001\r\n"
+    "N40 G54 G0 X0 Y0 S1800 M3\r\nN50 G43 H#100 Z50 M8\r\nN60 G65 P9010 A10 B25 C4 D3 F120 Z-12\r\n"
+    "N70 G0 Z100 M9\r\nN80 M5\r\nN90 M30\r\n"
+    "O9001 (CHANGEMENT D'OUTIL)\r\nN10 IF[#100EQ#4120]GOTO99\r\nN20 G91 G28 Z0\r\nN30 T#100 M6\r\n"
+    "N99 M99\r\n"
+    "O9010 (GRILLE DE TROUS)\r\nN10 #1=0\r\nN20 WHILE[#1LT#7]DO1\r\nN30 #2=FIX[#1/#3]\r\n"
+    "N40 #4=#1-#2*#3\r\nN50 IF[#4 EQ 0] GOTO 70\r\nN60 IF[#1NE#2]THEN#5=1\r\n"
+    "N70 G90 G0 X[#4*#1] Y[#2*#2]\r\nN80 G81 Z#26 R2 F#9\r\nN90 G80\r\nN100 #1=#1+1\r\nN110 END1\r\n"
+    "N120 M99\r\n%\r\n",
+    "%\r\nO9020 (SURFACAGE EN ZIGZAG)\r\nN10 #10=#5001 #11=#5002\r\nN20 IF[#19LE0]GOTO900\r\n"
+    "N30 #12=ROUND[#24/#19]\r\nN40 G1 Z-#26 F#9\r\nN50 WHILE[#12GT0]DO1\r\nN60 G91 G1 X#24 F#9\r\n"
+    "N70 Y#19\r\nN80 X-#24\r\nN90 Y#19\r\nN100 #12=#12-2\r\nN110 END1\r\nN120 G90 G0 Z[#26+5]\r\n"
+    "N130 GOTO999\r\nN900 #3000=1 (PAS NUL)\r\nN999 M99\r\n%\r\n",
+};
+
+}  // namespace
+
+TEST(QUEL_01_VER, MacrosFanucSansFausseAlerte) {
+  soutien::Repertoire_temporaire rep;
+  auto table = charger_exemple(rep);
+  for (const char* macro : MACROS_FANUC) {
+    SCOPED_TRACE(macro);
+    EXPECT_EQ(constats(table, macro), std::vector<std::string>{});
+  }
+}
+
+// The programs LinuxCNC ships as samples, each read once whatever the links that lead to
+// it: what remains is a real finding (see the list). Without LinuxCNC, nothing to run.
+TEST(QUEL_01_VER, ProgrammesDeLinuxCNC) {
+  namespace fs = std::filesystem;
+  const fs::path racine = "/usr/share/doc/linuxcnc/examples";
+  std::error_code ec;
+  if (!fs::is_directory(racine, ec)) GTEST_SKIP() << "LinuxCNC's sample programs are not installed";
+  std::set<std::string> programmes;
+  for (auto it = fs::recursive_directory_iterator(racine, fs::directory_options::follow_directory_symlink |
+                                                              fs::directory_options::skip_permission_denied,
+                                                  ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".ngc") continue;
+    const fs::path vrai = fs::canonical(it->path(), ec);
+    if (!ec && fs::is_regular_file(vrai, ec)) programmes.insert(vrai.string());
+  }
+  ASSERT_GT(programmes.size(), 100u);
+  soutien::Repertoire_temporaire rep;
+  const auto fraiseuse = charger_exemple(rep), tour = charger_exemple(rep, "QUEL_02.VER");
+  std::vector<std::string> vus;
+  for (const std::string& chemin : programmes) {
+    std::string programme;
+    ASSERT_TRUE(commun::lire_fichier(chemin, programme).ok()) << chemin;
+    const std::string nom = chemin.substr(chemin.find("linuxcnc/"));
+    for (const std::string& c : constats(fraiseuse, programme)) vus.push_back("fraiseuse " + nom + " " + c);
+    if (nom.find("lathe") != std::string::npos)
+      for (const std::string& c : constats(tour, programme)) vus.push_back("tour " + nom + " " + c);
+  }
+  const std::string sim = "linuxcnc/examples/sample-configs/sim/", demos = sim + "axis/vismach/5axis/table-rotary-tilting/demos/",
+                    gmoccapy = sim + "gmoccapy/non_trivial_kinematics/table-rotary-tilting/examples/";
+  std::vector<std::string> attendus = {
+      // Cuts and drilling with a spindle never started in the whole program: a foam cutter,
+      // robot and kinematics demonstrations, interpreter tests. On a mill each would cut
+      // with the tool at rest.
+      "fraiseuse " + sim + "axis/foam/foam.ngc 12 G1",
+      "fraiseuse " + sim + "axis/remap/manual-toolchange-with-tool-length-switch/nc_files/tcdemo.ngc 45 G01",
+      "fraiseuse " + demos + "xyzac_switchkins_test_1.ngc 7 G1",
+      "fraiseuse " + demos + "xyzac_switchkins_test_3.ngc 5 G1",
+      "fraiseuse " + sim + "axis/vismach/melfa-sim/example.ngc 23 G01",
+      "fraiseuse linuxcnc/ncfiles/comp-g1.ngc 13 G1",
+      "fraiseuse linuxcnc/ncfiles/hole-circle.ngc 10 G81",
+      "fraiseuse linuxcnc/ncfiles/nestedcall.ngc 7 G1",
+      "fraiseuse linuxcnc/ncfiles/polar.ngc 9 G81",
+      "fraiseuse linuxcnc/ncfiles/systems.ngc 14 G01",
+      "fraiseuse linuxcnc/ncfiles/tort.ngc 6 G1",
+      // The spindle started and never stopped by M5 before the end: the program leaves it
+      // to M2 or M30.
+      "fraiseuse " + sim + "axis/remap/getting-started/nc_files/examples.ngc 11 M3",
+      "fraiseuse " + demos + "boat-xyzac.ngc 13 M03",
+      "fraiseuse " + demos + "boat-xyzbc.ngc 11 M03",
+      "fraiseuse " + demos + "xyzac_switchkins_test_2.ngc 6 M3",
+      "fraiseuse " + sim + "axis/vismach/millturn/example.ngc 15 M3",
+      "fraiseuse " + gmoccapy + "boat-xyzac.ngc 12 M03",
+      "fraiseuse " + gmoccapy + "boat-xyzbc.ngc 10 M03",
+      "fraiseuse linuxcnc/ncfiles/3D_Chips.ngc 20 M3",
+      "fraiseuse linuxcnc/ncfiles/lathe_pawn.ngc 4 M3",
+      "tour linuxcnc/ncfiles/lathe_pawn.ngc 4 M3",
+      // The second tool's cutter compensation is never cancelled before M2.
+      "fraiseuse linuxcnc/ncfiles/gmoccapy_2_tools_with_cutter_radius_compensation.ngc 77 G41",
+      // A drilling cycle left in force to the end, no G80 nor move after it.
+      "fraiseuse linuxcnc/ncfiles/hole-circle.ngc 10 G81",
+      "fraiseuse linuxcnc/ncfiles/polar.ngc 19 G81",
+  };
+  std::sort(vus.begin(), vus.end());
+  std::sort(attendus.begin(), attendus.end());
+  EXPECT_EQ(vus, attendus);
+}

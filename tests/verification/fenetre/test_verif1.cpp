@@ -431,7 +431,8 @@ TEST(Verif1, CommentaireNonFermeDansLeProgramme) {
 
 TEST(Verif1, LongRapportEtFichierVideMontresEntiers) {
   Banc b;
-  b.rep.ecrire("QUEL_01.VER", "SI M06\r\nCHERCHER AVANT\r\nTROUVER T#\r\n-\r\n");
+  // M06 bounds its own search: each block is a fault of its own.
+  b.rep.ecrire("QUEL_01.VER", "SI M06\r\nCHERCHER AVANT\r\nTROUVER T#\r\nAPRES M06\r\n-\r\n");
   // A full program box of blocks that all violate the rule.
   std::string programme = "%\r\n";
   int blocs = 0;
@@ -447,7 +448,8 @@ TEST(Verif1, LongRapportEtFichierVideMontresEntiers) {
     EXPECT_EQ(f["Action"].legende, c8("Vérification terminée : ") + std::to_string(blocs) +
                                        c8(" erreurs détectées."));
     const std::string derniere =
-        "N" + std::to_string(blocs * 10) + " (ligne " + std::to_string(blocs + 1) + ") une fonction T";
+        "N" + std::to_string(blocs * 10) + " (ligne " + std::to_string(blocs + 1) + ") une fonction T" +
+        commun::cp850(" placée après la fonction M06 qui précède le M06.");
     EXPECT_EQ(r.substr(r.size() - derniere.size()), derniere);
     b.rep.ecrire("QUEL_01.VER", "");
     ui::cliquer(f, "Montrer_regles");

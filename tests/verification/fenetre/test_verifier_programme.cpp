@@ -84,6 +84,12 @@ Regle r(const char* si, const char* sens, const char* trouver, const char* sens_
   return Regle{si, "", sens, trouver, "", sens_limite, limite};
 }
 
+// The same rule, a required function in the trigger's own block counting too.
+Regle dans_le_bloc(Regle regle) {
+  regle.Dans_le_bloc = true;
+  return regle;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cas, Moteur,
     ::testing::Values(
@@ -92,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_moteur{"g4_pas_dans_g40", {r("G4", "AV", "G0")}, "%\r\nN10 G40\r\nN20 G41\r\nN30 G42\r\nN40 G4 P1\r\n",
                    {"N40 (ligne 5)"}},
         Cas_moteur{"m3_pas_dans_m30", {r("M3", "AP", "M5")}, "%\r\nN10 M3 S100\r\nN20 M5\r\nN30 M30\r\n", {}},
-        Cas_moteur{"position_1_examinee", {r("G41", "AV", "G0")}, "G41 X0\r\nN20 G41 X1\r\n",
+        Cas_moteur{"position_1_examinee", {r("G41", "AV", "G0", "AP", "G41")}, "G41 X0\r\nN20 G41 X1\r\n",
                    {"ligne 1", "N20 (ligne 2)"}},
         Cas_moteur{"position_2_examinee", {r("G41", "AV", "G0")}, " G41 X0", {"ligne 1"}},
         Cas_moteur{"requis_egal_au_declencheur", {r("G41", "AV", "G41")}, "%\r\nN10 G41 X0\r\n", {}},
@@ -107,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_moteur{"fonction_plus_longue_en_fin", {r("M06", "AP", "M30")},
                    "%\r\nN10 T1 M06\r\nN20 M300", {"N10 (ligne 2)"}},
         // A trigger ending with "#" is a prefix: G# stands for G1 and for G#1.
-        Cas_moteur{"prefixe_dans_le_declencheur", {r("G#", "AV", "T1")}, "%\r\nN10 G1 G#1\r\n",
+        Cas_moteur{"prefixe_dans_le_declencheur", {r("G#", "AV", "T1", "AP", "G1,G#1")}, "%\r\nN10 G1 G#1\r\n",
                    {"N10 (ligne 2)", "N10 (ligne 2)"}},
         Cas_moteur{"diese_ordinaire_dans_la_limite", {r("G41", "AV", "G0", "AP", "G4#")},
                    "%\r\nN10 G0\r\nN20 G40\r\nN30 G41\r\n", {}},
@@ -136,18 +142,49 @@ INSTANTIATE_TEST_SUITE_P(
                    "%\r\nN10 G1 X\r\nN20 G41 X\r\n", {}},
         Cas_moteur{"requis_dans_le_mauvais_sens", {r("G41", "AP", "G0")}, "%\r\nN10 G0\r\nN20 G41 X",
                    {"N20 (ligne 3)"}},
-        Cas_moteur{"deux_occurrences_dans_un_bloc", {r("G41", "AV", "T#")}, "%\r\nN10 G41 G41 X\r\n",
+        Cas_moteur{"deux_occurrences_dans_un_bloc", {r("G41", "AV", "T#", "AP", "G41")}, "%\r\nN10 G41 G41 X\r\n",
                    {"N10 (ligne 2)", "N10 (ligne 2)"}},
         Cas_moteur{"mot_plus_long", {r("AA", "AV", "T#")}, "%\r\nN1 AAA X\r\n", {}},
         Cas_moteur{"bloc_sans_n", {r("G41", "AV", "T#")}, "%\r\nN10 X0\r\nG41 X1\r\n", {"N10 (ligne 3)"}},
+        // One fault, one entry: the occurrences that no required function separates, bounded
+        // by the same limit or by none, are reported at the first. A trigger that is its own
+        // limit (AP G41) makes each occurrence a fault of its own.
+        Cas_moteur{"une_faute_une_entree", {r("G41", "AV", "T#")}, "%\r\nN1 G41\r\nN2 G41\r\nN3 T1\r\nN4 G41\r\n",
+                   {"N1 (ligne 2)"}},
+        Cas_moteur{"une_faute_par_limite", {r("G1", "AV", "M3", "AP", "M5")},
+                   "%\r\nN1 G1 X1\r\nN2 G1 X2\r\nN3 M3\r\nN4 G1 X3\r\nN5 M5\r\nN6 G1 X4\r\nN7 G1 X5\r\n",
+                   {"N1 (ligne 2)", "N6 (ligne 7)"}},
+        // "CHERCHER AVANT OU DANS LE BLOC": after the trigger in its block counts, the next
+        // block does not.
+        Cas_moteur{"dans_le_bloc", {dans_le_bloc(r("M6", "AV", "T#"))}, "%\r\nN10 M6 T#6 G43\r\nN20 M6\r\nT2\r\n", {}},
+        Cas_moteur{"bloc_suivant", {dans_le_bloc(r("M6", "AV", "T#"))}, "%\r\nN10 M6\r\nN20 T2\r\n", {"N10 (ligne 2)"}},
+        Cas_moteur{"sans_dans_le_bloc", {r("M6", "AV", "T#")}, "%\r\nN10 M6 T2\r\n", {"N10 (ligne 2)"}},
+        // A list of triggers: one fault met by two forms of the code is one entry.
+        Cas_moteur{"liste_de_declencheurs", {r("M3,M03", "AP", "M5", "AV", "M30")},
+                   "%\r\nN10 M03\r\nN20 M3\r\nN30 M30\r\nN40 M3\r\nN50 M5\r\n", {"N10 (ligne 2)"}},
+        // G42.1 is a code of its own.
+        Cas_moteur{"code_decimal", {r("G42", "AP", "G40")}, "%\r\nN10 G42.1 D1\r\nN20 G42 X1.5\r\n", {"N20 (ligne 3)"}},
+        // In a subprogram the caller may have done what the rule asks: judged only when its
+        // limit stands in the subprogram too.
+        Cas_moteur{"sous_programme_linuxcnc", {r("M6", "AV", "T#")},
+                   "o<change> sub\r\nM6\r\no<change> endsub\r\nM6\r\nM2\r\n", {"ligne 4"}},
+        Cas_moteur{"sous_programme_fanuc", {r("M3", "AP", "M5", "AV", "M30")},
+                   "%\r\nO1000\r\nN10 M98 P2000\r\nN20 M5 M30\r\nO2000\r\nN10 M3 S500\r\nN20 M99\r\n%\r\n", {}},
+        Cas_moteur{"limite_dans_le_sous_programme", {r("G1", "AV", "M3", "AP", "M5")},
+                   "%\r\nO2000\r\nN10 M5\r\nN20 G1 X5\r\nN30 M99\r\n", {"N20 (ligne 4)"}},
+        Cas_moteur{"programme_fanuc_principal", {r("M6", "AV", "T#")}, "%\r\nO1000\r\nN10 M6\r\nN20 M30\r\n",
+                   {"N10 (ligne 3)"}},
+        // A subprogram called may do what the rule asks.
+        Cas_moteur{"appel", {r("G1", "AV", "M3")}, "o<torche> call [1]\r\nG1 X5\r\nM98 P10\r\nG1 X6\r\nM2\r\n", {}},
+        Cas_moteur{"appel_apres", {r("G1", "AV", "M3")}, "G1 X5\r\nG65 P10\r\nM2\r\n", {"ligne 1"}},
         // The labels of one rule's occurrences in turn: the block number of the line, or of
         // the nearest line above that has one, up to a program's start.
-        Cas_moteur{"etiquettes_successives", {r("G41", "AV", "T#")},
+        Cas_moteur{"etiquettes_successives", {r("G41", "AV", "T#", "AP", "G41")},
                    "%G41 X1\r\nG41 X2\r\nN5G41 Y\r\nG41 Y N7 G41\r\nO2\r\nN8G41",
                    {"ligne 1", "ligne 2", "N5 (ligne 3)", "N5 (ligne 4)", "N5 (ligne 4)", "N8 (ligne 6)"}},
-        Cas_moteur{"etiquettes_sans_blanc_entre_deux_n", {r("G41", "AV", "T#")}, "%\r\nN1G41N2G41 X",
+        Cas_moteur{"etiquettes_sans_blanc_entre_deux_n", {r("G41", "AV", "T#", "AP", "G41")}, "%\r\nN1G41N2G41 X",
                    {"N1 (ligne 2)", "N1 (ligne 2)"}},
-        Cas_moteur{"commentaires_retires", {r("G41", "AV", "T#")},
+        Cas_moteur{"commentaires_retires", {r("G41", "AV", "T#", "AP", "G41")},
                    "%\r\nN10 (G41)(G41) X\r\nN20 (A (G41) G41)\r\nN30 X) G41 ; G41\r\n", {"N20 (ligne 3)", "N30 (ligne 4)"}},
         Cas_moteur{"regles_dans_l_ordre", {r("M06", "AV", "T#"), r("G41", "AV", "G0")},
                    "%\r\nN10 G41 X\r\nN20 M06\r\n", {"N20 (ligne 3)", "N10 (ligne 2)"}}),
@@ -173,7 +210,7 @@ TEST(Verifier_programme, CommentaireNonFermeLaisseToutEnPlace) {
 }
 
 TEST(Verifier_programme, StatutPourTroisErreurs) {
-  Sortie s = verifier({r("G41", "AV", "T#")}, "%\r\nN1 G41\r\nN2 G41\r\nN3 G41\r\n");
+  Sortie s = verifier({r("G41", "AV", "T#", "AP", "G41")}, "%\r\nN1 G41\r\nN2 G41\r\nN3 G41\r\n");
   EXPECT_EQ(s.action, c8("Vérification terminée : 3 erreurs détectées."));
 }
 
