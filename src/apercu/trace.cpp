@@ -143,7 +143,9 @@ void dessiner(Grille& g, const Projection& pr, const Mouvement& m, commun::Trait
   // Chords within a quarter of a dot of the arc.
   const double r = m.rayon * pr.e;
   const double pas_angle = r > 0.25 ? 2 * std::acos(1 - 0.25 / r) : 7;
-  const long n = std::clamp(static_cast<long>(std::ceil(std::fabs(m.balayage) / pas_angle)), 1L, 4096L);
+  // Clamped before it becomes a count: a sweep without end (or not a number) is 4096 chords.
+  const double cordes = std::ceil(std::fabs(m.balayage) / pas_angle);
+  const long n = cordes >= 1 ? static_cast<long>(std::min(cordes, 4096.0)) : (cordes == cordes ? 1 : 4096);
   double xa = x0, ya = y0;
   for (long i = 1; i <= n; ++i) {
     Point q = m.point(static_cast<double>(i) / static_cast<double>(n));
