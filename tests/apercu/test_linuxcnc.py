@@ -20,6 +20,7 @@ import glob
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -239,8 +240,42 @@ def proche(a, b, tolerance):
     return abs(a - b) <= max(tolerance, 1e-3 * abs(b))
 
 
-def comparer(chiffres_apercu, programme, dossier, tour=False):
-    m, erreur = rs274(programme, dossier)
+# Our examples are written as a Fanuc mill reads them; the copy rs274 reads says what such a
+# control supplies by itself: G80 cancels the cycle only, so a "G43 H1 Z50" after it moves in
+# rapid (LinuxCNC's G80 cancels the motion too and refuses the axis word); a cycle returns to
+# its starting level (G98) unless told otherwise (LinuxCNC without an ini file: to R). The
+# returns home (G28), to a point the program does not know, are left out, as the preview
+# leaves them.
+G43_SANS_MOUVEMENT = re.compile(r"^((?:N\d+ )?)(G43 [^\r\n]*[XYZ][-+.\d])", re.M)
+RETOUR_ORIGINE = re.compile(r"^(?:N\d+ )?(?:G91 )?G28\b[^\r\n]*\r?\n", re.M)
+PREMIER_BLOC = re.compile(r"^N\d+ ", re.M)
+
+
+# Our examples whose reading differs from LinuxCNC's on purpose.
+NOS_LAISSES = {
+    "PERCAGE.CN": "G84 : LinuxCNC remonte en avance jusqu'au plan de départ (G98), une commande "
+                  "Fanuc jusqu'au plan R puis en rapide ; l'aperçu lit la Fanuc",
+    "ARBRE.CN": "tour Fanuc (codes_g = tour_a), que LinuxCNC lit autrement : chiffres vérifiés à la main",
+}
+
+
+def pour_linuxcnc(programme, dossier):
+    with open(programme, encoding="latin-1", newline="") as f:
+        texte = f.read()
+    copie_texte = RETOUR_ORIGINE.sub("", G43_SANS_MOUVEMENT.sub(r"\1G0 \2", texte))
+    premier = PREMIER_BLOC.search(copie_texte)
+    if premier:
+        copie_texte = copie_texte[:premier.start()] + "G98\r\n" + copie_texte[premier.start():]
+    if copie_texte == texte:
+        return programme
+    copie = os.path.join(dossier, "linuxcnc_" + os.path.basename(programme))
+    with open(copie, "w", encoding="latin-1", newline="") as f:
+        f.write(copie_texte)
+    return copie
+
+
+def comparer(chiffres_apercu, programme, dossier, tour=False, lu_par_rs274=None):
+    m, erreur = rs274(lu_par_rs274 or programme, dossier)
     if m is None:
         return None, erreur
     commande = [chiffres_apercu, programme]
@@ -295,14 +330,21 @@ def main():
             programmes.append(p)
     echecs = 0
     with tempfile.TemporaryDirectory() as dossier:
+        adaptes = {}
         for p in nos_exemples:
-            if rs274(p, dossier)[0] is None:
-                laisses.append(f"  {os.path.basename(p)}: rs274 : {rs274(p, dossier)[1]}")
+            if os.path.basename(p) in NOS_LAISSES:
+                laisses.append(f"  {os.path.basename(p)}: {NOS_LAISSES[os.path.basename(p)]}")
+                continue
+            copie = pour_linuxcnc(p, dossier)
+            refus = rs274(copie, dossier)[1]
+            if refus:
+                laisses.append(f"  {os.path.basename(p)}: rs274 : {refus}")
             else:
                 programmes.append(p)
+                adaptes[p] = copie
         for p in programmes:
             tour = p in tours or os.path.basename(p) in TOURS
-            ecarts, detail = comparer(chiffres_apercu, p, dossier, tour)
+            ecarts, detail = comparer(chiffres_apercu, p, dossier, tour, adaptes.get(p))
             detail = ("(tour) " if tour else "") + detail
             if ecarts is None:
                 print(f"ÉCHEC {os.path.basename(p)} : rs274 le refuse : {detail}")
