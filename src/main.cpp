@@ -1,4 +1,6 @@
 // Quelmar: editor of NC programs in ISO code.
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,9 +10,15 @@
 #include "shell/ligne_commande.h"
 #include "shell/prelecture.h"
 #include "shell/quelmarf.h"
+#include "shell/transmettre.h"
 #include "ui/terminal/ecran_terminal.h"
 
 namespace {
+
+// Ctrl+C or a kill stops a transfer of the command line as Escape stops the window's: what
+// came is kept, and the control is told by the missing end.
+volatile sig_atomic_t arret_transmission = 0;
+void sur_signal_transmission(int) { arret_transmission = 1; }
 
 // False when the text could not be written (a closed or full output).
 bool ecrire(std::FILE* sortie, const std::string& texte) {
@@ -36,6 +44,18 @@ int main(int argc, char** argv) {
       int statut = shell::Comparer_en_ligne(ligne.comparaison, ligne.options.machine, sortie, erreurs);
       if (!ecrire(stdout, sortie)) statut = 2;
       if (!erreurs.empty()) ecrire(stderr, erreurs);
+      return statut;
+    }
+    case Action::transmettre: {
+      struct sigaction sa {};
+      sa.sa_handler = sur_signal_transmission;
+      sigaction(SIGINT, &sa, nullptr);
+      sigaction(SIGTERM, &sa, nullptr);
+      std::string sortie;
+      int statut = shell::Transmettre_en_ligne(
+          ligne.transmission, ligne.options.machine, sortie, [](const std::string& l) { ecrire(stderr, l + "\n"); },
+          [] { return arret_transmission != 0; });
+      if (!ecrire(stdout, sortie) && statut == 0) statut = 1;
       return statut;
     }
     case Action::demarrer: break;
