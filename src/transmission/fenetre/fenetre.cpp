@@ -21,7 +21,7 @@ using ui::Case;
 using ui::Touche;
 
 const char* TITRE = "Transmission";
-constexpr unsigned char FOND = 7, ENCRE = 0, ENCRE_CONTROLE = 8;
+constexpr unsigned char FOND = 0, ENCRE = 15, ENCRE_CONTROLE = 8;
 
 std::string nom_seul(const std::string& chemin) {
   std::string dir, nom;
@@ -296,8 +296,8 @@ void Reglages_Click(ui::Application& app, ui::Fenetre& f, Etat& e) {
 void disposer(ui::Fenetre& f) {
   const int dx = f.colonnes_en_plus(), dy = f.lignes_en_plus();
   const int droite = 54 + dx;
-  f["Liaison"].placer(0, 0, 1, 80 + dx);
-  f["Programme"].placer(1, 0, 1, 80 + dx);
+  f["Liaison"].placer(0, 0, 1, 78 + dx);
+  f["Programme"].placer(1, 0, 1, 78 + dx);
   f["Resume"].placer(2, 0, 1, droite - 1);
   f["Octets"].placer(3, 0, 20 + dy, droite - 1);
   const char* boutons[] = {"Envoyer", "Recevoir", "Apercu", "Verifier", "Reglages", "Fermer"};

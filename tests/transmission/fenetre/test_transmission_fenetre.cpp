@@ -227,8 +227,8 @@ TEST(Transmission_fenetre, L_apercu_montre_les_octets_sans_ouvrir_le_port) {
     EXPECT_EQ(rang(4), "%<LF><CR><CR>");
     // The control bytes in the disabled colour, the text not.
     EXPECT_EQ(g.cases[0].encre, 8);
-    EXPECT_EQ(g.cases[15].encre, 0) << "%";
-    EXPECT_EQ(g.cases[16].encre, 0) << "O";
+    EXPECT_EQ(g.cases[15].encre, 15) << "%";
+    EXPECT_EQ(g.cases[16].encre, 15) << "O";
     EXPECT_NE(f["Resume"].legende.find(c8("octets")), std::string::npos);
     EXPECT_NE(f["Resume"].legende.find("9600 bauds"), std::string::npos) << f["Resume"].legende;
     f.decharger();
