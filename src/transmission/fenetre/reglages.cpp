@@ -99,7 +99,7 @@ Reglages_transmission reglages_de(const reglages::Reglages& r, std::vector<regla
 
 bool Montrer_Reglages(ui::Application& app, Demande& demande) {
   ui::Fenetre f;
-  f.definir("Reglages_transmission", cp850("Réglages de la transmission"), 0, 0, 14, 80, 7, 0);
+  f.definir("Reglages_transmission", cp850("Réglages de la transmission"), 0, 0, 16, 80, 7, 0);
   f.centree = true;
   auto e = std::make_shared<Etat_reglages>();
   e->demande = &demande;
@@ -109,20 +109,20 @@ bool Montrer_Reglages(ui::Application& app, Demande& demande) {
     const std::string cle(reglages::CLES_TRANSMISSION[k]);
     const int rang = 1 + static_cast<int>(k % moitie), gauche = k < moitie ? 1 : 40;
     e->initiaux[k] = texte_initial(*demande.reglages, cle, defauts);
-    ui::Controle& champ = f.ajouter(ui::Genre::ligne_texte, nom_champ(k), rang, gauche + 18, 1, 20, 15, 0);
+    ui::Controle& champ = f.ajouter(ui::Genre::ligne_texte, nom_champ(k), rang, gauche + 19, 1, 18, 15, 0);
     champ.arret_tab = true;
     champ.longueur_max = 200;
     champ.fixer_texte(e->initiaux[k]);
   }
   for (size_t k = 0; k < NOMBRE_CLES; ++k) {
     const int rang = 1 + static_cast<int>(k % moitie), gauche = k < moitie ? 1 : 40;
-    f.ajouter(ui::Genre::etiquette, "Cle_" + std::string(reglages::CLES_TRANSMISSION[k]), rang, gauche, 1, 17, 7, 0)
+    f.ajouter(ui::Genre::etiquette, "Cle_" + std::string(reglages::CLES_TRANSMISSION[k]), rang, gauche, 1, 18, 7, 0)
         .legende = std::string(reglages::CLES_TRANSMISSION[k]);
   }
-  ui::Controle& ok = f.ajouter(ui::Genre::bouton, "OK", 10, 24, 3, 12, 7, 0);
+  ui::Controle& ok = f.ajouter(ui::Genre::bouton, "OK", 11, 24, 3, 12, 7, 0);
   ok.legende = "&OK";
   ok.arret_tab = true;
-  ui::Controle& annuler = f.ajouter(ui::Genre::bouton, "Annuler", 10, 42, 3, 12, 7, 0);
+  ui::Controle& annuler = f.ajouter(ui::Genre::bouton, "Annuler", 11, 42, 3, 12, 7, 0);
   annuler.legende = "&Annuler";
   annuler.arret_tab = true;
   f.focus = nom_champ(0);
