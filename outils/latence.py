@@ -115,8 +115,15 @@ class Client:
         return "\n".join(self.commande("capture-pane -p -t " + pane))
 
     def mort(self, pane):
-        r = self.commande("display-message -p -t %s '#{pane_dead} #{pane_dead_status}'" % pane)
-        return r and r[0].startswith("1"), (r[0].split(" ")[1] if r and " " in r[0] else "")
+        # tmux may mark the pane dead a moment before it has the status: ask again, a while.
+        fin = time.monotonic() + 1
+        while True:
+            r = self.commande("display-message -p -t %s '#{pane_dead} #{pane_dead_status}'" % pane)
+            mort = bool(r) and r[0].startswith("1")
+            statut = r[0].split(" ")[1] if r and " " in r[0] else ""
+            if not mort or statut or time.monotonic() >= fin:
+                return mort, statut
+            time.sleep(0.02)
 
 
 def lancer(c, dossier, argv):

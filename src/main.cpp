@@ -1,4 +1,6 @@
 // Quelmar: editor of NC programs in ISO code.
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,9 +11,15 @@
 #include "shell/prelecture.h"
 #include "shell/quelmarf.h"
 #include "shell/session.h"
+#include "shell/transmettre.h"
 #include "ui/terminal/ecran_terminal.h"
 
 namespace {
+
+// Ctrl+C or a kill stops a transfer of the command line as Escape stops the window's: what
+// came is kept, and the control is told by the missing end.
+volatile sig_atomic_t arret_transmission = 0;
+void sur_signal_transmission(int) { arret_transmission = 1; }
 
 // False when the text could not be written (a closed or full output).
 bool ecrire(std::FILE* sortie, const std::string& texte) {
@@ -37,6 +45,21 @@ int main(int argc, char** argv) {
       int statut = shell::Comparer_en_ligne(ligne.comparaison, ligne.options.machine, sortie, erreurs);
       if (!ecrire(stdout, sortie)) statut = 2;
       if (!erreurs.empty()) ecrire(stderr, erreurs);
+      return statut;
+    }
+    case Action::transmettre: {
+      struct sigaction sa {};
+      sa.sa_handler = sur_signal_transmission;
+      sigaction(SIGINT, &sa, nullptr);
+      sigaction(SIGTERM, &sa, nullptr);
+      // The machine files' places and the machine remembered from the last start.
+      shell::Etat session;
+      shell::Preparer_session(session, exemples());
+      std::string sortie;
+      int statut = shell::Transmettre_en_ligne(
+          ligne.transmission, ligne.options.machine, session.machines, sortie,
+          [](const std::string& l) { ecrire(stderr, l + "\n"); }, [] { return arret_transmission != 0; });
+      if (!ecrire(stdout, sortie) && statut == 0) statut = 1;
       return statut;
     }
     case Action::demarrer: break;

@@ -4,6 +4,7 @@
 // continuer now and then, often enough that a stop is felt within a tenth of a second;
 // when it answers false the work returns at once, and its caller changes nothing.
 #include <cstddef>
+#include <string_view>
 
 namespace commun {
 
@@ -14,6 +15,9 @@ class Avancement {
   virtual bool continuer(size_t fait, size_t total) = 0;
   // The work begins its step n (a verification's rule n): its caller may show it.
   virtual void etape(size_t) {}
+  // Where the work is, in words (CP850: "1 234 / 5 678 octets, ligne 13, reste 42 s"): its
+  // caller may show it beside the percentage. The latest one counts.
+  virtual void detail(std::string_view) {}
 };
 
 // Goes on to the end and shows nothing.

@@ -216,9 +216,13 @@ void Ouvrir_Click(ui::Application& app, Etat& etat) {
   Ouvrir_fichier(app, etat, commun::nom_complet(choix.repertoire, choix.nom));
 }
 
+bool Ouvrir_apres_question(ui::Application& app, Etat& etat, const std::string& nom) {
+  if (!sauvegarder_d_abord(app, etat, "Quelmar Ouvrir", false)) return false;
+  return Ouvrir_fichier(app, etat, nom);
+}
+
 void Ouvrir_recent_Click(ui::Application& app, Etat& etat, const std::string& nom) {
-  if (!sauvegarder_d_abord(app, etat, "Quelmar Ouvrir", false)) return;
-  Ouvrir_fichier(app, etat, nom);
+  Ouvrir_apres_question(app, etat, nom);
 }
 
 namespace {

@@ -14,6 +14,9 @@ void Ouvrir_recent_Click(ui::Application& app, Etat& etat, const std::string& no
 // Open once the file is chosen: reads the file of that full name into the program, with
 // Open's checks and messages; false (after its message) when it could not be read.
 bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom);
+// Open of a file chosen elsewhere (a program received): the save-first question when it is
+// due, then Ouvrir_fichier; false when the program was not opened.
+bool Ouvrir_apres_question(ui::Application& app, Etat& etat, const std::string& nom);
 // The same with the file's text already read (at start-up, meanwhile).
 bool Ouvrir_fichier(ui::Application& app, Etat& etat, const std::string& nom, texte::Texte* lu);
 // When the main window is in front again (a dialog closed, the terminal's focus back): a

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "catalogue/catalogue.h"
 #include "commun/fichiers.h"
@@ -73,6 +74,7 @@ Ligne_commande lire_arguments(const std::vector<std::string>& arguments) {
   Ligne_commande l;
   bool options_finies = false;
   std::string comparaison_seule;  // --mode or --tolerance, which need --comparer
+  bool attente_donnee = false;    // --attente, which needs --recevoir
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     // The program is read from a file: standard input stays the terminal's.
@@ -111,10 +113,35 @@ Ligne_commande lire_arguments(const std::vector<std::string>& arguments) {
       l.options.machine = machine;
     } else if (a == "--comparer") {
       if (i + 2 >= arguments.size()) return erreur("l'option --comparer demande deux programmes");
+      if (l.action != Action::demarrer) return erreur("une seule commande à la fois : « " + a + " » est de trop");
       l.action = Action::comparer;
       l.comparaison.gauche = arguments[++i];
       l.comparaison.droite = arguments[++i];
       if (l.comparaison.gauche.empty() || l.comparaison.droite.empty()) return erreur("le nom du programme est vide");
+    } else if (a == "--envoyer" || a == "--apercu-envoi" || a == "--recevoir") {
+      using Sens = Transmission_demandee::Sens;
+      if (l.action != Action::demarrer) return erreur("une seule commande à la fois : « " + a + " » est de trop");
+      l.action = Action::transmettre;
+      l.transmission.sens = a == "--envoyer" ? Sens::envoyer : a == "--recevoir" ? Sens::recevoir : Sens::apercu;
+      if (l.transmission.sens != Sens::recevoir) {
+        if (i + 1 == arguments.size() || arguments[i + 1].empty())
+          return erreur("l'option " + a + " demande un programme");
+        l.transmission.cible = arguments[++i];
+      }
+    } else if (a == "--attente" || a.starts_with("--attente=")) {
+      std::string valeur;
+      if (a == "--attente") {
+        if (i + 1 == arguments.size()) return erreur("l'option --attente demande un nombre de secondes");
+        valeur = arguments[++i];
+      } else {
+        valeur = a.substr(10);
+      }
+      char* fin = nullptr;
+      const double s = std::strtod(valeur.c_str(), &fin);
+      if (valeur.empty() || *fin != '\0' || !(s > 0) || s > 86400)
+        return erreur("--attente : « " + valeur + " » n'est pas un nombre de secondes (plus de 0, au plus 86400)");
+      l.transmission.attente = s;
+      attente_donnee = true;
     } else if (a == "--mode" || a.starts_with("--mode=") || a == "--tolerance" || a.starts_with("--tolerance=")) {
       const bool mode = a.starts_with("--mode");
       const std::string nom = mode ? "--mode" : "--tolerance";
@@ -143,6 +170,20 @@ Ligne_commande lire_arguments(const std::vector<std::string>& arguments) {
   } else if (!comparaison_seule.empty()) {
     return erreur("l'option " + comparaison_seule + " va avec --comparer");
   }
+  if (l.action == Action::transmettre) {
+    // --recevoir's folder may come as any other name of the line.
+    const bool recevoir = l.transmission.sens == Transmission_demandee::Sens::recevoir;
+    if (!l.options.programme.empty()) {
+      if (!recevoir || !l.transmission.cible.empty())
+        return erreur("« " + l.options.programme + " » est de trop");
+      l.transmission.cible = l.options.programme;
+      l.options.programme.clear();
+    }
+    if (l.options.ligne > 0) return erreur("une position (+LIGNE) ne va pas avec une transmission");
+    if (attente_donnee && !recevoir) return erreur("l'option --attente va avec --recevoir");
+  } else if (attente_donnee) {
+    return erreur("l'option --attente va avec --recevoir");
+  }
   return l;
 }
 
@@ -166,6 +207,9 @@ Ligne_commande Lire_ligne_commande(const std::vector<std::string>& arguments) {
 std::string Texte_usage() {
   return "Usage : quelmar [-m FICHIER_MACHINE] [+LIGNE[,COLONNE]] [PROGRAMME[:LIGNE]]\n"
          "        quelmar --comparer A B [-m FICHIER_MACHINE] [--mode MODE] [--tolerance X=0.001,F=1]\n"
+         "        quelmar --envoyer PROGRAMME [-m FICHIER_MACHINE]\n"
+         "        quelmar --recevoir [DOSSIER] [-m FICHIER_MACHINE] [--attente SECONDES]\n"
+         "        quelmar --apercu-envoi PROGRAMME [-m FICHIER_MACHINE]\n"
          "        quelmar --help | --version\n"
          "\n"
          "  PROGRAMME              programme CN ouvert une fois la machine choisie ; un\n"
@@ -183,6 +227,15 @@ std::string Texte_usage() {
          "  --mode MODE            texte, mots (par défaut), tolerance ou parcours\n"
          "  --tolerance LISTE      écart permis par adresse en mode tolerance ou parcours\n"
          "                         (par défaut X=0.001,Y=0.001,Z=0.001,F=1)\n"
+         "  --envoyer PROGRAMME    envoie le programme à la commande par la liaison de la\n"
+         "                         machine (section [transmission] de ses réglages), sans\n"
+         "                         terminal ; l'avancement sur la sortie d'erreur\n"
+         "  --recevoir [DOSSIER]   reçoit ce que la commande envoie et l'enregistre dans\n"
+         "                         DOSSIER (par défaut reception_dossier, sinon ici)\n"
+         "  --attente SECONDES     avec --recevoir : attente la plus longue du premier octet\n"
+         "  --apercu-envoi PROGRAMME  écrit les octets qui partiraient, sans ouvrir le port\n"
+         "                         (sans -m : le seul fichier machine du répertoire ; sortie\n"
+         "                         0 réussi, 1 échec, 2 ligne ou réglages incorrects)\n"
          "  -h, --help             affiche cette aide et quitte\n"
          "  -V, --version          affiche la version et quitte\n";
 }

@@ -28,11 +28,20 @@ struct Comparaison_demandee {
   bool tolerances_donnees = false;
 };
 
+// What the command line asks: the program sent or previewed, or the folder received into
+// ("" = the setting's, else the current directory).
+struct Transmission_demandee {
+  enum class Sens { envoyer, recevoir, apercu } sens = Sens::envoyer;
+  std::string cible;
+  double attente = 0;  // --attente: the longest wait for the first byte received, 0 = none
+};
+
 struct Ligne_commande {
-  enum class Action { demarrer, aide, version, erreur, comparer };
+  enum class Action { demarrer, aide, version, erreur, comparer, transmettre };
   Action action = Action::demarrer;
   Options_demarrage options;
   Comparaison_demandee comparaison;  // Action::comparer (the machine in options)
+  Transmission_demandee transmission;  // Action::transmettre (the machine in options)
   std::string erreur;  // what is wrong with the line, UTF-8, for the error output
 };
 

@@ -16,6 +16,7 @@
 #include "shell/ligne_commande.h"
 #include "shell/machine.h"
 #include "shell/session.h"
+#include "shell/transmettre.h"
 #include "shell/urgence.h"
 #include "verification/fenetre/verification.h"
 
@@ -224,6 +225,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
       element("SauvegarderSous", "Sauvegarder sous", Touche::aucune, [&app, &etat] { Sauvegarder_sous(app, etat); }),
       separation("Separation5"),
       element("Imprimer", "&Imprimer", Touche::ctrl_p, [&app] { Imprimer_Click(app); }),
+      element("Transmission", "&Transmission...", Touche::f11, [remplacer] { remplacer(Transmission_Click); }),
       separation("SeparationComparer"),
       element("Comparer", "&Comparer avec...", Touche::f9, [&app, &etat] { Comparer_avec_Click(app, etat); }),
       element("ComparerDisque", "Comparer avec le fichier sur le &disque", Touche::aucune,

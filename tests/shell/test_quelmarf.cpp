@@ -255,6 +255,7 @@ TEST_F(Fenetre_principale, ArbreDesMenus) {
         {"SauvegarderSous", "Sauvegarder sous", Touche::aucune},
         {"Separation5", "-", Touche::aucune},
         {"Imprimer", "&Imprimer", Touche::ctrl_p},
+        {"Transmission", "&Transmission...", Touche::f11},
         {"SeparationComparer", "-", Touche::aucune},
         {"Comparer", "&Comparer avec...", Touche::f9},
         {"ComparerDisque", "Comparer avec le fichier sur le &disque", Touche::aucune},

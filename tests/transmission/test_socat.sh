@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The transmission through real ports without a machine: socat pty pairs and TCP on
 # 127.0.0.1, the fake control of fausse_commande.py at the far end.
-#   bash tests/transmission/test_socat.sh [PILOTE]
-# PILOTE sends and receives as `PILOTE envoyer FICHIER cle=valeur...` and
-# `PILOTE recevoir DOSSIER [--attente S] cle=valeur...`; without it the driver of
-# tests/transmission/pilote/ is built here. Every step is bounded in time.
+#   bash tests/transmission/test_socat.sh QUELMAR
+# QUELMAR (the built program) sends and receives with --envoyer and --recevoir, each
+# transfer with a machine of its own whose [transmission] section holds the keys of the
+# case. Every step is bounded in time.
 set -u
 
 ici=$(cd "$(dirname "$0")" && pwd)
@@ -35,13 +35,38 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-pilote=${1:-}
-if [ -z "$pilote" ]; then
-  pilote=$tmp/pilote_transmission
-  g++ -std=c++20 -O1 -I "$racine/src" "$racine"/src/transmission/*.cpp "$racine"/src/commun/*.cpp \
-    "$ici"/pilote/*.cpp -o "$pilote" || { echo "the driver does not build" >&2; exit 1; }
-fi
-export XDG_STATE_HOME=$tmp/etat
+quelmar=${1:-$racine/build/quelmar}
+[ -x "$quelmar" ] || { echo "quelmar is not built: $quelmar" >&2; exit 1; }
+export XDG_STATE_HOME=$tmp/etat XDG_CONFIG_HOME=$tmp/config
+
+# pilote envoyer|recevoir|apercu CIBLE [--attente S] [cle=valeur...]: quelmar --envoyer,
+# --recevoir or --apercu-envoi, with a machine made for it whose settings hold the keys.
+pilote() {
+  local commande=$1 cible=$2 options=() cles=() m c
+  shift 2
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --attente) options+=(--attente "$2"); shift 2 ;;
+      *=*) cles+=("$1"); shift ;;
+      *) echo "argument inattendu : $1" >&2; return 2 ;;
+    esac
+  done
+  m=$(mktemp -d "$tmp/machine.XXXXXX")
+  printf 'Machine du banc\r\n' >"$m/QUEL_01.DAT"
+  {
+    printf '[transmission]\r\n'
+    for c in "${cles[@]}"; do printf '%s = %s\r\n' "${c%%=*}" "${c#*=}"; done
+  } >"$m/QUEL_01.CFG"
+  case $commande in
+    apercu) commande=apercu-envoi ;;
+  esac
+  exec_quelmar "--$commande" "$cible" -m "$m/QUEL_01.DAT" "${options[@]}"
+}
+exec_quelmar() { exec "$quelmar" "$@"; }
+# timeout runs a program, not a function: the function in a shell of its own.
+export -f pilote exec_quelmar
+export quelmar tmp
+par_quelmar=(bash -c 'pilote "$@"' pilote)
 
 reussis=0
 echoues=0
@@ -104,7 +129,7 @@ envoi() {
   mots c "$4"
   mots a "$5"
   ouvrir_commande "$lien" "$nom" "${c[@]}" || { ko "$nom (socat)" "$nom"; return 1; }
-  timeout 200 "$pilote" envoyer "${a[@]}" port="$port_pc" >"$tmp/$nom.pilote" 2>&1
+  timeout 200 "${par_quelmar[@]}" envoyer "${a[@]}" port="$port_pc" >"$tmp/$nom.pilote" 2>&1
   local rc=$?
   wait "$commande_pid"
   local rc_commande=$?
@@ -122,7 +147,7 @@ reception() {
   mots a "$5"
   if [ "$lien" = pty ]; then
     demarrer_socat || { ko "$nom (socat)" "$nom"; return 1; }
-    timeout 200 "$pilote" recevoir "${a[@]}" port="$tmp/pc" >"$tmp/$nom.pilote" 2>&1 &
+    timeout 200 "${par_quelmar[@]}" recevoir "${a[@]}" port="$tmp/pc" >"$tmp/$nom.pilote" 2>&1 &
     pilote_pid=$!
     sleep 0.3
     timeout 200 "$PY" "$fc" --pty "$tmp/commande" "${c[@]}" >"$tmp/$nom.commande" 2>&1 &
@@ -132,7 +157,7 @@ reception() {
     timeout 200 "$PY" "$fc" --tcp-ecoute "$tmp/port_tcp" "${c[@]}" >"$tmp/$nom.commande" 2>&1 &
     commande_pid=$!
     for _ in $(seq 50); do [ -s "$tmp/port_tcp" ] && break; sleep 0.1; done
-    timeout 200 "$pilote" recevoir "${a[@]}" port="tcp:127.0.0.1:$(cat "$tmp/port_tcp")" >"$tmp/$nom.pilote" 2>&1 &
+    timeout 200 "${par_quelmar[@]}" recevoir "${a[@]}" port="tcp:127.0.0.1:$(cat "$tmp/port_tcp")" >"$tmp/$nom.pilote" 2>&1 &
     pilote_pid=$!
   fi
   fond+=("$pilote_pid" "$commande_pid")
@@ -290,7 +315,7 @@ fi
 refus() {
   local nom=$1 code=$2 message=$3
   shift 3
-  timeout 20 "$pilote" "$@" >"$tmp/$nom.pilote" 2>&1
+  timeout 20 "${par_quelmar[@]}" "$@" >"$tmp/$nom.pilote" 2>&1
   local rc=$?
   if [ "$rc" = "$code" ] && grep -qF "$message" "$tmp/$nom.pilote"; then ok "$nom"; else
     echo "        pilote $rc (attendu $code)" >"$tmp/$nom.codes"
@@ -302,7 +327,7 @@ refus tcp_refusee 1 "La connexion à 127.0.0.1:$libre a été refusée" envoyer 
 refus port_absent 1 "Le port /dev/ttyQUELMAR_ABSENT n'existe pas." envoyer "$donnees/bride_lf.cn" port=/dev/ttyQUELMAR_ABSENT
 refus reglage_faux 2 "parite : « even » n'est pas une valeur possible" envoyer "$donnees/bride_lf.cn" parite=even
 if demarrer_socat; then
-  timeout 20 "$pilote" recevoir "$tmp" --attente 3 port="$tmp/pc" >/dev/null 2>&1 &
+  timeout 20 "${par_quelmar[@]}" recevoir "$tmp" --attente 3 port="$tmp/pc" >/dev/null 2>&1 &
   occupant=$!
   fond+=("$occupant")
   sleep 0.5
@@ -313,7 +338,7 @@ fi
 
 # ---- the log: one line per transfer -----------------------------------------------------
 journal=$XDG_STATE_HOME/quelmar/transmission.log
-if [ "$(grep -c $'\tpilote\tenvoi\t' "$journal")" -ge 15 ] && [ "$(grep -c $'\tpilote\tréception\t' "$journal")" -ge 8 ] &&
+if [ "$(grep -c $'\tQUEL_01.DAT\tenvoi\t' "$journal")" -ge 15 ] && [ "$(grep -c $'\tQUEL_01.DAT\tréception\t' "$journal")" -ge 8 ] &&
   grep -q $'\tréception\t.*O0001.CN .*O0002.CN\t' "$journal"; then
   ok journal
 else

@@ -46,6 +46,10 @@ bool Ecran_test::travail_long(std::string_view libelle, const std::function<void
     double arret = 2;  // past the end: never
     bool arrete = false;
     double atteint = 0;
+    std::vector<std::string> details;
+    void detail(std::string_view d) override {
+      if (details.size() < 1000 && (details.empty() || details.back() != d)) details.emplace_back(d);
+    }
     void etape(size_t n) override {
       if (*sur_etape) (*sur_etape)(n);
     }
@@ -64,11 +68,11 @@ bool Ecran_test::travail_long(std::string_view libelle, const std::function<void
   try {
     travail(suivi);
   } catch (const std::bad_alloc&) {
-    travaux_.push_back({std::string(libelle), true, suivi.atteint});
+    travaux_.push_back({std::string(libelle), true, suivi.atteint, suivi.details});
     message("Quelmar", Message_memoire(libelle), Boutons::ok);
     return false;
   }
-  travaux_.push_back({std::string(libelle), suivi.arrete, suivi.atteint});
+  travaux_.push_back({std::string(libelle), suivi.arrete, suivi.atteint, std::move(suivi.details)});
   return !suivi.arrete;
 }
 

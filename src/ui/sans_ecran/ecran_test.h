@@ -22,6 +22,8 @@ struct Travail_vu {
   std::string libelle;
   bool arrete = false;   // stopped as the script said
   double atteint = 0;    // the furthest its progress went, 0 to 1
+  // The words it gave (Avancement::detail), each once in a row, the first 1000.
+  std::vector<std::string> details;
 };
 
 // One box or window shown, as recorded.

@@ -49,6 +49,26 @@ void Boite_progression::montrer_pourcent(int p) {
   ligne_->redraw();
 }
 
+// The first words make the box wider and a row taller, the button one row down.
+void Boite_progression::montrer_detail(const std::string& d) {
+  if (d == detail_montre_) return;
+  detail_montre_ = d;
+  if (!detail_) {
+    const size_t tw = getDesktopWidth(), th = getDesktopHeight();
+    const size_t w = std::min<size_t>(std::max<size_t>(getWidth(), 76), tw), h = 9;
+    const size_t interieur = w > 6 ? w - 6 : w;
+    setGeometry(au_milieu({tw, th}, {w, h}), FSize{w, h}, false);
+    ligne_->setGeometry(FPoint{3, 2}, FSize{interieur, 1});
+    detail_ = new finalcut::FLabel(this);
+    detail_->setGeometry(FPoint{3, 3}, FSize{interieur, 1});
+    bouton_->setGeometry(FPoint{3 + static_cast<int>((interieur - 20) / 2), 5}, FSize{20, 1});
+    detail_->show();
+    redraw();
+  }
+  detail_->setText(en_fstring(d));
+  detail_->redraw();
+}
+
 void Boite_progression::demander_arret() {
   if (arret_demande_) return;
   arret_demande_ = true;
@@ -58,7 +78,7 @@ void Boite_progression::demander_arret() {
 }
 
 void Boite_progression::executer(const std::function<bool()>& fini, const std::function<int()>& pourcent,
-                                 const std::function<void()>& arreter) {
+                                 const std::function<void()>& arreter, const std::function<std::string()>& detail) {
   arreter_ = arreter;
   ctx_.entrer_modal(this);
   show();
@@ -66,8 +86,12 @@ void Boite_progression::executer(const std::function<bool()>& fini, const std::f
   redraw();
   // Between two events the loop looks at the work: its progress drawn, its end waited for.
   auto avant = ctx_.pendant_travail;
-  ctx_.pendant_travail = [this, &fini, &pourcent] {
+  ctx_.pendant_travail = [this, &fini, &pourcent, &detail] {
     if (!arret_demande_) montrer_pourcent(pourcent());
+    if (detail) {
+      const std::string d = detail();
+      if (!d.empty()) montrer_detail(d);
+    }
     if (fini()) ctx_.reveiller();
   };
   ctx_.boucle(fini);

@@ -15,10 +15,11 @@ class Boite_progression : public finalcut::FDialog {
  public:
   Boite_progression(finalcut::FWidget* parent, Contexte& ctx, std::string_view libelle);
   ~Boite_progression() override;
-  // Runs modally until fini() holds, showing pourcent() as it changes; arreter() at the
+  // Runs modally until fini() holds, showing pourcent() as it changes, and detail() (the
+  // work's words, CP850) on a row of its own once it says something; arreter() at the
   // first Escape, after which the box waits for the work to return.
   void executer(const std::function<bool()>& fini, const std::function<int()>& pourcent,
-                const std::function<void()>& arreter);
+                const std::function<void()>& arreter, const std::function<std::string()>& detail = {});
   void show() override;
   void hide() override;
 
@@ -28,10 +29,13 @@ class Boite_progression : public finalcut::FDialog {
 
  private:
   void montrer_pourcent(int p);
+  void montrer_detail(const std::string& d);
   void demander_arret();
   Contexte& ctx_;
   std::wstring libelle_;
   finalcut::FLabel* ligne_ = nullptr;
+  finalcut::FLabel* detail_ = nullptr;  // made at the work's first words
+  std::string detail_montre_;
   finalcut::FButton* bouton_ = nullptr;
   std::function<void()> arreter_;
   bool arret_demande_ = false;

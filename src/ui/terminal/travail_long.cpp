@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "ui/terminal/boucle.h"
@@ -32,6 +33,16 @@ bool Ecran_terminal::travail_long(std::string_view libelle,
       return !arret.load(std::memory_order_relaxed);
     }
     void etape(size_t n) override { etape_.store(n, std::memory_order_relaxed); }
+    std::mutex m_detail;
+    std::string detail_;
+    void detail(std::string_view d) override {
+      std::lock_guard<std::mutex> v(m_detail);
+      detail_.assign(d);
+    }
+    std::string lire_detail() {
+      std::lock_guard<std::mutex> v(m_detail);
+      return detail_;
+    }
   } partage;
   // The last step told to the forms' side.
   size_t etape_vue = 0;
@@ -70,7 +81,7 @@ bool Ecran_terminal::travail_long(std::string_view libelle,
                    size_t f = partage.fait.load(std::memory_order_relaxed);
                    return t == 0 ? 0 : static_cast<int>(std::min<size_t>(99, f * 100 / t));
                  },
-                 [&] { partage.arret = true; });
+                 [&] { partage.arret = true; }, [&] { return partage.lire_detail(); });
     }
     terminal::reprendre_fenetre(*ctx_);
   }
