@@ -309,9 +309,11 @@ const Curseur_zone::Place& Curseur_zone::place(const Controle& c, const Mise_en_
 
 void Curseur_zone::retenir_colonne(const Controle& c, const Mise_en_page& m) {
   // The column on the screen: a tab before the caret takes it further than one.
-  size_t debut = place(c, m).debut;
-  std::string tampon;
-  colonne_voulue = colonne_de(c.texte.vue(debut, c.curseur - debut, tampon), c.curseur - debut);
+  colonne_voulue = colonne(c, m);
+}
+
+size_t Curseur_zone::colonne(const Controle& c, const Mise_en_page& m) {
+  return colonne_dans(c.texte, place(c, m).debut, c.curseur, &repere_);
 }
 
 void Curseur_zone::deplacer(Controle& c, const Mise_en_page& m, Deplacement d, bool etendre, size_t rangees) {

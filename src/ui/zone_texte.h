@@ -49,6 +49,10 @@ struct Curseur_zone {
   void deplacer(Controle& c, const Mise_en_page& m, Deplacement d, bool etendre, size_t rangees = 1);
   // The caret's column on its row becomes the one kept: after an edit, a click, an undo.
   void retenir_colonne(const Controle& c, const Mise_en_page& m);
+  // The caret's column on its row, counted from the last one found when on the same row.
+  size_t colonne(const Controle& c, const Mise_en_page& m);
+  // An edit at position of c's text, told by its view: the columns found before it stay.
+  void texte_modifie(const Controle& c, size_t position) { repere_.modifie(c.texte, position); }
 
   // The caret's row and where that row starts, found once for each text, caret and width.
   struct Place {
@@ -60,6 +64,7 @@ struct Curseur_zone {
 
  private:
   Place place_;
+  Repere repere_;
 };
 
 }  // namespace ui
