@@ -148,6 +148,32 @@ size_t octet_de_colonne(std::string_view rangee, size_t colonne) {
   return rangee.size();
 }
 
+namespace {
+
+// A place is kept this many bytes behind the one asked for: an edit just before the caret
+// (Backspace) or a move a little to the left still finds it good.
+constexpr size_t RECUL = 4096;
+
+// The columns from q over the bytes up to p, where the cells of the byte at c would pass c
+// (SIZE_MAX: no such stop), q and colonne moved there. True when it stopped at c.
+bool avancer(const texte::Texte& t, size_t& q, size_t p, size_t& colonne, size_t c, std::string& tampon) {
+  while (q < p) {
+    size_t n = std::min(p - q, texte::Texte::BLOC);
+    std::string_view s = t.vue(q, n, tampon);
+    size_t i = 0;
+    for (; i < s.size(); ++i) {
+      size_t l = largeur_octet(static_cast<unsigned char>(s[i]), colonne);
+      if (c != SIZE_MAX && colonne + l > c) break;
+      colonne += l;
+    }
+    q += i;
+    if (i < s.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 size_t colonne_dans(const texte::Texte& t, size_t debut, size_t p, Repere* r) {
   size_t q = debut, colonne = 0;
   if (r && r->vaut(t, debut) && r->position <= p) {
@@ -155,12 +181,13 @@ size_t colonne_dans(const texte::Texte& t, size_t debut, size_t p, Repere* r) {
     colonne = r->colonne;
   }
   std::string tampon;
-  while (q < p) {
-    size_t n = std::min(p - q, texte::Texte::BLOC);
-    for (char o : t.vue(q, n, tampon)) colonne += largeur_octet(static_cast<unsigned char>(o), colonne);
-    q += n;
+  if (p - q > RECUL) {
+    avancer(t, q, p - RECUL, colonne, SIZE_MAX, tampon);
+    if (r) *r = {debut, q, colonne, t.version()};
+  } else if (r && !r->vaut(t, debut)) {
+    *r = {debut, q, colonne, t.version()};
   }
-  if (r) *r = {debut, p, colonne, t.version()};
+  avancer(t, q, p, colonne, SIZE_MAX, tampon);
   return colonne;
 }
 
@@ -172,19 +199,15 @@ size_t octet_en_colonne(const texte::Texte& t, size_t debut, size_t fin, size_t 
     colonne = r->colonne;
   }
   std::string tampon;
-  while (q < fin) {
-    size_t n = std::min(fin - q, texte::Texte::BLOC);
-    std::string_view s = t.vue(q, n, tampon);
-    size_t i = 0;
-    for (; i < s.size(); ++i) {
-      size_t l = largeur_octet(static_cast<unsigned char>(s[i]), colonne);
-      if (colonne + l > c) break;
-      colonne += l;
-    }
-    q += i;
-    if (i < s.size()) break;
+  // Columns are never fewer than bytes: the place RECUL columns before c is before the byte.
+  if (c > RECUL && c - RECUL > colonne) {
+    size_t avant = q;
+    if (avancer(t, q, fin, colonne, c - RECUL, tampon) || q > avant)
+      if (r) *r = {debut, q, colonne, t.version()};
+  } else if (r && !r->vaut(t, debut)) {
+    *r = {debut, q, colonne, t.version()};
   }
-  if (r) *r = {debut, q, colonne, t.version()};
+  avancer(t, q, fin, colonne, c, tampon);
   return q;
 }
 

@@ -80,12 +80,24 @@ Mode_iso mode_en(const texte::Texte& t, size_t debut, size_t p, Repere_iso* r) {
     m = r->mode;
   }
   std::string tampon;
-  while (q < p && m != Mode_iso::point_virgule) {
-    size_t n = std::min(p - q, texte::Texte::BLOC);
-    m = mode_apres(t.vue(q, n, tampon), m);
-    q += n;
+  auto avancer = [&](size_t jusqua) {
+    while (q < jusqua && m != Mode_iso::point_virgule) {
+      size_t n = std::min(jusqua - q, texte::Texte::BLOC);
+      m = mode_apres(t.vue(q, n, tampon), m);
+      q += n;
+    }
+    q = std::max(q, jusqua);
+  };
+  // Kept this far behind: an edit just before the place asked, or a move to its left, finds
+  // it good.
+  constexpr size_t RECUL = 4096;
+  if (p - q > RECUL) {
+    avancer(p - RECUL);
+    if (r) *r = {debut, q, t.version(), m};
+  } else if (r && !(r->debut == debut && r->version == t.version())) {
+    *r = {debut, q, t.version(), m};
   }
-  if (r) *r = {debut, p, t.version(), m};
+  avancer(p);
   return m;
 }
 
