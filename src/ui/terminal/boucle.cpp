@@ -267,6 +267,15 @@ void Contexte::recevoir_collage(finalcut::FKey k) {
   colle.clear();
 }
 
+void Contexte::retenir_touche(finalcut::FKey k) {
+  poster([this, k] {
+    livraison = true;
+    postes_en_livraison = 0;
+    livrer_touche(k);
+    livraison = false;
+  });
+}
+
 bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
   // The toolkit picks the receiver once for all the keys of a read.
   FWidget* destinataire = finalcut::FApplication::getKeyboardWidget();
@@ -286,12 +295,7 @@ bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
   }
   if (!livraison && (!actions.empty() || boucle_finie())) {
     ev->accept();
-    poster([this, k] {
-      livraison = true;
-      postes_en_livraison = 0;
-      livrer_touche(k);
-      livraison = false;
-    });
+    retenir_touche(k);
     return true;
   }
   // A click, a menu or the menu bar took the keys since the read began.
