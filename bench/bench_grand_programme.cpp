@@ -302,6 +302,82 @@ void BM_grand_page_suivante(benchmark::State& state) {
 }
 BENCHMARK(BM_grand_page_suivante)->Unit(benchmark::kMicrosecond);
 
+// ---- a single line of 60 MiB (a binary, or a post-processor's output without line ends)
+
+constexpr size_t TAILLE_LIGNE = size_t{60} << 20;
+
+const std::string& longue_ligne() {
+  static const std::string l = [] {
+    const std::string motif = "N10 G1 X12.5 Y-3.25 F800 (passe) ";
+    std::string t;
+    t.reserve(TAILLE_LIGNE);
+    while (t.size() + motif.size() <= TAILLE_LIGNE) t += motif;
+    t.resize(TAILLE_LIGNE, ' ');
+    return t;
+  }();
+  return l;
+}
+
+// A key at the end of the line, and Backspace, through the view: the caret's column, the
+// row's visible part read and coloured, the terminal written, as on a short line.
+void BM_longue_ligne_frappe(benchmark::State& state) {
+  static ui::Fenetre f;
+  if (f.controles.empty()) ui::terminal::remplir_fenetre_principale(f, longue_ligne());
+  auto* banc = ui::terminal::Banc_zone_texte::ouvrir(f);
+  if (!banc) {
+    state.SkipWithError("pas de pseudo-terminal");
+    return;
+  }
+  banc->commencer();
+  banc->sauter(Saut::fin_du_texte);
+  for (auto _ : state) {
+    banc->taper(U'X');
+    banc->effacer_avant();
+  }
+  banc->terminer();
+  state.counters["par_frappe"] = benchmark::Counter(static_cast<double>(state.iterations()) * 2,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetLabel("une ligne de 60 Mio");
+}
+BENCHMARK(BM_longue_ligne_frappe);
+
+// The heap's peak from the line given to the box to 100 keys typed at its end and as many
+// Backspaces, Ctrl+Home and Ctrl+End between them: within 4 times the line and 20 MB.
+void BM_longue_ligne_memoire(benchmark::State& state) {
+  const std::string& ligne = longue_ligne();
+  size_t pic = 0;
+  for (auto _ : state) {
+    memoire::remettre_pic();
+    const size_t depart = memoire::en_usage();
+    {
+      ui::Fenetre f;
+      ui::terminal::remplir_fenetre_principale(f, ligne);
+      auto* banc = ui::terminal::Banc_zone_texte::ouvrir(f);
+      if (!banc) {
+        state.SkipWithError("pas de pseudo-terminal");
+        return;
+      }
+      banc->commencer();
+      for (int tour = 0; tour < 2; ++tour) {
+        banc->sauter(Saut::debut_du_texte);
+        banc->sauter(Saut::fin_du_texte);
+        for (int i = 0; i < 100; ++i) banc->taper(U'X');
+        for (int i = 0; i < 100; ++i) banc->effacer_avant();
+      }
+      banc->terminer();
+      pic = memoire::pic() - depart;
+      static ui::Fenetre vide;
+      if (vide.controles.empty()) ui::terminal::remplir_fenetre_principale(vide, "");
+      ui::terminal::Banc_zone_texte::ouvrir(vide);  // the long line's window goes before f
+    }
+  }
+  state.counters["pic_Mo"] = static_cast<double>(pic) / 1e6;
+  state.counters["borne_Mo"] = static_cast<double>(4 * TAILLE_LIGNE + 20'000'000) / 1e6;
+  if (pic > 4 * TAILLE_LIGNE + 20'000'000) state.counters["AU_DELA_DE_LA_BORNE"] = 1;
+  state.SetLabel("une ligne de 60 Mio");
+}
+BENCHMARK(BM_longue_ligne_memoire)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // ---- memory
 
 // The user's day on the big program, the heap's peak watched: open it, type, renumber

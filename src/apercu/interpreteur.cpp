@@ -231,9 +231,10 @@ struct Etat_machine {
         if (ecart <= std::fabs(m.balayage)) etendre(m.point(ecart / std::fabs(m.balayage)));
       }
     } else {
-      m.longueur = std::sqrt((m.fin.x - m.debut.x) * (m.fin.x - m.debut.x) +
-                             (m.fin.y - m.debut.y) * (m.fin.y - m.debut.y) +
-                             (m.fin.z - m.debut.z) * (m.fin.z - m.debut.z));
+      const double dx = m.fin.x - m.debut.x, dy = m.fin.y - m.debut.y, dz = m.fin.z - m.debut.z;
+      m.longueur = std::sqrt(dx * dx + dy * dy + dz * dz);
+      // Coordinates past 1e154 square beyond a double: the slower sum that cannot.
+      if (!std::isfinite(m.longueur)) m.longueur = std::hypot(dx, std::hypot(dy, dz));
     }
     etendre(m.debut);
     etendre(m.fin);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -128,11 +129,14 @@ Echec lire_fichier(const std::string& nom_montre, size_t limite, const std::func
   }
   if (limite > 0 && st.st_size > static_cast<off_t>(limite)) return {EFBIG};
   const size_t attendu = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-  std::vector<char> tampon(size_t{1} << 20);
+  // Sized for the file (one byte more sees its end in the same read), at most 1 MiB, and
+  // left uninitialised: a small file costs a small read.
+  const size_t taille = std::clamp<size_t>(attendu + 1, 4096, size_t{1} << 20);
+  std::unique_ptr<char[]> tampon = std::make_unique_for_overwrite<char[]>(taille);
   size_t lu = 0;
   for (;;) {
     if (!avancement.continuer(lu, std::max(attendu, lu))) return {ECANCELED};
-    ssize_t n = ::read(d.fd, tampon.data(), tampon.size());
+    ssize_t n = ::read(d.fd, tampon.get(), taille);
     if (n < 0) {
       if (errno == EINTR) continue;
       return {erreur()};
@@ -140,7 +144,7 @@ Echec lire_fichier(const std::string& nom_montre, size_t limite, const std::func
     if (n == 0) break;
     lu += static_cast<size_t>(n);
     if (limite > 0 && lu > limite) return {EFBIG};
-    morceau(std::string_view(tampon.data(), static_cast<size_t>(n)));
+    morceau(std::string_view(tampon.get(), static_cast<size_t>(n)));
   }
   return {};
 }

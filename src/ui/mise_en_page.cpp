@@ -114,8 +114,9 @@ size_t Mise_en_page::rangee_de(const texte::Texte& t, size_t position) const {
 
 size_t Mise_en_page::position_de(const texte::Texte& t, size_t r, size_t colonne) const {
   Rangee g = rangee(t, r);
-  std::string tampon;
-  size_t p = g.debut + octet_de_colonne(t.vue(g.debut, std::min(colonne, g.fin - g.debut), tampon), colonne);
+  size_t c;
+  // No byte takes more than 8 cells: past that many, the row's end without reading it.
+  size_t p = colonne / 8 >= g.fin - g.debut ? g.fin : octet_en_colonne(t, g.debut, g.fin, colonne, c);
   // A row cut inside a line ends where the next one starts: stay on this row.
   if (largeur_retour && p == g.fin && g.fin < t.fin_ligne(t.ligne_de(g.debut)) && p > g.debut) --p;
   return p;
@@ -147,6 +148,69 @@ size_t octet_de_colonne(std::string_view rangee, size_t colonne) {
   return rangee.size();
 }
 
+namespace {
+
+// A place is kept this many bytes behind the one asked for: an edit just before the caret
+// (Backspace) or a move a little to the left still finds it good.
+constexpr size_t RECUL = 4096;
+
+// The columns from q over the bytes up to p, where the cells of the byte at c would pass c
+// (SIZE_MAX: no such stop), q and colonne moved there. True when it stopped at c.
+bool avancer(const texte::Texte& t, size_t& q, size_t p, size_t& colonne, size_t c, std::string& tampon) {
+  while (q < p) {
+    size_t n = std::min(p - q, texte::Texte::BLOC);
+    std::string_view s = t.vue(q, n, tampon);
+    size_t i = 0;
+    for (; i < s.size(); ++i) {
+      size_t l = largeur_octet(static_cast<unsigned char>(s[i]), colonne);
+      if (c != SIZE_MAX && colonne + l > c) break;
+      colonne += l;
+    }
+    q += i;
+    if (i < s.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+size_t colonne_dans(const texte::Texte& t, size_t debut, size_t p, Repere* r) {
+  size_t q = debut, colonne = 0;
+  if (r && r->vaut(t, debut) && r->position <= p) {
+    q = r->position;
+    colonne = r->colonne;
+  }
+  std::string tampon;
+  if (p - q > RECUL) {
+    avancer(t, q, p - RECUL, colonne, SIZE_MAX, tampon);
+    if (r) *r = {debut, q, colonne, t.version()};
+  } else if (r && !r->vaut(t, debut)) {
+    *r = {debut, q, colonne, t.version()};
+  }
+  avancer(t, q, p, colonne, SIZE_MAX, tampon);
+  return colonne;
+}
+
+size_t octet_en_colonne(const texte::Texte& t, size_t debut, size_t fin, size_t c, size_t& colonne, Repere* r) {
+  size_t q = debut;
+  colonne = 0;
+  if (r && r->vaut(t, debut) && r->position <= fin && r->colonne <= c) {
+    q = r->position;
+    colonne = r->colonne;
+  }
+  std::string tampon;
+  // Columns are never fewer than bytes: the place RECUL columns before c is before the byte.
+  if (c > RECUL && c - RECUL > colonne) {
+    size_t avant = q;
+    if (avancer(t, q, fin, colonne, c - RECUL, tampon) || q > avant)
+      if (r) *r = {debut, q, colonne, t.version()};
+  } else if (r && !r->vaut(t, debut)) {
+    *r = {debut, q, colonne, t.version()};
+  }
+  avancer(t, q, fin, colonne, c, tampon);
+  return q;
+}
+
 void cellules(const texte::Texte& t, Rangee r, size_t x0, size_t largeur, std::wstring& sortie) {
   // Every byte takes one cell at least: the cells up to x0 + largeur come from as many bytes.
   std::string tampon;
@@ -154,12 +218,13 @@ void cellules(const texte::Texte& t, Rangee r, size_t x0, size_t largeur, std::w
 }
 
 void cellules(std::string_view rangee, size_t x0, size_t largeur, std::wstring& sortie,
-              std::vector<size_t>* octets) {
+              std::vector<size_t>* octets, size_t debut) {
   sortie.assign(largeur, L' ');
   if (octets) octets->assign(largeur, std::string_view::npos);
   // Only the bytes up to the last cell shown are read: each takes one cell at least.
-  rangee = rangee.substr(0, std::min(rangee.size(), x0 + largeur));
-  size_t colonne = 0;
+  if (x0 + largeur <= debut) return;
+  rangee = rangee.substr(0, std::min(rangee.size(), x0 + largeur - debut));
+  size_t colonne = debut;
   for (size_t i = 0; i < rangee.size() && colonne < x0 + largeur; ++i) {
     unsigned char o = static_cast<unsigned char>(rangee[i]);
     size_t n = largeur_octet(o, colonne);

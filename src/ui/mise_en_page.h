@@ -65,9 +65,32 @@ size_t octet_de_colonne(std::string_view rangee, size_t colonne);
 // The cells a row shows from column x0, on largeur cells; past the row's end, blanks. With
 // octets, the byte (its index in the row) each cell shows, npos past the end.
 void cellules(const texte::Texte& t, Rangee r, size_t x0, size_t largeur, std::wstring& sortie);
-// The same from the row's own bytes.
+// The same from the row's own bytes, or from a piece of it that starts at column debut.
 void cellules(std::string_view rangee, size_t x0, size_t largeur, std::wstring& sortie,
-              std::vector<size_t>* octets = nullptr);
+              std::vector<size_t>* octets = nullptr, size_t debut = 0);
+
+// A byte of a long row whose column is known, so that the columns further right are counted
+// from there, not from the row's start: a key at the end of a line of many megabytes costs
+// what it costs on a short one. Kept by a view, good until the text changes before it.
+struct Repere {
+  size_t debut = SIZE_MAX;  // the row's start; SIZE_MAX: none
+  size_t position = 0, colonne = 0;
+  uint64_t version = 0;     // of the text it was found on
+  // An edit at position p made t what it is: the place stays when the edit came after it.
+  // A text changed without this is read again from the row's start.
+  void modifie(const texte::Texte& t, size_t p) {
+    if (p < position) debut = SIZE_MAX;
+    else version = t.version();
+  }
+  bool vaut(const texte::Texte& t, size_t d) const { return debut == d && version == t.version(); }
+};
+// The column byte p of the row starting at debut begins at, the bytes read where they stand
+// (nothing copied); from r when it stands on that row before p, and r is left at p.
+size_t colonne_dans(const texte::Texte& t, size_t debut, size_t p, Repere* r = nullptr);
+// The first byte of the row [debut, fin) whose cells reach past column c (fin when none), and
+// in colonne the column it begins at. From r as above, and r is left there.
+size_t octet_en_colonne(const texte::Texte& t, size_t debut, size_t fin, size_t c, size_t& colonne,
+                        Repere* r = nullptr);
 
 // Start of the row that follows the one starting at debut, in a line ending at fin
 // (wrapping at the last blank within largeur cells, or cut at largeur cells).

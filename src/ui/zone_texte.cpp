@@ -1,6 +1,7 @@
 #include "ui/zone_texte.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "commun/cp850.h"
 #include "commun/nombres.h"
@@ -233,6 +234,41 @@ bool editer_presse_papiers(Controle& c, Touche t, std::string& presse_papiers) {
   return s.empty() || c.saisir(s);
 }
 
+Resultat_collage coller(Controle& c, std::u32string_view colle) {
+  if (c.lecture_seule) return {Collage::lecture_seule, {}};
+  const std::string_view fin = c.texte.fin_de_ligne_du_texte();
+  std::string s;
+  s.reserve(colle.size() + colle.size() / 16);
+  size_t ligne = 1;
+  for (size_t i = 0; i < colle.size(); ++i) {
+    char32_t u = colle[i];
+    if (u == U'\r' || u == U'\n') {
+      if (c.genre == Genre::ligne_texte) break;
+      if (u == U'\r' && i + 1 < colle.size() && colle[i + 1] == U'\n') ++i;
+      s += fin;
+      ++ligne;
+      continue;
+    }
+    int o = commun::cp850_de(u);
+    if (o < 0) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u));
+      return {Collage::caractere_absent,
+              commun::cp850("Collage refusé : le caractère ") + code + commun::cp850(" de la ligne ") +
+                  std::to_string(ligne) + commun::cp850(" n'existe pas en page de code 850.")};
+    }
+    s.push_back(static_cast<char>(o));
+  }
+  if (s.empty()) return {};
+  if (!c.saisir(s)) {
+    if (c.longueur_max == LONGUEUR_MAX_TEXTE) return {Collage::trop_long, Message_trop_long()};
+    return {Collage::trop_long, commun::cp850("Le texte collé dépasserait les ") +
+                                    commun::entier_groupe(static_cast<long long>(c.longueur_max)) +
+                                    commun::cp850(" caractères de ce champ.")};
+  }
+  return {};
+}
+
 // ---- the caret's moves
 
 namespace {
@@ -273,9 +309,11 @@ const Curseur_zone::Place& Curseur_zone::place(const Controle& c, const Mise_en_
 
 void Curseur_zone::retenir_colonne(const Controle& c, const Mise_en_page& m) {
   // The column on the screen: a tab before the caret takes it further than one.
-  size_t debut = place(c, m).debut;
-  std::string tampon;
-  colonne_voulue = colonne_de(c.texte.vue(debut, c.curseur - debut, tampon), c.curseur - debut);
+  colonne_voulue = colonne(c, m);
+}
+
+size_t Curseur_zone::colonne(const Controle& c, const Mise_en_page& m) {
+  return colonne_dans(c.texte, place(c, m).debut, c.curseur, &repere_);
 }
 
 void Curseur_zone::deplacer(Controle& c, const Mise_en_page& m, Deplacement d, bool etendre, size_t rangees) {

@@ -4,6 +4,8 @@
 // (modele.h); both are defined in zone_texte.cpp.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "texte/texte.h"
 #include "ui/mise_en_page.h"
@@ -16,6 +18,17 @@ namespace ui {
 size_t mot_suivant(const texte::Texte& t, size_t p);
 // Ctrl+Left: the start of this word, or of the one before when p stands at a word's start.
 size_t mot_precedent(const texte::Texte& t, size_t p);
+
+// A paste from the terminal, as one edit in place of the selection: its characters (Unicode,
+// as the terminal sent them) in code page 850, each of its line ends (CR, LF, CR LF) written
+// as the text's own, the box's limit checked once, one undo step. In a one-line box it stops
+// at its first line end. A character that code page 850 lacks refuses it whole.
+enum class Collage { fait, lecture_seule, caractere_absent, trop_long };
+struct Resultat_collage {
+  Collage etat = Collage::fait;
+  std::string message;  // why it was refused, to be shown; empty when done or read-only
+};
+Resultat_collage coller(Controle& c, std::u32string_view colle);
 
 enum class Deplacement {
   gauche, droite,              // a character, a CR LF as one
@@ -36,6 +49,10 @@ struct Curseur_zone {
   void deplacer(Controle& c, const Mise_en_page& m, Deplacement d, bool etendre, size_t rangees = 1);
   // The caret's column on its row becomes the one kept: after an edit, a click, an undo.
   void retenir_colonne(const Controle& c, const Mise_en_page& m);
+  // The caret's column on its row, counted from the last one found when on the same row.
+  size_t colonne(const Controle& c, const Mise_en_page& m);
+  // An edit at position of c's text, told by its view: the columns found before it stay.
+  void texte_modifie(const Controle& c, size_t position) { repere_.modifie(c.texte, position); }
 
   // The caret's row and where that row starts, found once for each text, caret and width.
   struct Place {
@@ -47,6 +64,7 @@ struct Curseur_zone {
 
  private:
   Place place_;
+  Repere repere_;
 };
 
 }  // namespace ui

@@ -394,4 +394,58 @@ TEST(Mise_en_page, IndexSuiviEgalIndexRefaitApresEditionsAuHasard) {
   EXPECT_GT(jointes, 100);
 }
 
+// A long row's columns from a kept place give what a count from its start gives, after
+// edits after the place, before it, and on another row.
+TEST(Repere, LesColonnesDepuisUnePlaceGardee) {
+  std::mt19937 alea(31);
+  std::string ligne;
+  const char motif[] = "N10\tG1 X5\x01Y2 ";
+  for (size_t i = 0; ligne.size() < 3 * texte::Texte::BLOC * 4; ++i) ligne += motif[alea() % (sizeof motif - 1)];
+  texte::Texte t(std::string("%\r\n") + ligne + "\r\nM30");
+  const size_t debut = 3;
+  ui::Repere r, r_gauche;
+  for (int essai = 0; essai < 300; ++essai) {
+    size_t fin = t.fin_ligne(1);
+    std::string rangee = t.substr(debut, fin - debut);
+    size_t p = debut + alea() % (rangee.size() + 1);
+    ASSERT_EQ(ui::colonne_dans(t, debut, p, &r), ui::colonne_de(rangee, p - debut)) << essai;
+    size_t c = alea() % (ui::colonne_de(rangee, rangee.size()) + 4), colonne = 0;
+    size_t o = ui::octet_en_colonne(t, debut, fin, c, colonne, &r_gauche);
+    ASSERT_EQ(o - debut, ui::octet_de_colonne(rangee, c)) << essai;
+    ASSERT_EQ(colonne, ui::colonne_de(rangee, o - debut)) << essai;
+    // An edit somewhere on the text, told to both places as a view tells them.
+    size_t e = alea() % t.size();
+    if (t[e] == '\r' || t[e] == '\n' || (e > 0 && t[e - 1] == '\r')) continue;
+    if (alea() % 2) t.insert(e, alea() % 2 ? "\t" : "X");
+    else t.erase(e, 1);
+    r.modifie(t, e);
+    r_gauche.modifie(t, e);
+  }
+  // A text changed without telling the places is counted from the row's start again.
+  t.insert(debut, "\t");
+  std::string rangee = t.substr(debut, t.fin_ligne(1) - debut);
+  EXPECT_EQ(ui::colonne_dans(t, debut, debut + rangee.size(), &r), ui::colonne_de(rangee, rangee.size()));
+}
+
+// A piece of a row starting at a column that is no multiple of 8: its tabs reach the same
+// stops as in the whole row.
+TEST(Cellules, UnMorceauQuiCommenceAuMilieu) {
+  const std::string rangee = "N1\tX\x02\tY5";
+  std::wstring tout, morceau;
+  std::vector<size_t> octets_tout, octets_morceau;
+  for (size_t k = 0; k < rangee.size(); ++k) {
+    size_t debut = ui::colonne_de(rangee, k);
+    for (size_t x0 : {debut, debut + 1, size_t{9}}) {
+      if (x0 < debut) continue;
+      ui::cellules(rangee, x0, 12, tout, &octets_tout);
+      ui::cellules(std::string_view(rangee).substr(k), x0, 12, morceau, &octets_morceau, debut);
+      EXPECT_EQ(tout, morceau) << k << " " << x0;
+      for (size_t j = 0; j < 12; ++j)
+        if (octets_morceau[j] != std::string_view::npos) {
+          EXPECT_EQ(octets_morceau[j] + k, octets_tout[j]);
+        }
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commun/cp850.h"
 #include "ui/mise_en_page.h"
 #include "ui/modele.h"
 #include "ui/zone_texte.h"
@@ -211,6 +212,94 @@ TEST(Curseur_zone, LesMotsSurLeTexteSeul) {
   EXPECT_EQ(ui::mot_precedent(t, 13), 11u);
   EXPECT_EQ(ui::mot_precedent(t, 11), 5u);
   EXPECT_EQ(ui::mot_precedent(t, 5), 0u);
+}
+
+// ---- a paste from the terminal
+
+struct Cas_collage {
+  const char* avant;
+  std::u32string colle;
+  const char* apres;
+  ui::Genre genre = ui::Genre::zone_texte;
+};
+
+TEST(Coller, LesFinsDeLigneSontCellesDuTexte) {
+  const Cas_collage cas[] = {
+      // CR (tmux, xterm), LF and CR LF are each one line end, written as the text's.
+      {"N10\r\n|", U"N20 G1\rN30 G0\nN40\r\nN50", "N10\r\nN20 G1\r\nN30 G0\r\nN40\r\nN50|"},
+      {"N10\n|", U"N20\rN30\r\n", "N10\nN20\nN30\n|"},
+      // A text without a line end yet takes CR LF.
+      {"|", U"N10\r\rN20", "N10\r\n\r\nN20|"},
+      // In place of the selection; accented letters in code page 850.
+      {"(^ANCIEN|)", U"Pièce Ø12", "(Pi\x8a" "ce \x9d" "12|)"},
+      // A one-line field stops at the first line end.
+      {"|", U"Fraise 12\rN20", "Fraise 12|", ui::Genre::ligne_texte},
+      {"A|B", U"\nN20", "A|B", ui::Genre::ligne_texte},
+      // Nothing pasted changes nothing.
+      {"N1|0", U"", "N1|0"},
+  };
+  for (const Cas_collage& c : cas) {
+    ui::Controle z = zone(c.avant);
+    z.genre = c.genre;
+    ui::Resultat_collage r = ui::coller(z, c.colle);
+    EXPECT_EQ(r.etat, ui::Collage::fait) << c.avant;
+    EXPECT_TRUE(r.message.empty());
+    EXPECT_EQ(marques(z), c.apres) << c.avant;
+  }
+}
+
+TEST(Coller, UnSeulPasAAnnuler) {
+  ui::Controle z = zone("%\r\n|M30");
+  z.historique.actif = true;
+  std::u32string colle;
+  for (int i = 1; i <= 2000; ++i) {
+    for (char ch : "N" + std::to_string(i * 10) + " G1 X" + std::to_string(i) + ".5") colle += char32_t(ch);
+    colle += U'\r';
+  }
+  ASSERT_EQ(ui::coller(z, colle).etat, ui::Collage::fait);
+  EXPECT_EQ(z.texte.nombre_lignes(), 2002u);  // "%", the 2,000, "M30"
+  EXPECT_EQ(z.texte.substr(3, 16), "N10 G1 X1.5\r\nN20");
+  ASSERT_TRUE(z.annuler());
+  EXPECT_EQ(marques(z), "%\r\n|M30");
+  EXPECT_FALSE(z.annuler());
+}
+
+TEST(Coller, UnCaractereAbsentRefuseToutEnLeNommant) {
+  ui::Controle z = zone("N10|");
+  ui::Resultat_collage r = ui::coller(z, U"\r\nN20 X1\r\nN30 (\u2192 Z0)\r\nN40");
+  EXPECT_EQ(r.etat, ui::Collage::caractere_absent);
+  EXPECT_EQ(r.message, commun::cp850("Collage refusé : le caractère U+2192 de la ligne 3 n'existe pas en page de code 850."));
+  EXPECT_EQ(marques(z), "N10|");
+  // Beyond the basic plane too.
+  r = ui::coller(z, U"N\U0001F600");
+  EXPECT_EQ(r.etat, ui::Collage::caractere_absent);
+  EXPECT_NE(r.message.find("U+1F600 de la ligne 1 "), std::string::npos) << r.message;
+}
+
+TEST(Coller, LaLimiteVueUneFois) {
+  ui::Controle z = zone("AB|");
+  z.longueur_max = 6;
+  ui::Resultat_collage r = ui::coller(z, U"CDEFG");
+  EXPECT_EQ(r.etat, ui::Collage::trop_long);
+  EXPECT_EQ(r.message, commun::cp850("Le texte collé dépasserait les 6 caractères de ce champ."));
+  EXPECT_EQ(marques(z), "AB|");
+  EXPECT_EQ(ui::coller(z, U"CDEF").etat, ui::Collage::fait);
+  EXPECT_EQ(marques(z), "ABCDEF|");
+  // The program box says the program's own limit.
+  ui::Controle p = zone("|");
+  p.longueur_max = ui::LONGUEUR_MAX_TEXTE;
+  p.fixer_texte(texte::Texte(std::string(ui::LONGUEUR_MAX_TEXTE - 2, 'X')));
+  r = ui::coller(p, U"N10");
+  EXPECT_EQ(r.etat, ui::Collage::trop_long);
+  EXPECT_EQ(r.message, ui::Message_trop_long());
+  EXPECT_EQ(p.texte.size(), ui::LONGUEUR_MAX_TEXTE - 2);
+}
+
+TEST(Coller, RienDansUneZoneALire) {
+  ui::Controle z = zone("N10|");
+  z.lecture_seule = true;
+  EXPECT_EQ(ui::coller(z, U"N20").etat, ui::Collage::lecture_seule);
+  EXPECT_EQ(marques(z), "N10|");
 }
 
 }  // namespace

@@ -2,16 +2,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <new>
 
 #include "commun/cp850.h"
 
 #include "ui/terminal/textes_touches.h"
+#include "ui/terminal/zone_texte_vue.h"
 
 namespace ui::terminal {
 
@@ -187,12 +190,103 @@ static void livrer_touche(finalcut::FKey k) {
   }
 }
 
+namespace {
+
+// A terminal that stops halfway through a paste: what came is pasted.
+constexpr int ATTENTE_COLLAGE_MS = 1000;
+
+// The rest of a paste, read from the terminal up to its end mark, which is left out. Never a
+// byte past it: what is typed after the paste stays for the toolkit. Each read takes no more
+// than could still be the mark, so that a paste costs a read per few bytes, not per byte.
+void lire_fin_collage(std::string& octets) {
+  const std::string_view fin = SUITE_FIN_COLLAGE;
+  size_t deja = octets.size();
+  int prets = 0;  // bytes waiting in the terminal, as last asked
+  for (;;) {
+    if (size_t p = octets.find(fin, deja > fin.size() ? deja - fin.size() : 0); p != std::string::npos) {
+      octets.resize(p);
+      return;
+    }
+    deja = octets.size();
+    // The longest end of what was read that begins the mark.
+    size_t entame = 0;
+    for (size_t k = std::min(fin.size() - 1, octets.size()); k > 0; --k)
+      if (std::string_view(octets).substr(octets.size() - k) == fin.substr(0, k)) {
+        entame = k;
+        break;
+      }
+    if (prets <= 0) {
+      if (::ioctl(STDIN_FILENO, FIONREAD, &prets) != 0) prets = 0;
+      if (prets <= 0) {
+        pollfd f{STDIN_FILENO, POLLIN, 0};
+        int r = ::poll(&f, 1, ATTENTE_COLLAGE_MS);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0 || !(f.revents & POLLIN)) return;
+        prets = 1;
+      }
+    }
+    char tampon[8];
+    size_t voulu = std::min<size_t>(fin.size() - entame, static_cast<size_t>(prets));
+    ssize_t n = ::read(STDIN_FILENO, tampon, voulu);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      prets = 0;
+      continue;
+    }
+    if (n <= 0) return;
+    prets -= static_cast<int>(n);
+    octets.append(tampon, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+void Contexte::recevoir_collage(finalcut::FKey k) {
+  if (k == COLLAGE_DEBUT) {
+    collage_en_cours = true;
+    colle.clear();
+  } else if (k != COLLAGE_FIN) {
+    char32_t u;
+    if (point_de_touche(k, u)) colle.push_back(u);
+  }
+  auto& clavier = finalcut::FKeyboard::getInstance();
+  if (k != COLLAGE_FIN) {
+    // The keys the toolkit read with the start come first; then what its buffer holds, then
+    // the terminal.
+    if (clavier.hasDataInQueue()) return;
+    auto& tampon = clavier.getKeyBuffer();
+    std::string octets(tampon, ::strnlen(tampon, sizeof tampon));
+    clavier.clearKeyBuffer();
+    lire_fin_collage(octets);
+    points_du_clavier(octets, colle);
+  }
+  collage_en_cours = false;
+  poster([this, c = std::move(colle)] {
+    if (auto* z = dynamic_cast<Zone_texte_vue*>(FWidget::getFocusWidget())) z->coller(c);
+    else sonner();  // nothing there takes a text
+  });
+  colle.clear();
+}
+
+void Contexte::retenir_touche(finalcut::FKey k) {
+  poster([this, k] {
+    livraison = true;
+    postes_en_livraison = 0;
+    livrer_touche(k);
+    livraison = false;
+  });
+}
+
 bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
   // The toolkit picks the receiver once for all the keys of a read.
   FWidget* destinataire = finalcut::FApplication::getKeyboardWidget();
   auto& souris = finalcut::FMouseControl::getInstance();
   if (souris.hasDataInQueue()) souris.processQueuedInput();
   finalcut::FKey k = ev->key();
+  if (k == COLLAGE_DEBUT || collage_en_cours) {
+    ev->accept();
+    recevoir_collage(k);
+    return true;
+  }
   // The terminal's focus is no key: its return has the main window look again at its file.
   if (k == FOCUS_REVENU || k == FOCUS_PARTI) {
     ev->accept();
@@ -201,12 +295,7 @@ bool Contexte::touche_en_ordre(finalcut::FKeyEvent* ev) {
   }
   if (!livraison && (!actions.empty() || boucle_finie())) {
     ev->accept();
-    poster([this, k] {
-      livraison = true;
-      postes_en_livraison = 0;
-      livrer_touche(k);
-      livraison = false;
-    });
+    retenir_touche(k);
     return true;
   }
   // A click, a menu or the menu bar took the keys since the read began.

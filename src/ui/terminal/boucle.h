@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/ecran.h"
@@ -71,9 +72,14 @@ struct Contexte {
   bool livraison = false;  // a held key is being delivered
   size_t postes_en_livraison = 0;
 
+  // While a long operation runs, what is posted (the keys typed meanwhile, a paste) waits
+  // here, to run in order once it has ended.
+  std::deque<std::function<void()>>* retenues = nullptr;
   // What a held key's delivery posts runs before the keys held behind it.
   void poster(std::function<void()> a) {
-    if (livraison)
+    if (retenues)
+      retenues->push_back(std::move(a));
+    else if (livraison)
       actions.insert(actions.begin() + static_cast<std::ptrdiff_t>(postes_en_livraison++),
                      std::move(a));
     else
@@ -84,6 +90,14 @@ struct Contexte {
   // after the read. Called first by every view's key handler; true when it took the key,
   // to be delivered where the focus is once they have run.
   bool touche_en_ordre(finalcut::FKeyEvent* ev);
+  // k delivered where the focus is once what was posted before it has run.
+  void retenir_touche(finalcut::FKey k);
+  // A paste the terminal framed: its characters gathered from the keys the toolkit read with
+  // its start mark, then straight from the terminal up to its end mark (the toolkit hands
+  // over 32 keys a turn), and put in the focused text box as one edit, between two events.
+  bool collage_en_cours = false;
+  std::u32string colle;
+  void recevoir_collage(finalcut::FKey k);
   // A modal window or box opened, or closed. Only the innermost stays modal for the toolkit,
   // which would otherwise let a click raise one below it over the box that waits.
   void entrer_modal(finalcut::FDialog* d);

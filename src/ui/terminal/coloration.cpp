@@ -1,5 +1,8 @@
 #include "ui/terminal/coloration.h"
 
+#include <algorithm>
+#include <string>
+
 namespace ui::terminal {
 
 namespace {
@@ -46,17 +49,76 @@ void ajouter(std::vector<Segment_iso>& s, size_t debut, size_t fin, Classe_iso c
 
 }  // namespace
 
+bool rangee_entete(std::string_view t) {
+  size_t premier = t.find_first_not_of(" \t");
+  if (premier == std::string_view::npos) return false;
+  char c = majuscule(t[premier]);
+  return c == '%' || (c == 'O' && premier + 1 < t.size() && chiffre(t[premier + 1]));
+}
+
+bool octet_de_mot(char c) { return lettre(c) || chiffre(c) || c == '+' || c == '-' || c == '#' || c == '.'; }
+
+Mode_iso mode_apres(std::string_view t, Mode_iso m) {
+  for (char c : t) {
+    if (m == Mode_iso::point_virgule) return m;
+    if (m == Mode_iso::parenthese) {
+      if (c == ')') m = Mode_iso::mots;
+    } else if (c == '(') {
+      m = Mode_iso::parenthese;
+    } else if (c == ';') {
+      m = Mode_iso::point_virgule;
+    }
+  }
+  return m;
+}
+
+Mode_iso mode_en(const texte::Texte& t, size_t debut, size_t p, Repere_iso* r) {
+  size_t q = debut;
+  Mode_iso m = Mode_iso::mots;
+  if (r && r->debut == debut && r->version == t.version() && r->position <= p) {
+    q = r->position;
+    m = r->mode;
+  }
+  std::string tampon;
+  auto avancer = [&](size_t jusqua) {
+    while (q < jusqua && m != Mode_iso::point_virgule) {
+      size_t n = std::min(jusqua - q, texte::Texte::BLOC);
+      m = mode_apres(t.vue(q, n, tampon), m);
+      q += n;
+    }
+    q = std::max(q, jusqua);
+  };
+  // Kept this far behind: an edit just before the place asked, or a move to its left, finds
+  // it good.
+  constexpr size_t RECUL = 4096;
+  if (p - q > RECUL) {
+    avancer(p - RECUL);
+    if (r) *r = {debut, q, t.version(), m};
+  } else if (r && !(r->debut == debut && r->version == t.version())) {
+    *r = {debut, q, t.version(), m};
+  }
+  avancer(p);
+  return m;
+}
+
 void colorer_rangee(std::string_view t, std::vector<Segment_iso>& s) {
+  colorer_morceau(t, rangee_entete(t), Mode_iso::mots, s);
+}
+
+void colorer_morceau(std::string_view t, bool entete, Mode_iso mode, std::vector<Segment_iso>& s) {
   s.clear();
   size_t n = t.size();
-  // A "%" line or an O-number line: the program's own heading, its comments apart.
-  size_t premier = t.find_first_not_of(" \t");
-  bool entete = false;
-  if (premier != std::string_view::npos) {
-    char c = majuscule(t[premier]);
-    entete = c == '%' || (c == 'O' && premier + 1 < n && chiffre(t[premier + 1]));
-  }
   size_t p = 0;
+  // A comment begun before the piece.
+  if (mode == Mode_iso::point_virgule) {
+    ajouter(s, 0, n, Classe_iso::commentaire);
+    return;
+  }
+  if (mode == Mode_iso::parenthese) {
+    size_t ferme = t.find(')');
+    p = ferme == std::string_view::npos ? n : ferme + 1;
+    ajouter(s, 0, p, Classe_iso::commentaire);
+  }
   while (p < n) {
     char c = t[p];
     if (c == '(' || c == ';') {

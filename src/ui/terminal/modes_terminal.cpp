@@ -30,6 +30,31 @@ extern "C" void noter_reprise(int) {
   }
 }
 
+// The terminal's modes off, the process stopped, and the handler kept for the next stop; the
+// continue's handler applies the modes again.
+extern "C" void avant_arret(int) {
+  const int e = errno;
+  const std::string& rendus = modes_rendus;
+  for (size_t fait = 0; fait < rendus.size();) {
+    ssize_t n = ::write(STDOUT_FILENO, rendus.data() + fait, rendus.size() - fait);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    fait += static_cast<size_t>(n);
+  }
+  if (termios_lu) tcsetattr(STDIN_FILENO, TCSANOW, &termios_avant);
+  struct sigaction defaut{}, avant{};
+  defaut.sa_handler = SIG_DFL;
+  sigemptyset(&defaut.sa_mask);
+  sigaction(SIGTSTP, &defaut, &avant);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
+  sigaction(SIGTSTP, &avant, nullptr);
+  errno = e;
+}
+
 std::string capacite(const char* nom) {
   const char* s = finalcut::FTermcap::getString(nom);
   return s ? s : "";
@@ -57,8 +82,9 @@ void lire_modes_initiaux() { termios_lu = tcgetattr(STDIN_FILENO, &termios_avant
 // terminal without it).
 void retenir_modes_pris() {
   if (termios_lu) tcgetattr(STDIN_FILENO, &termios_brut);
-  // The focus reports too (ESC [I, ESC [O): a file changed elsewhere is looked at on return.
-  const std::string souris = "\033[?1000;1002;1015;1006;1004";
+  // The focus reports too (ESC [I, ESC [O): a file changed elsewhere is looked at on return;
+  // and pastes framed by their marks (ESC [200~, ESC [201~), read as one edit.
+  const std::string souris = "\033[?1000;1002;1015;1006;1004;2004";
   modes_pris = capacite("ti") + capacite("ks") + capacite("vi") + souris + "h";
   modes_rendus = souris + "l\033[0m" + capacite("me") + capacite("ke") + capacite("ve") + capacite("te");
   // A shell's job control (stop, continue) resets the terminal's modes.
@@ -68,12 +94,16 @@ void retenir_modes_pris() {
   sa.sa_flags = SA_RESTART;
   sigaction(SIGCONT, &sa, nullptr);
   std::fflush(stdout);
-  ecrire_tout(STDOUT_FILENO, "\033[?1004h");
+  ecrire_tout(STDOUT_FILENO, "\033[?1004;2004h");
+  // A stop asked from the keyboard or by another program: the terminal given back first.
+  sa.sa_handler = avant_arret;
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
 }
 
 void laisser_focus() {
   std::fflush(stdout);
-  ecrire_tout(STDOUT_FILENO, "\033[?1004l");
+  ecrire_tout(STDOUT_FILENO, "\033[?1004;2004l");
 }
 
 bool reprendre_apres_arret() {

@@ -1,6 +1,7 @@
 #include "ui/terminal/progression.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "commun/cp850.h"
 #include "ui/terminal/boucle.h"
@@ -12,6 +13,18 @@ namespace ui::terminal {
 
 using finalcut::FPoint;
 using finalcut::FSize;
+
+namespace {
+
+// The stop button: a click stops, no key does (neither Enter, Space nor its letter): the
+// keys go up to the box, which holds them.
+class Bouton_arret final : public finalcut::FButton {
+ public:
+  using FButton::FButton;
+  void onKeyPress(finalcut::FKeyEvent*) override {}
+};
+
+}  // namespace
 
 Boite_progression::Boite_progression(finalcut::FWidget* parent, Contexte& ctx, std::string_view libelle)
     : FDialog(en_fstring("Quelmar"), parent), ctx_(ctx), libelle_(en_unicode(libelle)) {
@@ -25,7 +38,7 @@ Boite_progression::Boite_progression(finalcut::FWidget* parent, Contexte& ctx, s
   setShadow(ctx.couleurs[3] != 0);
   ligne_ = new finalcut::FLabel(this);
   ligne_->setGeometry(FPoint{3, 2}, FSize{interieur, 1});
-  bouton_ = new finalcut::FButton(en_fstring(commun::cp850("&Arrêter (Échap)")), this);
+  bouton_ = new Bouton_arret(en_fstring(commun::cp850("Arrêter (Échap)")), this);
   bouton_->setGeometry(FPoint{3 + static_cast<int>((interieur - 20) / 2), 4}, FSize{20, 1});
   bouton_->setShadow(ctx.couleurs[15] != 0);
   bouton_->addCallback("clicked", [this] { demander_arret(); });
@@ -94,7 +107,12 @@ void Boite_progression::executer(const std::function<bool()>& fini, const std::f
     }
     if (fini()) ctx_.reveiller();
   };
+  std::deque<std::function<void()>> retenues;
+  auto* retenues_avant = ctx_.retenues;
+  ctx_.retenues = &retenues;
   ctx_.boucle(fini);
+  ctx_.retenues = retenues_avant;
+  for (auto& a : retenues) ctx_.poster(std::move(a));
   ctx_.pendant_travail = avant;
   hide();
   ctx_.sortir_modal(this);
@@ -102,12 +120,20 @@ void Boite_progression::executer(const std::function<bool()>& fini, const std::f
 
 void Boite_progression::onKeyPress(finalcut::FKeyEvent* ev) {
   FKey k = ev->key();
-  if (finalcut::isEscapeKey(k) || k == FKey::F28) {  // F28: Ctrl+F4
-    ev->accept();
+  ev->accept();
+  if (k == COLLAGE_DEBUT || ctx_.collage_en_cours) {
+    ctx_.recevoir_collage(k);
+    return;
+  }
+  if (finalcut::isEscapeKey(k) || k == FKey::F28) {  // F28: Ctrl+F4, the close command
     demander_arret();
     return;
   }
-  FDialog::onKeyPress(ev);
+  if (k == FOCUS_REVENU || k == FOCUS_PARTI) {
+    if (k == FOCUS_REVENU) ctx_.au_premier_plan = true;
+    return;
+  }
+  ctx_.retenir_touche(k);
 }
 
 void Boite_progression::onClose(finalcut::FCloseEvent* ev) {

@@ -1,6 +1,8 @@
 #pragma once
 // The progress line of a long operation: its label and a percentage, shown over the
-// windows while the work runs on its own thread; Escape (or the button) stops it.
+// windows while the work runs on its own thread. Only Escape and a click on the button stop
+// it: the other keys typed meanwhile (a word that begins with its letter, Enter, Space) and
+// a paste are held, and go where the focus is, in order, once it has ended.
 #include <final/final.h>
 
 #include <functional>
@@ -17,7 +19,7 @@ class Boite_progression : public finalcut::FDialog {
   ~Boite_progression() override;
   // Runs modally until fini() holds, showing pourcent() as it changes, and detail() (the
   // work's words, CP850) on a row of its own once it says something; arreter() at the
-  // first Escape, after which the box waits for the work to return.
+  // first Escape or click, after which the box waits for the work to return.
   void executer(const std::function<bool()>& fini, const std::function<int()>& pourcent,
                 const std::function<void()>& arreter, const std::function<std::string()>& detail = {});
   void show() override;

@@ -51,7 +51,8 @@ void completer_touches() {
   static const Ajout ajouts[] = {
       {FKey::Home, "\033[1~", "qh1"}, {FKey::End, "\033[4~", "qe1"},
       {FKey::Home, "\033[7~", "qh2"}, {FKey::End, "\033[8~", "qe2"},
-      {FOCUS_REVENU, "\033[I", "qfi"}, {FOCUS_PARTI, "\033[O", "qfo"}};
+      {FOCUS_REVENU, "\033[I", "qfi"}, {FOCUS_PARTI, "\033[O", "qfo"},
+      {COLLAGE_DEBUT, "\033[200~", "qpd"}, {COLLAGE_FIN, "\033[201~", "qpf"}};
   auto& table = finalcut::FKeyMap::getKeyCapMap();
   bool change = false;
   for (const Ajout& a : ajouts) {
@@ -83,6 +84,40 @@ int octet_tape(FKey k, bool& manque) {
     return -1;
   }
   return o;
+}
+
+bool point_de_touche(FKey k, char32_t& point) {
+  switch (k) {
+    case FKey::Return: point = U'\r'; return true;
+    case FKey::Ctrl_j: point = U'\n'; return true;
+    case FKey::Tab: point = U'\t'; return true;
+    default: break;
+  }
+  auto v = static_cast<uint32_t>(k);
+  if (v < 0x20 || v == 0x7f || v >= 0x01000000) return false;
+  if (clavier && v >= 0x80 && v < 0x100) v = clavier->caractere(static_cast<unsigned char>(v));
+  point = static_cast<char32_t>(v);
+  return true;
+}
+
+void points_du_clavier(std::string_view octets, std::u32string& sortie) {
+  sortie.reserve(sortie.size() + octets.size());
+  if (clavier) {
+    for (char o : octets) {
+      auto b = static_cast<unsigned char>(o);
+      sortie.push_back(b < 0x80 ? char32_t{b} : clavier->caractere(b));
+    }
+    return;
+  }
+  for (size_t i = 0; i < octets.size();) {
+    char32_t u;
+    if (commun::lire_point(octets, i, u)) {
+      sortie.push_back(u);
+    } else {
+      sortie.push_back(U'\uFFFD');
+      ++i;
+    }
+  }
 }
 
 Touche touche_de(FKey k) {

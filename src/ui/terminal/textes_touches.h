@@ -32,6 +32,16 @@ void lire_clavier_par(const Jeu_terminal* j);
 void completer_touches();
 inline constexpr FKey FOCUS_REVENU = FKey::Resume;
 inline constexpr FKey FOCUS_PARTI = FKey::Suspend;
+// And the two marks a terminal puts around a paste once asked (ESC [200~, ESC [201~).
+inline constexpr FKey COLLAGE_DEBUT = FKey::Shift_message;
+inline constexpr FKey COLLAGE_FIN = FKey::Shift_options;
+inline constexpr std::string_view SUITE_FIN_COLLAGE = "\033[201~";
+// A key read inside a paste as the character it was typed as (Enter a CR, Ctrl+J an LF):
+// false for a key that is no character.
+bool point_de_touche(FKey k, char32_t& point);
+// Bytes of a paste read from the terminal as characters: UTF-8, or the codeset's bytes under
+// a single-byte locale. A malformed sequence is U+FFFD, which code page 850 lacks.
+void points_du_clavier(std::string_view octets, std::u32string& sortie);
 // A shortcut of the model's from the toolkit's key (Touche::aucune when it is none), and back.
 Touche touche_de(FKey k);
 FKey fkey_de(Touche t);

@@ -153,6 +153,9 @@ void Zone_texte_vue::synchroniser() {
 
 void Zone_texte_vue::texte_modifie(size_t position, size_t retire, size_t insere) {
   mise_.modifier(c_.texte, position, retire, insere);
+  curseur_.texte_modifie(c_, position);
+  for (Repere& r : reperes_) r.modifie(c_.texte, position);
+  for (Repere_iso& r : reperes_iso_) r.modifie(c_.texte, position);
   // A whole new text is shown from its start, wherever the old one was scrolled to.
   if (position == 0 && insere == c_.texte.size()) {
     yoffset_ = xoffset_ = 0;
@@ -172,7 +175,7 @@ void Zone_texte_vue::montrer_curseur() {
   const Curseur_zone::Place& place = curseur_.place(c_, mise_);
   size_t r = place.rangee;
   // The caret's column on the screen: tabs and marks before it take more than one cell.
-  size_t col = colonne_de(t.vue(place.debut, c_.curseur - place.debut, tampon_), c_.curseur - place.debut);
+  size_t col = curseur_.colonne(c_, mise_);
   // Scroll only when the caret moved: the user may have scrolled it out of view.
   if (c_.curseur != curseur_vu_ || c_.ancre != ancre_vu_) {
     if (r < yoffset_) yoffset_ = r;
@@ -265,6 +268,14 @@ void Zone_texte_vue::remplacer(std::string_view s, texte::Nature nature) {
   }
   if (!c_.saisir(s, nature)) fen_.contexte().sonner();  // past the longest text
   retenir_colonne();
+}
+
+void Zone_texte_vue::coller(std::u32string_view colle) {
+  Resultat_collage r = ui::coller(c_, colle);
+  retenir_colonne();
+  if (r.etat == Collage::fait) return;
+  if (r.message.empty() || !fen_.contexte().ecran) fen_.contexte().sonner();
+  else fen_.contexte().ecran->message("Quelmar", r.message, Boutons::ok);
 }
 
 void Zone_texte_vue::effacer(bool avant) {
@@ -381,13 +392,8 @@ void Zone_texte_vue::dessiner_texte() {
   size_t n = mise_.nombre_rangees(c_.texte);
   size_t sa = c_.sel_debut(), sb = sa + c_.sel_longueur();
   FColor encre = couleur(c_.encre), fond = couleur(c_.fond);
-  // Unwrapped, the rows are the lines: read one after the other from the first one shown.
-  std::optional<texte::Lignes_texte> lecteur;
-  size_t debut_suivant = 0;
-  if (!mise_.largeur_retour && yoffset_ < n) {
-    debut_suivant = t.debut_ligne(yoffset_);
-    lecteur.emplace(t, debut_suivant);
-  }
+  reperes_.resize(h);
+  reperes_iso_.resize(h);
   for (size_t y = 0; y < h; ++y) {
     size_t r = yoffset_ + y;
     setColor(encre, fond);
@@ -397,23 +403,25 @@ void Zone_texte_vue::dessiner_texte() {
       print(ligne_);
       continue;
     }
-    Rangee g;
-    std::string_view contenu;
-    if (lecteur) {
-      // The empty line after a final line end is read as none.
-      g.debut = debut_suivant;
-      if (!lecteur->fin()) contenu = lecteur->ligne();
-      g.fin = g.debut + contenu.size();
-      debut_suivant = lecteur->position();
-    } else {
-      g = mise_.rangee(t, r);
-      contenu = t.vue(g.debut, g.fin - g.debut, tampon_);
-    }
-    cellules(contenu, xoffset_, w, ligne_, &octets_);
-    // Cell k shows byte octets_[k] of the row; the selection is shown in reverse, with the
-    // line end it covers as the cell after the row's last.
+    // Only what the window shows of the row is read: from the byte at its left edge (which
+    // may begin left of it, a tab), as many bytes as it has cells, each taking one at least.
+    Rangee g = mise_.rangee(t, r);
+    size_t colonne_gauche = 0;
+    size_t gauche = octet_en_colonne(t, g.debut, g.fin, xoffset_, colonne_gauche, &reperes_[y]);
+    size_t bout = std::min(g.fin, gauche + (xoffset_ - colonne_gauche) + w);
+    std::string_view contenu = t.vue(gauche, bout - gauche, tampon_);
+    cellules(contenu, xoffset_, w, ligne_, &octets_, colonne_gauche);
+    for (size_t& o : octets_)
+      if (o != std::string_view::npos) o += gauche - g.debut;
+    // Cell k shows byte octets_[k] of the row (counted from its start).
+    const size_t decalage = gauche - g.debut;
+    auto octet_vu = [&](size_t k) { return contenu[octets_[k] - decalage]; };
+    // The row's end shown, when it is in the window: the cell after its last byte.
+    Repere jusqua_fin = reperes_[y];
+    size_t colonne_fin = bout == g.fin ? colonne_dans(t, g.debut, g.fin, &jusqua_fin) : SIZE_MAX;
+    // The selection is shown in reverse, with the line end it covers as the cell after the
+    // row's last.
     size_t fin_sel = std::min(sb, g.fin + ((sb > g.fin && g.fin < t.size()) ? 1 : 0));
-    size_t colonne_fin = colonne_de(contenu, contenu.size());
     choisis_.assign(w, false);
     if (sa != sb)
       for (size_t k = 0; k < w; ++k) {
@@ -426,18 +434,32 @@ void Zone_texte_vue::dessiner_texte() {
     // the ink of what is disabled.
     encres_.assign(w, encre);
     if (c_.colorer) {
-      colorer_rangee(contenu, segments_);
+      // The words from the last place before the edge where none goes on, in the mode the
+      // row is in there, to past the last cell where a word shown may still go on.
+      size_t debut_mots = gauche;
+      while (debut_mots > g.debut && octet_de_mot(t[debut_mots - 1])) --debut_mots;
+      size_t fin_mots = bout;
+      while (fin_mots < g.fin && octet_de_mot(t[fin_mots])) ++fin_mots;
+      Mode_iso mode = mode_en(t, g.debut, debut_mots, &reperes_iso_[y]);
+      // A heading is told by the row's first byte that is no blank.
+      size_t premier = g.debut;
+      while (premier < g.fin && (t[premier] == ' ' || t[premier] == '\t')) ++premier;
+      std::string deux;
+      bool entete = rangee_entete(t.vue(premier, std::min<size_t>(g.fin - premier, 2), deux));
+      colorer_morceau(t.vue(debut_mots, fin_mots - debut_mots, tampon_mots_), entete, mode, segments_);
+      const size_t d = debut_mots - g.debut;
       for (const Segment_iso& s : segments_) {
         if (s.classe == Classe_iso::texte) continue;
         FColor e = couleur(couleur_iso(s.classe, c_.encre));
         for (size_t k = 0; k < w; ++k)
-          if (octets_[k] >= s.debut && octets_[k] < s.fin) encres_[k] = e;
+          if (octets_[k] != std::string_view::npos && octets_[k] >= d + s.debut && octets_[k] < d + s.fin)
+            encres_[k] = e;
       }
     }
     marques_.assign(w, false);
     for (size_t k = 0; k < w; ++k)
-      if (octets_[k] != std::string_view::npos && contenu[octets_[k]] != '\t' &&
-          octet_de_controle(static_cast<unsigned char>(contenu[octets_[k]])))
+      if (octets_[k] != std::string_view::npos && octet_vu(k) != '\t' &&
+          octet_de_controle(static_cast<unsigned char>(octet_vu(k))))
         marques_[k] = true;
     const Apparence_inactive inactive = apparence_inactive(encre, fond);
     // Runs of cells drawn alike; the selection keeps the box's colours, reversed.

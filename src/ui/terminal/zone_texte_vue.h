@@ -37,6 +37,8 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   void onFocusIn(finalcut::FFocusEvent* ev) override;
   void onFocusOut(finalcut::FFocusEvent* ev) override;
 
+  // A paste from the terminal, as one edit (coller, zone_texte.h); a refusal is told.
+  void coller(std::u32string_view colle);
   const Mise_en_page& mise_en_page() const { return mise_; }
   bool une_ligne() const { return une_ligne_; }
 
@@ -78,6 +80,11 @@ class Zone_texte_vue : public finalcut::FWidget, public Vue_controle {
   std::vector<size_t> octets_;                   // the byte of the row each cell shows
   std::vector<bool> choisis_, marques_;          // the cells selected, the marks of control bytes
   std::vector<Segment_iso> segments_;   // its words, when the box colours them
+  std::string tampon_mots_;                      // the piece of a row that is coloured
+  // Of each row shown, a byte near the window's left edge and its column, and its mode for the
+  // colours: a long row is read from there, not from its start.
+  std::vector<Repere> reperes_;
+  std::vector<Repere_iso> reperes_iso_;
 };
 
 }  // namespace ui::terminal

@@ -71,4 +71,45 @@ TEST(Coloration, DesCouleursDistinctesQuiNeSontPasLeFond) {
   EXPECT_EQ(ui::terminal::couleur_iso(Classe_iso::texte, encre), encre);
 }
 
+// A piece of a row, from a place where no word goes on, in the mode the row is in there,
+// has the classes the whole row gives it.
+TEST(Coloration, UnMorceauCommeLaRangeeEntiere) {
+  const char* rangees[] = {
+      "N10 G1 X10 (COMMENTAIRE X5) Y-5.5 ; FIN G0",
+      "%123 (ENTETE) O5",
+      "  O1000 (PROG;X)",
+      "G1X10Y5(A(B)C)Z-.5;",
+      "N5 #1=2 X#1 ((( Y2",
+      "MAXI X+ Y+.5 Z-1.",
+  };
+  for (std::string_view rangee : rangees) {
+    const std::string tout = classes(rangee);
+    const bool entete = ui::terminal::rangee_entete(rangee);
+    for (size_t k = 0; k <= rangee.size(); ++k) {
+      if (k > 0 && ui::terminal::octet_de_mot(rangee[k - 1])) continue;
+      auto m = ui::terminal::mode_apres(rangee.substr(0, k), ui::terminal::Mode_iso::mots);
+      std::vector<ui::terminal::Segment_iso> s;
+      ui::terminal::colorer_morceau(rangee.substr(k), entete, m, s);
+      std::string r;
+      for (const auto& g : s) r.append(g.fin - g.debut, ".nfascp"[static_cast<int>(g.classe)]);
+      EXPECT_EQ(r, tout.substr(k)) << rangee << " depuis " << k;
+    }
+  }
+}
+
+// The mode at a place of a long row, from a kept place, after edits told to it.
+TEST(Coloration, LeModeDepuisUnePlaceGardee) {
+  std::string ligne;
+  for (int i = 0; i < 3000; ++i) ligne += i % 7 == 0 ? "(A B) " : i % 11 == 0 ? "X1 ( " : "N1 ) G1 ";
+  texte::Texte t(ligne + ";FIN\r\nN20");
+  ui::terminal::Repere_iso r;
+  for (size_t p = 0; p <= ligne.size() + 4; p += 997) {
+    auto attendu = ui::terminal::mode_apres(t.substr(0, p), ui::terminal::Mode_iso::mots);
+    EXPECT_EQ(ui::terminal::mode_en(t, 0, p, &r), attendu) << p;
+  }
+  t.insert(5, "(");
+  r.modifie(t, 5);
+  EXPECT_EQ(ui::terminal::mode_en(t, 0, 12000, &r), ui::terminal::mode_apres(t.substr(0, 12000), ui::terminal::Mode_iso::mots));
+}
+
 }  // namespace
