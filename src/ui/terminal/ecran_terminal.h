@@ -31,9 +31,6 @@ class Ecran_terminal : public Ecran {
   void executer(Fenetre& f) override;
   void couleurs_interface(const std::array<int, 18>& valeurs) override;
   void sonnerie() override;
-  // The work on a thread of its own; the progress box after 0.2 s.
-  bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
-                    const std::function<void(size_t)>& sur_etape = {}) override;
   // Gives the terminal back before the line is written and the process ends: its modes as
   // the program found them and the normal screen, by plain writes and without the toolkit,
   // whose state a signal may have caught halfway.
@@ -44,6 +41,11 @@ class Ecran_terminal : public Ecran {
   const Jeu_terminal& jeu() const { return jeu_; }
   // What the view shares, for a window shown outside these calls (the benchmarks').
   terminal::Contexte& contexte() { return *ctx_; }
+
+ protected:
+  // The work on a thread of its own; the progress box after 0.2 s.
+  bool mener(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
+             const std::function<void(size_t)>& sur_etape) override;
 
  private:
   void dire_avertissement() const;
