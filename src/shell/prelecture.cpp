@@ -7,6 +7,7 @@
 
 #include "commun/avancement.h"
 #include "commun/fichiers.h"
+#include "commun/signaux.h"
 #include "ui/modele.h"
 
 namespace shell {
@@ -77,7 +78,8 @@ Prelecture::Prelecture(const Options_demarrage& options) : e_(std::make_unique<E
   // Nothing here may end the program: out of memory or out of threads, the usual reading
   // takes over, with its own messages.
   try {
-    e_->fil = std::thread([e = e_.get(), options, lire] {
+    // The signals stay the interface thread's.
+    e_->fil = commun::fil_sans_signaux([e = e_.get(), options, lire] {
       try {
         lire(e, options);
       } catch (const std::exception&) {
