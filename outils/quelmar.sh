@@ -2,8 +2,8 @@
 # Set-up of Quelmar on a Debian machine: installs what is missing, builds, then
 #   lancer  starts the editor on the bundled examples (exemples/ as the current directory);
 #   tester  runs every test, the benchmarks briefly (their table printed, no time checked),
-#           then the unit tests again under AddressSanitizer and UBSan, then builds the
-#           Debian package and checks it;
+#           then the unit tests again under AddressSanitizer and UBSan, the terminal under
+#           ThreadSanitizer, then builds the Debian package and checks it;
 #   paquet  builds the Debian package (build-paquet/quelmar_VERSION_ARCH.deb).
 # The build's parallelism is CMAKE_BUILD_PARALLEL_LEVEL (default: every core).
 set -Eeuo pipefail
@@ -84,6 +84,16 @@ construire() {  # build directory, then CMake options
   cmake --build "$dir" -j"$jobs"
 }
 
+# Where the kernel gives mmap 32 bits of randomness, ThreadSanitizer's memory layout needs
+# it off: the command runs under setarch -R when the system lets it.
+sans_alea() {
+  if command -v setarch >/dev/null 2>&1 && setarch "$(uname -m)" -R true 2>/dev/null; then
+    setarch "$(uname -m)" -R "$@"
+  else
+    "$@"
+  fi
+}
+
 tester() {  # build directory
   etape "Tests de ${1#"$racine"/}"
   (cd "$1" && ctest --output-on-failure -j"$jobs")
@@ -124,6 +134,13 @@ case "$action" in
     construire "$racine/build-sanitizers" -DQUELMAR_TESTS=ON -DQUELMAR_TERMINAL=OFF \
       -DQUELMAR_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DQUELMAR_WERROR=ON
     tester "$racine/build-sanitizers"
+    # The terminal under ThreadSanitizer (gcc: FINAL CUT 0.8's headers do not build under
+    # clang 14 in C++20): the unit tests, then the end-to-end scripts of long operations,
+    # resizes and signals; any report fails the run.
+    CXX=g++ construire "$racine/build-tsan" -DQUELMAR_TESTS=ON -DQUELMAR_SANITIZE=thread \
+      -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DQUELMAR_WERROR=ON
+    etape "Tests de build-tsan"
+    (cd "$racine/build-tsan" && TSAN_OPTIONS=halt_on_error=1 sans_alea ctest --output-on-failure -j"$jobs")
     paquet
     etape "Vérification du paquet"
     bash "$racine/tests/paquet/test_paquet.sh" "$PAQUET"

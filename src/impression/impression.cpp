@@ -137,9 +137,14 @@ Spouleur lancer_lp() {
   sigaddset(&defaut, SIGPIPE);
   sigaddset(&defaut, SIGTERM);
   posix_spawnattr_setsigdefault(&attributs, &defaut);
+  // Started from a long operation's thread, which blocks the signals from outside: lp gets
+  // none of them blocked.
+  sigset_t aucun;
+  sigemptyset(&aucun);
+  posix_spawnattr_setsigmask(&attributs, &aucun);
   // A group of its own, so that a stop reaches what it started too.
   posix_spawnattr_setpgroup(&attributs, 0);
-  posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
   char nom[] = "lp";
   char* arguments[] = {nom, nullptr};
   pid_t pid;
@@ -282,26 +287,35 @@ void Imprimer_document(ui::Ecran& ecran, const std::string& entete, const std::s
   sigemptyset(&ignorer.sa_mask);
   ::sigaction(SIGPIPE, &ignorer, &avant);
   // A long operation: the progress box, and Escape, which stops lp and the job; meanwhile
-  // the program hears its signals as it always does.
-  Spouleur lp;
-  std::vector<int> erreurs;
-  bool accepte = false;
-  size_t total = 0;
-  for (const std::string& e : etapes) total += e.size();
-  bool mene = ecran.travail_long(cp850("Impression"), [&](commun::Avancement& a) {
-    lp = lancer_lp();
-    lp.avancement = &a;
-    lp.total = total;
-    for (const std::string& e : etapes) {
-      if (lp.hors_delai || !lp.continuer()) break;
-      int code = envoyer(lp, e);
-      if (code >= 0 && !lp.arrete) erreurs.push_back(code);
-    }
-    accepte = terminer(lp);
-    lp.avancement = nullptr;
-  });
+  // the interface thread hears the program's signals as it always does.
+  struct Envoi {
+    Spouleur lp;
+    std::vector<int> erreurs;
+    bool accepte = false;
+  };
+  auto fin = ecran.travail_long(
+      cp850("Impression"),
+      [](commun::Avancement& a, const std::vector<std::string>& morceaux) {
+        Envoi v;
+        Spouleur& lp = v.lp;
+        lp = lancer_lp();
+        lp.avancement = &a;
+        for (const std::string& e : morceaux) lp.total += e.size();
+        for (const std::string& e : morceaux) {
+          if (lp.hors_delai || !lp.continuer()) break;
+          int code = envoyer(lp, e);
+          if (code >= 0 && !lp.arrete) v.erreurs.push_back(code);
+        }
+        v.accepte = terminer(lp);
+        lp.avancement = nullptr;
+        return v;
+      },
+      etapes);
   ::sigaction(SIGPIPE, &avant, nullptr);
-  if (!mene || lp.arrete) return;
+  if (!fin || fin->lp.arrete) return;
+  const Spouleur& lp = fin->lp;
+  const std::vector<int>& erreurs = fin->erreurs;
+  const bool accepte = fin->accepte;
 
   // Each failed step has its message, shown once the job is closed so that lp is never
   // left waiting behind a message box. A spooler stopped at the time-out ends the job

@@ -26,13 +26,21 @@ comparaison::Sans_point sans_point_de(const reglages::Reglages& r) {
 
 // The other program read whole, as Open reads one; false after its message.
 bool lire_autre(ui::Application& app, const std::string& nom, std::string& contenu) {
-  commun::Echec e;
-  const bool fini = app.ecran.travail_long(cp850("Lecture du programme à comparer"), [&](commun::Avancement& a) {
+  struct Lecture {
+    commun::Echec e;
     std::string lu;
-    e = commun::lire_fichier(nom, ui::LONGUEUR_MAX_TEXTE, [&lu](std::string_view m) { lu.append(m); }, a);
-    if (e.ok()) contenu = std::move(lu);
-  });
-  if (!fini || e.code == ECANCELED) return false;
+  };
+  auto fin = app.ecran.travail_long(
+      cp850("Lecture du programme à comparer"),
+      [](commun::Avancement& a, const std::string& fichier) {
+        Lecture l;
+        l.e = commun::lire_fichier(fichier, ui::LONGUEUR_MAX_TEXTE, [&l](std::string_view m) { l.lu.append(m); }, a);
+        return l;
+      },
+      nom);
+  if (!fin || fin->e.code == ECANCELED) return false;
+  const commun::Echec e = fin->e;
+  if (e.ok()) contenu = std::move(fin->lu);
   if (!e.ok()) {
     app.ecran.message("Comparaison", commun::message_lecture(nom, e), ui::Boutons::ok);
     return false;

@@ -31,13 +31,13 @@ const size_t ARRETEE = std::string::npos - 1;
 // A search through the program as a long operation: the position found, npos for none,
 // ARRETEE when the user stopped it.
 size_t chercher(ui::Application& app, const Etat::Recherche& r, size_t depuis) {
-  const texte::Texte& t = app.Prgm_Iso().texte;
-  size_t p = std::string::npos;
-  if (!app.ecran.travail_long(cp850("Recherche"), [&](commun::Avancement& a) {
-        p = Trouver_texte(t, r.texte, depuis, r.casse, r.mot_entier, a);
-      }))
-    return ARRETEE;
-  return p;
+  auto fin = app.ecran.travail_long(
+      cp850("Recherche"),
+      [](commun::Avancement& a, const texte::Texte& t, const Etat::Recherche& rr, const size_t& d) {
+        return Trouver_texte(t, rr.texte, d, rr.casse, rr.mot_entier, a);
+      },
+      app.Prgm_Iso().texte, r, depuis);
+  return fin ? *fin : ARRETEE;
 }
 
 // The next occurrence from depuis; at the end of the program, the user may go on from its
@@ -75,45 +75,53 @@ bool selection_trouvee(const ui::Controle& prgm, const Etat::Recherche& r) {
 
 void tout_remplacer(ui::Application& app, const Etat::Recherche& r, const std::string& par) {
   ui::Controle& prgm = app.Prgm_Iso();
-  const texte::Texte& t = prgm.texte;
-  size_t premier = std::string::npos, fin = 0, n = 0;
-  std::string milieu;
   // The result is never built past the limit: the search stops as soon as it would be.
   const size_t limite = prgm.longueur_max > 0 ? prgm.longueur_max : ui::LONGUEUR_MAX_TEXTE;
-  bool trop = false;
+  struct Occurrences {
+    size_t premier = std::string::npos, fin = 0, n = 0;
+    std::string milieu;  // from the first occurrence to the end of the last, replaced
+    bool trop = false;
+  };
   // Every occurrence found first, as a long operation; stopped, nothing is replaced.
-  if (!app.ecran.travail_long(cp850("Remplacement"), [&](commun::Avancement& a) {
-        for (size_t p = Trouver_texte(t, r.texte, 0, r.casse, r.mot_entier, a); p < t.size();
-             p = Trouver_texte(t, r.texte, p + r.texte.size(), r.casse, r.mot_entier, a)) {
-          if (t.size() - (n + 1) * r.texte.size() + (n + 1) * par.size() > limite) {
-            trop = true;
-            return;
+  auto trouvees = app.ecran.travail_long(
+      cp850("Remplacement"),
+      [](commun::Avancement& a, const texte::Texte& t, const Etat::Recherche& rr, const std::string& par,
+         const size_t& limite_) {
+        Occurrences o;
+        for (size_t p = Trouver_texte(t, rr.texte, 0, rr.casse, rr.mot_entier, a); p < t.size();
+             p = Trouver_texte(t, rr.texte, p + rr.texte.size(), rr.casse, rr.mot_entier, a)) {
+          if (t.size() - (o.n + 1) * rr.texte.size() + (o.n + 1) * par.size() > limite_) {
+            o.trop = true;
+            o.milieu = std::string();
+            return o;
           }
-          if (premier == std::string::npos) premier = p;
-          else t.copier(fin, p - fin, milieu);
-          milieu += par;
-          fin = p + r.texte.size();
-          ++n;
+          if (o.premier == std::string::npos) o.premier = p;
+          else t.copier(o.fin, p - o.fin, o.milieu);
+          o.milieu += par;
+          o.fin = p + rr.texte.size();
+          ++o.n;
         }
-      }))
-    return;
-  if (trop) {
-    milieu = std::string();
+        return o;
+      },
+      prgm.texte, r, par, limite);
+  if (!trouvees) return;
+  Occurrences& o = *trouvees;
+  if (o.trop) {
     trop_long(app, "Remplacer", "Rien n'a été remplacé.");
     return;
   }
-  if (n == 0) {
+  if (o.n == 0) {
     non_trouve(app, r.texte);
     return;
   }
   // From the first occurrence to the end of the last: one edit, so one undo step.
-  if (!prgm.remplacer(premier, fin - premier, milieu)) {
+  if (!prgm.remplacer(o.premier, o.fin - o.premier, o.milieu)) {
     trop_long(app, "Remplacer", "Rien n'a été remplacé.");
     return;
   }
   app.ecran.message("Remplacer",
-                    commun::entier(static_cast<long long>(n)) +
-                        cp850(n == 1 ? " remplacement effectué." : " remplacements effectués."),
+                    commun::entier(static_cast<long long>(o.n)) +
+                        cp850(o.n == 1 ? " remplacement effectué." : " remplacements effectués."),
                     ui::Boutons::ok);
 }
 

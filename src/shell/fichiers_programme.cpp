@@ -115,13 +115,26 @@ void suivre_verrou(Etat& etat, const std::string& nom) {
 Issue ecrire_programme(ui::Application& app, Etat& etat, const std::string& nom) {
   if (!remplacement_permis(app, etat, nom)) return Issue::abandonnee;
   const texte::Texte& t = app.Prgm_Iso().texte;
-  commun::Echec e;
-  commun::Identite_fichier ecrit;
-  bool fini = app.ecran.travail_long(cp850("Sauvegarde du programme"), [&](commun::Avancement& a) {
-    e = commun::ecrire_fichier(
-        nom, t.size(), [&t](size_t i) { return i < t.nombre_blocs() ? t.bloc(i) : std::string_view(); }, a,
-        &ecrit);
-  });
+  struct Ecriture {
+    commun::Echec e;
+    commun::Identite_fichier ecrit;
+  };
+  auto fin = app.ecran.travail_long(
+      cp850("Sauvegarde du programme"),
+      [](commun::Avancement& a, const std::string& n, const texte::Texte& texte) {
+        Ecriture w;
+        w.e = commun::ecrire_fichier(
+            n, texte.size(),
+            [&texte](size_t i) { return i < texte.nombre_blocs() ? texte.bloc(i) : std::string_view(); }, a,
+            &w.ecrit);
+        return w;
+      },
+      nom, t);
+  // Out of memory (its message shown): not written.
+  if (!fin.resultat) return Issue::echouee;
+  const bool fini = !fin.arrete;
+  const commun::Echec e = fin->e;
+  const commun::Identite_fichier ecrit = fin->ecrit;
   if (e.code == ECANCELED) return Issue::echouee;
   if (!e.ok()) {
     app.ecran.message(TITRE_ERREUR, commun::message_sauvegarde(nom, e), Boutons::ok);
@@ -243,12 +256,29 @@ bool lire_programme(ui::Application& app, Etat& etat, const std::string& nom, co
       lu = commun::identite_fichier(source);
       fini = true;
     } else {
-      fini = app.ecran.travail_long(cp850("Ouverture du programme"), [&](commun::Avancement& a) {
-        texte::Constructeur_texte constructeur;
-        e = commun::lire_fichier(
-            source, ui::LONGUEUR_MAX_TEXTE, [&constructeur](std::string_view m) { constructeur.ajouter(m); }, a, &lu);
-        if (e.ok()) contenu = constructeur.finir();
-      });
+      struct Lecture {
+        texte::Texte contenu;
+        commun::Echec e;
+        commun::Identite_fichier lu;
+      };
+      auto fin = app.ecran.travail_long(
+          cp850("Ouverture du programme"),
+          [](commun::Avancement& a, const std::string& fichier) {
+            Lecture l;
+            texte::Constructeur_texte constructeur;
+            l.e = commun::lire_fichier(
+                fichier, ui::LONGUEUR_MAX_TEXTE, [&constructeur](std::string_view m) { constructeur.ajouter(m); }, a,
+                &l.lu);
+            if (l.e.ok()) l.contenu = constructeur.finir();
+            return l;
+          },
+          source);
+      fini = static_cast<bool>(fin);
+      if (fini) {
+        contenu = std::move(fin->contenu);
+        e = fin->e;
+        lu = fin->lu;
+      }
     }
   } catch (const std::bad_alloc&) {
     app.ecran.message(TITRE_ERREUR, cp850("Mémoire insuffisante pour ouvrir ") + source + ".", Boutons::ok);

@@ -7,6 +7,7 @@
 
 #include "commun/avancement.h"
 #include "commun/fichiers.h"
+#include "commun/signaux.h"
 #include "ui/modele.h"
 
 namespace shell {
@@ -78,7 +79,8 @@ Prelecture::Prelecture(const Options_demarrage& options, std::vector<catalogue::
   // Nothing here may end the program: out of memory or out of threads, the usual reading
   // takes over, with its own messages.
   try {
-    e_->fil = std::thread([e = e_.get(), options, lieux = std::move(lieux), lire] {
+    // The signals stay the interface thread's.
+    e_->fil = commun::fil_sans_signaux([e = e_.get(), options, lieux = std::move(lieux), lire] {
       try {
         lire(e, options, lieux);
       } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,21 +14,23 @@
 #include "commun/cp850.h"
 #include "commun/fichiers.h"
 #include "commun/noms.h"
+#include "commun/signaux.h"
 #include "commun/verrou.h"
 
 namespace shell {
 
 namespace {
 
-volatile std::sig_atomic_t signal_recu = 0;
-volatile std::sig_atomic_t reveil = -1;  // the view's loop, woken to act at once
+commun::Drapeau_signal signal_recu;
+std::atomic<int> reveil{-1};  // the view's loop, woken to act at once
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void noter_signal(int s) {
-  signal_recu = s;
-  if (reveil >= 0) {
+  signal_recu.lever(s);
+  if (const int fd = reveil.load(); fd >= 0) {
     const int e = errno;
     const char c = 0;
-    [[maybe_unused]] ssize_t n = ::write(reveil, &c, 1);
+    [[maybe_unused]] ssize_t n = ::write(fd, &c, 1);
     errno = e;
   }
 }
@@ -155,9 +158,8 @@ void Installer_urgence(ui::Application& app, const Etat& etat) {
   sigprocmask(SIG_UNBLOCK, &signaux, nullptr);
   garder_reserve();
   app.ecran.veille = [&app, &etat] {
-    int s = signal_recu;
+    const int s = signal_recu.prendre();
     if (s == 0) return;
-    signal_recu = 0;
     liberer_reserve();
     std::string erreur;
     std::string nom = Sauvegarde_urgence(app, etat, erreur);

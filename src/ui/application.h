@@ -40,7 +40,11 @@ struct Quelmarf_controles {
 };
 
 struct Application {
-  explicit Application(Ecran& e) : ecran(e) { ecran.presse_papiers = &presse_papiers; }
+  // Made on the forms' thread, which it records.
+  explicit Application(Ecran& e) : ecran(e) {
+    retenir_fil_des_formes();
+    ecran.presse_papiers = &presse_papiers;
+  }
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
   ~Application() {

@@ -14,8 +14,8 @@ void Ecran::arreter(int statut, const std::string& ligne) {
   std::exit(statut);
 }
 
-bool Ecran::travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
-                         const std::function<void(size_t)>& sur_etape) {
+bool Ecran::mener(std::string_view libelle, const std::function<void(commun::Avancement&)>& corps,
+                  const std::function<void(size_t)>& sur_etape) {
   struct Etapes : commun::Avancement {
     const std::function<void(size_t)>& sur_etape;
     explicit Etapes(const std::function<void(size_t)>& s) : sur_etape(s) {}
@@ -25,12 +25,12 @@ bool Ecran::travail_long(std::string_view libelle, const std::function<void(comm
     }
   } a(sur_etape);
   try {
-    travail(a);
+    corps(a);
   } catch (const std::bad_alloc&) {
     message("Quelmar", Message_memoire(libelle), Boutons::ok);
-    return false;
+    return true;
   }
-  return true;
+  return false;
 }
 
 std::string Ecran::Message_memoire(std::string_view libelle) {

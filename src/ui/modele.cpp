@@ -1,7 +1,9 @@
 #include "ui/modele.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "commun/cp850.h"
 
@@ -42,25 +44,40 @@ std::string nom_touche(Touche t) {
   return "";
 }
 
+namespace {
+std::atomic<std::thread::id> fil_des_formes{};
+}  // namespace
+
+void retenir_fil_des_formes() { fil_des_formes.store(std::this_thread::get_id(), std::memory_order_relaxed); }
+
+bool sur_le_fil_des_formes() {
+  const std::thread::id f = fil_des_formes.load(std::memory_order_relaxed);
+  return f == std::thread::id() || f == std::this_thread::get_id();
+}
+
 // ---- Controle
 
 void Controle::notifier() {
+  verifier_fil_des_formes();
   if (vue.proprietes) vue.proprietes(*this);
 }
 
 void Controle::montrer(bool v) {
+  verifier_fil_des_formes();
   if (visible == v) return;
   visible = v;
   notifier();
 }
 
 void Controle::activer(bool a) {
+  verifier_fil_des_formes();
   if (actif == a) return;
   actif = a;
   notifier();
 }
 
 void Controle::placer(int h, int g, int ht, int l) {
+  verifier_fil_des_formes();
   haut = h;
   gauche = g;
   hauteur = ht;
@@ -69,31 +86,37 @@ void Controle::placer(int h, int g, int ht, int l) {
 }
 
 void Controle::fixer_legende(std::string_view s) {
+  verifier_fil_des_formes();
   legende.assign(s);
   notifier();
 }
 void Controle::cocher(bool c) {
+  verifier_fil_des_formes();
   if (coche == c) return;
   coche = c;
   notifier();
 }
 
 void Controle::fixer_cellules(std::vector<Cellule> c) {
+  verifier_fil_des_formes();
   cellules = std::move(c);
   notifier();
 }
 
 void Controle::fixer_cases(std::vector<Case> c) {
+  verifier_fil_des_formes();
   cases = std::move(c);
   notifier();
 }
 
 void Controle::ajouter(std::string_view entree) {
+  verifier_fil_des_formes();
   entrees.emplace_back(entree);
   notifier();
 }
 
 void Controle::retirer(int i) {
+  verifier_fil_des_formes();
   if (i < 0 || i >= nombre()) return;
   entrees.erase(entrees.begin() + i);
   if (index >= nombre()) index = nombre() - 1;
@@ -101,6 +124,7 @@ void Controle::retirer(int i) {
 }
 
 void Controle::selectionner(int i) {
+  verifier_fil_des_formes();
   int avant = index;
   index = (i >= 0 && i < nombre()) ? i : -1;
   notifier();
@@ -192,15 +216,18 @@ Element_menu* Fenetre::element_raccourci(Touche t) {
 }
 
 void Fenetre::notifier() {
+  verifier_fil_des_formes();
   if (vue) vue(*this);
 }
 
 void Fenetre::fixer_legende(std::string_view s) {
+  verifier_fil_des_formes();
   legende.assign(s);
   notifier();
 }
 
 void Fenetre::redimensionner(int colonnes, int lignes) {
+  verifier_fil_des_formes();
   colonnes = std::max(colonnes, COLONNES_MIN);
   lignes = std::max(lignes, LIGNES_MIN);
   if (colonnes == colonnes_ecran && lignes == lignes_ecran) return;
@@ -210,17 +237,20 @@ void Fenetre::redimensionner(int colonnes, int lignes) {
 }
 
 void Fenetre::donner_focus(std::string_view n) {
+  verifier_fil_des_formes();
   focus.assign(n);
   notifier();
 }
 
 void Fenetre::decharger() {
+  verifier_fil_des_formes();
   if (dechargee) return;
   dechargee = true;
   notifier();
 }
 
 void Fenetre::fermer_par_boite() {
+  verifier_fil_des_formes();
   if (sur_fermeture)
     sur_fermeture();
   else

@@ -4,6 +4,7 @@
 // and the headless twin (ui/sans_ecran) are its two back ends. The text box's editing is
 // defined in zone_texte.cpp, beside its caret's moves (zone_texte.h).
 // Every text is code page 850.
+#include <cassert>
 #include <deque>
 #include <functional>
 #include <string>
@@ -22,6 +23,13 @@ inline constexpr size_t LONGUEUR_MAX_TEXTE = size_t{64} << 20;
 // "Le programme dépasserait 67 108 864 caractères."
 std::string Longueur_max_en_clair();
 std::string Message_trop_long();
+
+// The forms' thread: the one that made the application. Every setter of a control and of a
+// window checks, in debug builds, that it runs there; a long operation's work, on a thread
+// of its own, touches none. True, too, while no application was made.
+void retenir_fil_des_formes();
+bool sur_le_fil_des_formes();
+inline void verifier_fil_des_formes() { assert(sur_le_fil_des_formes() && "une forme touchée hors de son fil"); }
 
 // A check box is a button whose click turns its mark on or off, then runs its Click.
 // A drawing shows a grid of cells of dots and hears the keys typed in it.

@@ -61,6 +61,7 @@ void Controle::texte_change(size_t position, size_t retire, size_t insere) {
 }
 
 void Controle::fixer_texte(texte::Texte s) {
+  verifier_fil_des_formes();
   size_t ancien = texte.size();
   // A text changed behind the history: its steps no longer apply, this one does.
   if (historique.version() != texte.version()) historique.vider();
@@ -88,12 +89,14 @@ std::string Controle::texte_selectionne() const {
 }
 
 void Controle::fixer_sel_debut(size_t n) {
+  verifier_fil_des_formes();
   size_t a = ancre, c = curseur;
   ancre = curseur = std::min(n, texte.size());
   selection_changee(a, c);
 }
 
 void Controle::fixer_sel_longueur(size_t n) {
+  verifier_fil_des_formes();
   size_t a = ancre, c = curseur;
   size_t d = sel_debut();
   ancre = d;
@@ -102,6 +105,7 @@ void Controle::fixer_sel_longueur(size_t n) {
 }
 
 void Controle::fixer_selection(size_t a_, size_t c_) {
+  verifier_fil_des_formes();
   size_t a = ancre, c = curseur;
   ancre = std::min(a_, texte.size());
   curseur = std::min(c_, texte.size());
@@ -113,6 +117,7 @@ bool Controle::tient(size_t retire, size_t insere) const {
 }
 
 bool Controle::remplacer(size_t d, size_t l, std::string_view s, texte::Nature nature) {
+  verifier_fil_des_formes();
   d = std::min(d, texte.size());
   l = std::min(l, texte.size() - d);
   if (!tient(l, s.size())) return false;
@@ -156,6 +161,7 @@ size_t Controle::suivant(size_t p) const {
 }
 
 void Controle::effacer(bool arriere) {
+  verifier_fil_des_formes();
   if (sel_longueur() > 0) {
     remplacer_selection("", arriere ? texte::Nature::effacement_arriere : texte::Nature::effacement_avant);
     return;
@@ -166,6 +172,7 @@ void Controle::effacer(bool arriere) {
 }
 
 bool Controle::annuler() {
+  verifier_fil_des_formes();
   const texte::Pas_historique* p = historique.a_annuler();
   if (!p) return false;
   // A text changed behind the history's back: its steps no longer apply.
@@ -184,6 +191,7 @@ bool Controle::annuler() {
 }
 
 bool Controle::retablir() {
+  verifier_fil_des_formes();
   const texte::Pas_historique* p = historique.a_retablir();
   if (!p) return false;
   if (historique.version() != texte.version()) {

@@ -306,7 +306,9 @@ TEST_F(Partage, UnArretApresLeRenommageLaisseLaSauvegardeFaite) {
 TEST_F(Partage, MemoireInsuffisante) {
   prgm().fixer_texte(PIECE);
   ecran.repondre("Quelmar", Reponse::ok);
-  EXPECT_FALSE(app.ecran.travail_long(c8("Renumérotation"), [](commun::Avancement&) { throw std::bad_alloc(); }));
+  auto fin = app.ecran.travail_long(c8("Renumérotation"), [](commun::Avancement&) -> int { throw std::bad_alloc(); });
+  EXPECT_FALSE(fin);
+  EXPECT_FALSE(fin.resultat.has_value());
   EXPECT_EQ(ecran.messages().back().texte, c8("Mémoire insuffisante pour « Renumérotation » : rien n'a été changé."));
   EXPECT_EQ(prgm().texte, PIECE);
 }

@@ -205,13 +205,20 @@ std::unique_ptr<ui::Fenetre> creer_Apercu1(ui::Application&, Parcours parcours, 
 
 void Montrer_Apercu1(ui::Application& app, ui::Controle& source, const reglages::Machine& reglages) {
   // The program read as a long operation; stopped, no window.
-  Parcours p;
-  bool lu = false;
-  const Options options = Options_de(reglages);
-  if (!app.ecran.travail_long(commun::cp850("Aperçu du parcours"),
-                              [&](commun::Avancement& a) { lu = Interpreter(source.texte, p, a, options); }) ||
-      !lu)
-    return;
+  struct Lecture {
+    Parcours p;
+    bool lu = false;
+  };
+  auto fin = app.ecran.travail_long(
+      commun::cp850("Aperçu du parcours"),
+      [](commun::Avancement& a, const texte::Texte& t, const Options& options) {
+        Lecture l;
+        l.lu = Interpreter(t, l.p, a, options);
+        return l;
+      },
+      source.texte, Options_de(reglages));
+  if (!fin || !fin->lu) return;
+  Parcours& p = fin->p;
   const texte::Texte* texte = &source.texte;
   auto texte_ligne = [texte](int ligne) {
     const size_t l = static_cast<size_t>(ligne - 1);

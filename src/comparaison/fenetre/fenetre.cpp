@@ -183,17 +183,15 @@ void touche(ui::Fenetre& f, Etat& e, const ui::Frappe& k) {
 // Compares anew in the manner and tolerances of the memory; stopped, nothing changes and
 // false.
 bool comparer_tout(ui::Application& app, Etat& e, const Memoire& memoire) {
-  Resultat r;
-  const std::string& gauche = e.gauche;
-  const std::string& droite = e.demande->droite;
   Options o = options_de(e);
   o.tolerances = memoire.tolerances;
-  const Maniere maniere = memoire.maniere;
-  const bool fini = app.ecran.travail_long(commun::cp850("Comparaison des programmes"), [&](commun::Avancement& a) {
-    r = comparer_selon(gauche, droite, maniere, o, a);
-  });
-  if (!fini || r.arrete) return false;
-  e.resultat = std::move(r);
+  auto fin = app.ecran.travail_long(
+      commun::cp850("Comparaison des programmes"),
+      [](commun::Avancement& a, const std::string& gauche, const std::string& droite, const Maniere& maniere,
+         const Options& op) { return comparer_selon(gauche, droite, maniere, op, a); },
+      e.gauche, e.demande->droite, memoire.maniere, o);
+  if (!fin || fin->arrete) return false;
+  e.resultat = std::move(*fin);
   e.memoire = memoire;
   return true;
 }

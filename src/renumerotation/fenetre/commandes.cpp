@@ -19,11 +19,12 @@ void Renumeroter_programme(ui::Application& app, const Options& options, bool se
   ui::Controle& prgm = app.Prgm_Iso();
   Options o = options;
   o.perdues_max = 10;  // as many as the box lists
-  Resultat r;
   // The text stays as it is while the work reads it; stopped, nothing changes.
-  if (!app.ecran.travail_long(LIBELLE, [&](commun::Avancement& a) { r = Renumeroter(prgm.texte, o, a); }) ||
-      r.arrete)
-    return;
+  auto fin = app.ecran.travail_long(
+      LIBELLE, [](commun::Avancement& a, const texte::Texte& t, const Options& op) { return Renumeroter(t, op, a); },
+      prgm.texte, o);
+  if (!fin || fin->arrete) return;
+  Resultat& r = *fin;
 
   static const std::string titre_refus = commun::cp850("Renumérotation impossible");
   static const std::string inchange = commun::cp850("\r\nLe programme n'a pas été modifié.");
@@ -106,13 +107,20 @@ void RenumLignes_Click(ui::Application& app) {
     return;
   }
   if (prgm.texte.nombre_lignes() >= 10000) {
-    long long dernier = -1;
-    bool arrete = false;
-    if (!app.ecran.travail_long(LIBELLE,
-                                [&](commun::Avancement& a) { dernier = Dernier_numero(prgm.texte, o, a, arrete); }) ||
-        arrete)
-      return;
-    std::string avertissement = Avertissement_cinq_chiffres(dernier);
+    struct Dernier {
+      long long numero = -1;
+      bool arrete = false;
+    };
+    auto fin = app.ecran.travail_long(
+        LIBELLE,
+        [](commun::Avancement& a, const texte::Texte& t, const Options& op) {
+          Dernier d;
+          d.numero = Dernier_numero(t, op, a, d.arrete);
+          return d;
+        },
+        prgm.texte, o);
+    if (!fin || fin->arrete) return;
+    std::string avertissement = Avertissement_cinq_chiffres(fin->numero);
     if (!avertissement.empty()) question += avertissement + "\r\n";
   }
   question += commun::cp850("Souhaitez-vous continuer ?");

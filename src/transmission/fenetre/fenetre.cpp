@@ -48,8 +48,9 @@ struct Relais : commun::Avancement {
   }
 };
 
-Ouverture ouvrir(const Demande& d, const Reglages_transmission& r) {
-  return d.ouvrir ? d.ouvrir(r) : ouvrir_port(r);
+// The port, through the opener the window was given (a scripted line in the tests).
+Ouverture ouvrir(const Ouvreur& ouvreur, const Reglages_transmission& r) {
+  return ouvreur ? ouvreur(r) : ouvrir_port(r);
 }
 
 std::time_t maintenant(const Demande& d) { return d.maintenant ? d.maintenant() : std::time(nullptr); }
@@ -133,19 +134,27 @@ Envoi_fait envoyer_programme(ui::Application& app, const Demande& d, const Regla
                    cp850(" a un caractère qui ne passe pas en 7 bits : rien n'a été envoyé.");
     return fait;
   }
-  Ouverture o;
-  app.ecran.travail_long(cp850("Envoi vers la commande"), [&](commun::Avancement& a) {
-    a.detail(cp850("ouverture de ") + r.port);
-    o = ouvrir(d, r);
-    if (!o.ok()) return;
-    fait.ouvert = true;
-    Etat_envoi etat;
-    Relais<Etat_envoi, texte_etat_envoi> relais(a, etat);
-    fait.resultat = envoyer(o.port, envoi, r, relais, &etat);
-    if (o.port.fermer) o.port.fermer();
-  });
-  fait.message = fait.ouvert ? fait.resultat.message : o.message;
-  return fait;
+  auto fin = app.ecran.travail_long(
+      cp850("Envoi vers la commande"),
+      [](commun::Avancement& a, const Ouvreur& ouvreur, const Reglages_transmission& r, const Envoi& envoi) {
+        Envoi_fait fait;
+        a.detail(cp850("ouverture de ") + r.port);
+        Ouverture o = ouvrir(ouvreur, r);
+        if (!o.ok()) {
+          fait.message = o.message;
+          return fait;
+        }
+        fait.ouvert = true;
+        Etat_envoi etat;
+        Relais<Etat_envoi, texte_etat_envoi> relais(a, etat);
+        fait.resultat = envoyer(o.port, envoi, r, relais, &etat);
+        if (o.port.fermer) o.port.fermer();
+        fait.message = fait.resultat.message;
+        return fait;
+      },
+      d.ouvrir, r, envoi);
+  // Out of memory: said already, the message left empty.
+  return fin.resultat ? *fin.resultat : fait;
 }
 
 struct Reception_faite {
@@ -155,20 +164,26 @@ struct Reception_faite {
 };
 
 Reception_faite recevoir_programme(ui::Application& app, const Demande& d, const Reglages_transmission& r) {
-  Reception_faite fait;
-  Ouverture o;
-  app.ecran.travail_long(cp850("Réception de la commande"), [&](commun::Avancement& a) {
-    a.detail(cp850("ouverture de ") + r.port);
-    o = ouvrir(d, r);
-    if (!o.ok()) return;
-    fait.ouvert = true;
-    Etat_reception etat;
-    Relais<Etat_reception, texte_etat_reception> relais(a, etat);
-    fait.recu = recevoir(o.port, r, relais, &etat);
-    if (o.port.fermer) o.port.fermer();
-  });
-  fait.message = fait.ouvert ? fait.recu.message : o.message;
-  return fait;
+  auto fin = app.ecran.travail_long(
+      cp850("Réception de la commande"),
+      [](commun::Avancement& a, const Ouvreur& ouvreur, const Reglages_transmission& r) {
+        Reception_faite fait;
+        a.detail(cp850("ouverture de ") + r.port);
+        Ouverture o = ouvrir(ouvreur, r);
+        if (!o.ok()) {
+          fait.message = o.message;
+          return fait;
+        }
+        fait.ouvert = true;
+        Etat_reception etat;
+        Relais<Etat_reception, texte_etat_reception> relais(a, etat);
+        fait.recu = recevoir(o.port, r, relais, &etat);
+        if (o.port.fermer) o.port.fermer();
+        fait.message = fait.recu.message;
+        return fait;
+      },
+      d.ouvrir, r);
+  return fin.resultat ? *fin.resultat : Reception_faite{};
 }
 
 void Envoyer_Click(ui::Application& app, Etat& e) {

@@ -1,10 +1,11 @@
 #include "ui/sans_ecran/ecran_test.h"
 
+#include <algorithm>
+#include <exception>
 #include <new>
 
-#include <algorithm>
-
 #include "commun/cp850.h"
+#include "commun/signaux.h"
 
 namespace ui::sans_ecran {
 
@@ -39,10 +40,10 @@ Ecran_test& Ecran_test::arreter_travail(std::string libelle, double fraction) {
   return *this;
 }
 
-bool Ecran_test::travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
-                              const std::function<void(size_t)>& sur_etape) {
+bool Ecran_test::mener(std::string_view libelle, const std::function<void(commun::Avancement&)>& corps,
+                       const std::function<void(size_t)>& sur_etape) {
+  // Touched by the work's thread alone while it runs; read here once it is joined.
   struct Suivi : commun::Avancement {
-    const std::function<void(size_t)>* sur_etape = nullptr;
     double arret = 2;  // past the end: never
     bool arrete = false;
     double atteint = 0;
@@ -50,9 +51,8 @@ bool Ecran_test::travail_long(std::string_view libelle, const std::function<void
     void detail(std::string_view d) override {
       if (details.size() < 1000 && (details.empty() || details.back() != d)) details.emplace_back(d);
     }
-    void etape(size_t n) override {
-      if (*sur_etape) (*sur_etape)(n);
-    }
+    std::vector<size_t> etapes;
+    void etape(size_t n) override { etapes.push_back(n); }
     bool continuer(size_t fait, size_t total) override {
       double x = total == 0 ? 1 : static_cast<double>(fait) / static_cast<double>(total);
       atteint = std::max(atteint, x);
@@ -60,20 +60,34 @@ bool Ecran_test::travail_long(std::string_view libelle, const std::function<void
       return !arrete;
     }
   } suivi;
-  suivi.sur_etape = &sur_etape;
   if (!arrets_.empty() && (arrets_.front().first.empty() || arrets_.front().first == libelle)) {
     suivi.arret = arrets_.front().second;
     arrets_.pop_front();
   }
-  try {
-    travail(suivi);
-  } catch (const std::bad_alloc&) {
-    travaux_.push_back({std::string(libelle), true, suivi.atteint, suivi.details});
-    message("Quelmar", Message_memoire(libelle), Boutons::ok);
-    return false;
+  // On a thread of its own, as the terminal runs it, joined at once: a work that touches a
+  // control trips the forms' thread check here too.
+  std::exception_ptr erreur;
+  commun::fil_sans_signaux([&] {
+    try {
+      corps(suivi);
+    } catch (...) {
+      erreur = std::current_exception();
+    }
+  }).join();
+  // The steps heard on the forms' side, every one, in order.
+  if (sur_etape)
+    for (size_t n : suivi.etapes) sur_etape(n);
+  if (erreur) {
+    try {
+      std::rethrow_exception(erreur);
+    } catch (const std::bad_alloc&) {
+      travaux_.push_back({std::string(libelle), true, suivi.atteint, suivi.details});
+      message("Quelmar", Message_memoire(libelle), Boutons::ok);
+      return true;
+    }
   }
   travaux_.push_back({std::string(libelle), suivi.arrete, suivi.atteint, std::move(suivi.details)});
-  return !suivi.arrete;
+  return suivi.arrete;
 }
 
 std::vector<Boite_vue> Ecran_test::messages() const {

@@ -75,8 +75,10 @@ class Ecran_test : public Ecran {
   void couleurs_interface(const std::array<int, 18>& valeurs) override;
   void sonnerie() override { ++sonneries_; }
   void presse_papiers_systeme(std::string_view texte) override { systeme_.emplace_back(texte); }
-  bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
-                    const std::function<void(size_t)>& sur_etape = {}) override;
+
+ protected:
+  bool mener(std::string_view libelle, const std::function<void(commun::Avancement&)>& corps,
+             const std::function<void(size_t)>& sur_etape) override;
 
  private:
   struct Pas {

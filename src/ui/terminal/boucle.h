@@ -104,6 +104,8 @@ struct Contexte {
   void sortir_modal(finalcut::FDialog* d);
   std::vector<finalcut::FDialog*> modales;  // the modal windows and boxes up, innermost last
   bool modal_ouvert() const { return !modales.empty(); }
+  // Whether a modal window or box stands over d (the main window: any).
+  bool modal_au_dessus(const finalcut::FDialog* d) const { return !modales.empty() && modales.back() != d; }
   void entre_evenements();
   bool agi = false;  // an action ran or a loop was told to end: no sleep before the next turn
   // Runs the events until fini() holds.

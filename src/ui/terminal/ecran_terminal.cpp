@@ -131,6 +131,8 @@ bool Ecran_terminal::ouvrir() {
   // After a stop and a continue, the terminal's modes applied again and the screen repainted.
   retenir_modes_pris();
   ctx_->app->entre_evenements = [ctx, bureau] {
+    // A resize heard by the handler goes to the toolkit here, which handles it in its next body.
+    if (redimensionnement_recu()) finalcut::FTermData::getInstance().setTermResized(true);
     if (reprendre_apres_arret()) ctx->a_repeindre = true;
     bureau->verifier_taille();
     ctx->entre_evenements();

@@ -33,9 +33,6 @@ class Ecran_terminal : public Ecran {
   void sonnerie() override;
   // OSC 52 on the terminal, but never on the Linux console (TERM=linux).
   void presse_papiers_systeme(std::string_view texte) override;
-  // The work on a thread of its own; the progress box after 0.2 s.
-  bool travail_long(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
-                    const std::function<void(size_t)>& sur_etape = {}) override;
   // Gives the terminal back before the line is written and the process ends: its modes as
   // the program found them and the normal screen, by plain writes and without the toolkit,
   // whose state a signal may have caught halfway.
@@ -46,6 +43,11 @@ class Ecran_terminal : public Ecran {
   const Jeu_terminal& jeu() const { return jeu_; }
   // What the view shares, for a window shown outside these calls (the benchmarks').
   terminal::Contexte& contexte() { return *ctx_; }
+
+ protected:
+  // The work on a thread of its own; the progress box after 0.2 s.
+  bool mener(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
+             const std::function<void(size_t)>& sur_etape) override;
 
  private:
   void dire_avertissement() const;

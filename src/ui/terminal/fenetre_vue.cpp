@@ -309,8 +309,14 @@ void Fenetre_vue::detacher() {
 void Fenetre_vue::agir(std::function<void()> a) {
   std::weak_ptr<int> vivante = vivante_;
   Fenetre* f = &f_;
-  ctx_.poster([vivante, f, a = std::move(a)] {
+  Contexte* ctx = &ctx_;
+  const Fenetre_vue* vue = this;
+  ctx_.poster([vivante, f, ctx, vue, a = std::move(a)] {
     if (vivante.expired() || f->dechargee) return;
+    // A box came up over the window before its turn (a long operation's progress, a
+    // message): what was clicked is no longer what the user sees, and the window's controls
+    // are held still meanwhile. Dropped.
+    if (ctx->modal_au_dessus(vue)) return;
     a();
   });
 }

@@ -4,10 +4,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
+
+#include "commun/signaux.h"
 
 namespace ui::terminal {
 
@@ -18,16 +21,29 @@ bool termios_lu = false;
 termios termios_brut{};   // as the toolkit set it
 std::string modes_pris, modes_rendus;  // the toolkit's screen modes, on and off
 
-volatile std::sig_atomic_t reprise = 0;
-volatile std::sig_atomic_t reveil = -1;
-extern "C" void noter_reprise(int) {
-  reprise = 1;
-  if (reveil >= 0) {
+// Raised by the handlers, taken between two events.
+commun::Drapeau_signal reprise, redimensionnement;
+std::atomic<int> reveil{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void reveiller() {
+  if (const int fd = reveil.load(); fd >= 0) {
     const int e = errno;
     const char c = 0;
-    [[maybe_unused]] ssize_t n = ::write(reveil, &c, 1);
+    [[maybe_unused]] ssize_t n = ::write(fd, &c, 1);
     errno = e;
   }
+}
+
+extern "C" void noter_reprise(int s) {
+  reprise.lever(s);
+  reveiller();
+}
+
+// In place of the toolkit's, which takes a lock that the loop may hold at that moment.
+extern "C" void noter_redimensionnement(int s) {
+  redimensionnement.lever(s);
+  reveiller();
 }
 
 // The terminal's modes off, the process stopped, and the handler kept for the next stop; the
@@ -93,6 +109,8 @@ void retenir_modes_pris() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sigaction(SIGCONT, &sa, nullptr);
+  sa.sa_handler = noter_redimensionnement;
+  sigaction(SIGWINCH, &sa, nullptr);
   std::fflush(stdout);
   ecrire_tout(STDOUT_FILENO, "\033[?1004;2004h");
   // A stop asked from the keyboard or by another program: the terminal given back first.
@@ -106,9 +124,10 @@ void laisser_focus() {
   ecrire_tout(STDOUT_FILENO, "\033[?1004;2004l");
 }
 
+bool redimensionnement_recu() { return redimensionnement.prendre() != 0; }
+
 bool reprendre_apres_arret() {
-  if (!reprise) return false;
-  reprise = 0;
+  if (reprise.prendre() == 0) return false;
   if (termios_lu) tcsetattr(STDIN_FILENO, TCSANOW, &termios_brut);
   std::fflush(stdout);
   ecrire_tout(STDOUT_FILENO, modes_pris);

@@ -14,9 +14,13 @@ void reveil_par(int descripteur);
 // The terminal's modes as the program finds them, before the toolkit takes it.
 void lire_modes_initiaux();
 // Once the toolkit has taken the terminal: its modes and screen modes, read back to be
-// applied again, and the continue signal heard, after the toolkit's own handlers. The
-// terminal's focus reports are asked for from then on.
+// applied again, and the continue and resize signals heard, in place of the toolkit's own
+// handlers (its resize handler takes a lock). The terminal's focus reports are asked for
+// from then on.
 void retenir_modes_pris();
+// Between two events: whether the terminal was resized since the last call; the toolkit is
+// then told, from the loop.
+bool redimensionnement_recu();
 // No more focus reports: at the program's end, before the toolkit gives the terminal back.
 void laisser_focus();
 // Between two events: after a continue, the toolkit's modes applied again. True when it

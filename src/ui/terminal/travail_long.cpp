@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "commun/signaux.h"
+
 #include "ui/terminal/boucle.h"
 #include "ui/terminal/bureau.h"
 #include "ui/terminal/ecran_terminal.h"
@@ -18,10 +20,9 @@
 
 namespace ui::terminal {
 
-bool Ecran_terminal::travail_long(std::string_view libelle,
-                                  const std::function<void(commun::Avancement&)>& travail,
-                                  const std::function<void(size_t)>& sur_etape) {
-  if (!ctx_->app) return Ecran::travail_long(libelle, travail, sur_etape);
+bool Ecran_terminal::mener(std::string_view libelle, const std::function<void(commun::Avancement&)>& travail,
+                           const std::function<void(size_t)>& sur_etape) {
+  if (!ctx_->app) return Ecran::mener(libelle, travail, sur_etape);
   // What the work and the loop share: its progress, and the user's stop.
   struct Partage : commun::Avancement {
     std::atomic<size_t> fait{0}, total{0};
@@ -56,7 +57,8 @@ bool Ecran_terminal::travail_long(std::string_view libelle,
   std::atomic<bool> fini{false};
   std::exception_ptr erreur;
   const int reveil = ctx_->app->descripteur_reveil();
-  std::thread fil([&] {
+  // The signals are the interface thread's: their handlers run there, never on the work.
+  std::thread fil = commun::fil_sans_signaux([&] {
     try {
       travail(partage);
     } catch (...) {
@@ -91,11 +93,11 @@ bool Ecran_terminal::travail_long(std::string_view libelle,
       std::rethrow_exception(erreur);
     } catch (const std::bad_alloc&) {
       message("Quelmar", Message_memoire(libelle), Boutons::ok);
-      return false;
+      return true;
     }
   }
   suivre_etape();
-  return !partage.arret;
+  return partage.arret;
 }
 
 }  // namespace ui::terminal

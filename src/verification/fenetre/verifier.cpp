@@ -29,18 +29,21 @@ bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& 
 
 bool Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
                         ui::Controle& Texte_erreur, ui::Controle& Action, std::vector<Entree>* entrees) {
-  Verification v;
   const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");
-  const bool fini = ecran.travail_long(
+  auto fin = ecran.travail_long_par_etapes(
       commun::cp850("Vérification du programme ISO"),
-      [&](commun::Avancement& a) { v = Verifier(programme, table, a); },
-      [&](size_t n) { Action.fixer_legende(progression + commun::entier(static_cast<long long>(n))); });
+      [&Action, &progression](size_t n) { Action.fixer_legende(progression + commun::entier(static_cast<long long>(n))); },
+      [](commun::Avancement& a, const texte::Texte& t, const std::vector<Regle>& regles) {
+        return Verifier(t, regles, a);
+      },
+      programme, table);
   // Stopped: the report stays as it was; the label, which told of the rules being read or
   // checked, says so.
-  if (!fini || v.arrete) {
+  if (!fin || fin->arrete) {
     Action.fixer_legende(commun::cp850("Vérification arrêtée."));
     return false;
   }
+  Verification& v = *fin;
   if (v.commentaire_non_ferme) {
     Montrer_message(ecran, Commentaire_non_ferme());
     return false;
