@@ -11,6 +11,12 @@ namespace apercu {
 
 // A word's value taken as a count or a label: past int's range it stays at its end (a value
 // no program means, which matches nothing and bounds every loop).
+inline long long entier_long(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 9.2e18) return 9200000000000000000LL;
+  if (v <= -9.2e18) return -9200000000000000000LL;
+  return static_cast<long long>(v);
+}
 inline int entier(double v) {
   if (!(v == v)) return 0;
   if (v >= static_cast<double>(INT_MAX)) return INT_MAX;

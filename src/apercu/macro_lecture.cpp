@@ -391,7 +391,7 @@ bool ligne_o(Lecteur& lc, Lue& l) {
     double v;
     bool point;
     if (!lc.nombre(v, point) || point) return false;
-    etiquette = commun::entier(static_cast<long long>(v));
+    etiquette = commun::entier(entier_long(v));
   }
   l.etiquette = static_cast<std::int32_t>(interner(p, etiquette));
   size_t k = 0;
@@ -510,7 +510,7 @@ void ajouter_ligne(Programme_macro& p, std::string_view texte) {
     bool point;
     lc.nombre(v, point);
     ++p.programme_courant;
-    p.programmes.push_back({static_cast<long long>(v), static_cast<std::int32_t>(p.lignes.size())});
+    p.programmes.push_back({entier_long(v), static_cast<std::int32_t>(p.lignes.size())});
     l.genre = P::programme;
     lu = lc.instructions(l);
   } else if (!fanuc && lc.c() == 'O') {

@@ -151,8 +151,8 @@ std::vector<Pas_tour> Debourrage(bool g75, double x0, double z0, double x, doubl
   auto point = [g75](double p, double q, Genre_pas g) { return g75 ? Pas_tour{p, q, g} : Pas_tour{q, p, g}; };
   const double sp = signe(p1 - p0), sq = signe(q1 - q0);
   const double profondeur = std::fabs(p1 - p0), largeur = std::fabs(q1 - q0);
-  const int colonnes = pas_q > 0 ? std::min(PASSES_MAX, static_cast<int>(std::ceil(largeur / pas_q - 1e-9))) : 0;
-  const int pecks = pas_p > 0 ? std::min(PASSES_MAX, static_cast<int>(std::ceil(profondeur / pas_p - 1e-9))) : 1;
+  const int colonnes = pas_q > 0 ? entier(std::min<double>(PASSES_MAX, std::ceil(largeur / pas_q - 1e-9))) : 0;
+  const int pecks = pas_p > 0 ? entier(std::min<double>(PASSES_MAX, std::ceil(profondeur / pas_p - 1e-9))) : 1;
   for (int c = 0; c <= colonnes; ++c) {
     const double q = c == colonnes ? q1 : q0 + sq * c * pas_q;
     if (c > 0) pas.push_back(point(p0, q, rapide));
