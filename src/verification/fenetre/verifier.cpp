@@ -1,6 +1,7 @@
 // The rule file loaded and the program verified into the controls of a window.
 #include "commun/cp850.h"
 #include "commun/nombres.h"
+#include "verification/course.h"
 #include "verification/fenetre/verification.h"
 #include "verification/moteur.h"
 
@@ -29,12 +30,21 @@ bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& 
 
 bool Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
                         ui::Controle& Texte_erreur, ui::Controle& Action, std::vector<Entree>* entrees) {
+  return Verifier_programme(ecran, &table, reglages::Machine{}, programme, Texte_erreur, Action, entrees);
+}
+
+bool Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>* table, const reglages::Machine& machine,
+                        const texte::Texte& programme, ui::Controle& Texte_erreur, ui::Controle& Action,
+                        std::vector<Entree>* entrees) {
   Verification v;
   const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");
   const bool fini = ecran.travail_long(
       commun::cp850("Vérification du programme ISO"),
-      [&](commun::Avancement& a) { v = Verifier(programme, table, a); },
-      [&](size_t n) { Action.fixer_legende(progression + commun::entier(static_cast<long long>(n))); });
+      [&](commun::Avancement& a) { v = Verifier_avec_course(programme, table, machine, a); },
+      [&](size_t n) {
+        Action.fixer_legende(n == ETAPE_COURSE ? commun::cp850("Vérification de la course de la machine ...")
+                                               : progression + commun::entier(static_cast<long long>(n)));
+      });
   // Stopped: the report stays as it was; the label, which told of the rules being read or
   // checked, says so.
   if (!fini || v.arrete) {

@@ -48,6 +48,7 @@ struct Banc {
   ui::Application app{ecran};
   Fenetre quelmarf;
   std::string Fichier_machine = "QUEL_01.DAT";
+  reglages::Machine reglages;  // no travel unless a test gives one
   verification::fenetre::Rapport_garde garde;
   std::vector<Impression> impressions;
 
@@ -60,7 +61,7 @@ struct Banc {
     };
   }
   ~Banc() { impression::Imprimer_a_la_place = nullptr; }
-  void montrer() { verification::fenetre::Montrer_Verif1(app, Fichier_machine, quelmarf["Prgm_Iso"].texte, garde); }
+  void montrer() { verification::fenetre::Montrer_Verif1(app, Fichier_machine, reglages, quelmarf["Prgm_Iso"].texte, garde); }
   std::vector<std::string> titres() const {
     std::vector<std::string> t;
     for (const auto& v : ecran.messages()) t.push_back(v.titre);
@@ -78,7 +79,7 @@ TEST(Verif1, Disposition) {
   const std::string machine;
   const texte::Texte programme;
   verification::fenetre::Rapport_garde garde;
-  auto f = verification::fenetre::creer_Verif1(app, machine, programme, garde);
+  auto f = verification::fenetre::creer_Verif1(app, machine, {}, programme, garde);
   EXPECT_EQ(f->nom, "Verif1");
   EXPECT_EQ(f->legende, c8("Vérification du programme"));
   EXPECT_EQ((std::array{f->haut, f->gauche, f->hauteur, f->largeur, f->fond, f->encre}),
