@@ -29,6 +29,8 @@
 #include "tailles.h"
 #include "ui/mise_en_page.h"
 #include "ui/sans_ecran/ecran_test.h"
+#include "reglages/reglages.h"
+#include "verification/course.h"
 #include "verification/fenetre/verification.h"
 #include "verification/moteur.h"
 
@@ -166,6 +168,37 @@ void BM_grand_verifier(benchmark::State& state) {
   state.SetLabel(etiquette(programme()) + ", " + std::to_string(table.size()) + " règles");
 }
 BENCHMARK(BM_grand_verifier)->Unit(benchmark::kMillisecond);
+
+// F6 on a machine whose settings give its travel: the 50 rules, then the program followed
+// as the preview reads it and every move checked against the travel, in which it stays but
+// for one move past X. With 0, the travel alone (a machine without a rule file).
+void BM_grand_verifier_course(benchmark::State& state) {
+  const bool avec_regles = state.range(0) != 0;
+  // One block past the travel in X, in the middle of the program.
+  const std::string& p = programme();
+  const size_t milieu = p.find("\r\n", p.size() / 2) + 2;
+  const std::string programme_hors = p.substr(0, milieu) + "G01 X912.5\r\n" + p.substr(milieu);
+  const texte::Texte texte(programme_hors);
+  const auto table = regles();
+  reglages::Machine machine;
+  machine.course_x = reglages::Course{-500, 500};
+  machine.course_y = reglages::Course{-400, 400};
+  machine.course_z = reglages::Course{-300, 100};
+  ui::sans_ecran::Ecran_test ecran;
+  ui::Controle rapport, action;
+  rapport.genre = ui::Genre::zone_texte;
+  std::vector<verification::Entree> entrees;
+  for (auto _ : state)
+    verification::fenetre::Verifier_programme(ecran, avec_regles ? &table : nullptr, machine, texte, rapport, action,
+                                              &entrees);
+  size_t course = 0;
+  const std::string sort = commun::cp850(" sort de la course ");
+  for (size_t k = rapport.texte.find(sort); k != std::string::npos; k = rapport.texte.find(sort, k + 1)) ++course;
+  if (course != 1) state.SkipWithError("la course dépassée n'est pas signalée une fois");
+  state.counters["entrees"] = static_cast<double>(entrees.size());
+  state.SetLabel(etiquette(programme_hors) + (avec_regles ? ", 50 règles et la course" : ", la course seule"));
+}
+BENCHMARK(BM_grand_verifier_course)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The report of a million violations laid out in its wrapping box, as when the verification
 // hands it over: each line's rows counted once.

@@ -168,6 +168,7 @@ struct Etat_machine {
   bool pouces = false;       // G20
   bool par_tour = false;     // G95, or a lathe's G99
   bool inverse = false;      // G93
+  bool longueur_outil = false;  // G43, G43.1 until G49
   int code_par_tour = 95;
   int decalage_travail = 540;  // G54 to G59.3, in tenths
   double avance = 0;         // F, mm/min
@@ -214,6 +215,7 @@ struct Etat_machine {
 
   void ajouter(Mouvement m) {
     m.ligne = ligne;
+    m.longueur_outil = longueur_outil;
     if (premier) {
       premier = false;
       p.tour = o.tour || plan == 180;
@@ -890,10 +892,15 @@ struct Etat_machine {
         case 990: retour_initial = false; g99 = true; break;
         case 40: pause = true; break;
         case 410: case 420: case 411: case 421: compensation = true; break;
-        // Exact stop, compensations off, tool lengths, path modes, spindle speed modes,
-        // polar and rotation off, reference returns (to the machine's home, which the program
-        // does not know) and their stored points: nothing of the path drawn.
-        case 90: case 400: case 430: case 431: case 490: case 610: case 611: case 640: case 960: case 970:
+        // Tool lengths: nothing of the path drawn, but the Z of the moves is then the
+        // tool tip's, not the spindle's.
+        case 430: case 431: case 490:
+          longueur_outil = g != 490;
+          break;
+        // Exact stop, compensations off, path modes, spindle speed modes, polar and
+        // rotation off, reference returns (to the machine's home, which the program does
+        // not know) and their stored points: nothing of the path drawn.
+        case 90: case 400: case 610: case 611: case 640: case 960: case 970:
         case 150: case 690: case 500:
           if (g == 500 && !o.iso) {  // a lathe's coordinates and spindle limit
             sans_deplacement = true;

@@ -18,6 +18,7 @@ void Mouvements::push_back(const Mouvement& m) {
   Compact c{m.fin, m.longueur, static_cast<std::uint32_t>(m.ligne), 0};
   if (m.rapide) c.genre |= RAPIDE;
   if (m.trou) c.genre |= TROU;
+  if (m.longueur_outil) c.genre |= LONGUEUR;
   // An arc has its own place for what it needs more; a start that is not the end of the
   // move before has its own too (an arc's start is always the end before).
   if (m.arc) {

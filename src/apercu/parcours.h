@@ -27,6 +27,7 @@ struct Mouvement {
   bool rapide = false;
   bool trou = false;      // the plunge of a drilling cycle
   bool arc = false;
+  bool longueur_outil = false;  // made under a tool length (G43): its Z is the tool tip's
   // Arc: in the plane of the axes a and b (a x b points along the third), centre in that
   // plane, radius, start angle and swept angle (negative clockwise), in radians.
   int a = 0, b = 1;
@@ -100,7 +101,8 @@ class Mouvements {
     double centre_a, centre_b, rayon, angle_debut, balayage;
   };
   static constexpr std::uint32_t RAPIDE = 1u << 31, TROU = 1u << 30, ARC = 1u << 29, DEBUT = 1u << 28;
-  static constexpr std::uint32_t INDEX = DEBUT - 1;
+  static constexpr std::uint32_t LONGUEUR = 1u << 27;
+  static constexpr std::uint32_t INDEX = LONGUEUR - 1;
   static constexpr size_t PAR_PAQUET = 4096;
   const Compact& compact(size_t i) const { return paquets_[i / PAR_PAQUET][i % PAR_PAQUET]; }
   // All of a move but its start, from its compact form.
@@ -111,6 +113,7 @@ class Mouvements {
     m.rapide = (c.genre & RAPIDE) != 0;
     m.trou = (c.genre & TROU) != 0;
     m.arc = (c.genre & ARC) != 0;
+    m.longueur_outil = (c.genre & LONGUEUR) != 0;
     if (m.arc) remplir_arc(m, c.genre & INDEX);
   }
   Point debut_explicite(size_t i) const;

@@ -1,5 +1,7 @@
 #include "apercu/tour.h"
 
+#include "apercu/bloc.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

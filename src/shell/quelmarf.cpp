@@ -278,7 +278,7 @@ std::unique_ptr<ui::Fenetre> creer_Quelmarf(ui::Application& app, Etat& etat) {
       element("RenumLignes", "&Renuméroter les lignes", Touche::f4, [&app] { renumerotation::fenetre::RenumLignes_Click(app); }),
       element("RenumOptions", "Renuméroter avec &options...", Touche::maj_f4, [&app] { renumerotation::fenetre::RenumOptions_Click(app); }),
       element("Verif", "&Vérifier le programme", Touche::f6, [&app, &etat] {
-        verification::fenetre::Montrer_Verif1(app, etat.Fichier_machine, app.Prgm_Iso().texte,
+        verification::fenetre::Montrer_Verif1(app, etat.Fichier_machine, etat.reglages.machine, app.Prgm_Iso().texte,
                                               etat.rapport_verification);
       }),
       element("VerifSuivante", "Erreur suiva&nte", Touche::f8, [&app, &etat] {

@@ -337,6 +337,21 @@ std::string Etiquette_bloc(std::string_view texte, Position p) {
   return std::string(s.etiquette());
 }
 
+std::string Etiquette_ligne(const texte::Texte& texte, size_t ligne) {
+  std::string tampon;
+  for (size_t l = std::min(ligne, texte.nombre_lignes()); l > 0; --l) {
+    const size_t debut = texte.debut_ligne(l - 1);
+    const std::string_view vue = texte.vue(debut, texte.fin_ligne(l - 1) - debut, tampon);
+    std::string_view numero;
+    switch (lire_debut(vue, 0, numero)) {
+      case Debut_ligne::bloc: return std::string(numero);
+      case Debut_ligne::programme: return {};
+      case Debut_ligne::rien: break;
+    }
+  }
+  return {};
+}
+
 namespace {
 
 // The fixed text of a rule's entries, on each side of the block label and the line.

@@ -40,6 +40,8 @@ bool Position_conforme(Position f, std::string_view sens, Position p, std::strin
 // an N and its digits at the start of the line, after blanks and a block delete "/". A
 // line that starts a program ("%", O, ":") ends the search: "" then.
 std::string Etiquette_bloc(std::string_view texte, Position p);
+// The same for line ligne (from 1) of a text, comments left as they are.
+std::string Etiquette_ligne(const texte::Texte& texte, size_t ligne);
 // Appends the entry for one violation to the report: in the block labelled etiquette
 // (none when empty), on line ligne of the program. fonction is what the trigger found
 // (the trigger itself unless it is a prefix).

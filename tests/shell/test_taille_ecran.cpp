@@ -106,7 +106,7 @@ TEST(Verif1_taille, LeCompteRenduPrendLeResteDeLEcran) {
           ui::cliquer(f, "Sortir");
         });
     verification::fenetre::Rapport_garde garde;
-    verification::fenetre::Montrer_Verif1(app, machine, programme, garde);
+    verification::fenetre::Montrer_Verif1(app, machine, {}, programme, garde);
     EXPECT_TRUE(ecran.script_epuise()) << ecran.reste();
   }
 }

@@ -5,6 +5,7 @@
 #include "commun/fichiers.h"
 #include "commun/lignes.h"
 #include "impression/impression.h"
+#include "verification/course.h"
 #include "verification/regles.h"
 #include "verification/fenetre/verification.h"
 
@@ -34,6 +35,7 @@ struct Etat {
   ui::Application& app;
   ui::Fenetre& f;
   const std::string& machine;
+  reglages::Machine reglages;  // the settings: a travel to check
   const texte::Texte& programme;
   Rapport_garde& garde;
   bool montre_rapport = false;
@@ -52,7 +54,8 @@ size_t entree_a(const Etat& e, size_t p) {
   if (!e.montre_rapport || e.garde.entrees.empty()) return Rapport_garde::aucune;
   const auto& v = e.garde.entrees;
   auto it = std::upper_bound(v.begin(), v.end(), p, [](size_t x, const Entree& en) { return x < en.debut; });
-  return it == v.begin() ? 0 : static_cast<size_t>(it - v.begin()) - 1;
+  // Before the first entry stand the report's notes.
+  return it == v.begin() ? Rapport_garde::aucune : static_cast<size_t>(it - v.begin()) - 1;
 }
 
 // Entry i selected in the report box, the caret at its start, the focus there.
@@ -101,8 +104,10 @@ void Form_Load(Etat& e) {
   f.notifier();
 
   std::string nom = Nom_fichier_regles(e.machine);
-  if (e.garde.present && (e.garde.machine != e.machine || nom.empty())) Oublier_rapport(e.garde);
-  if (nom.empty()) {
+  const bool course = Course_donnee(e.reglages);
+  if (e.garde.present && (e.garde.machine != e.machine || e.garde.reglages != e.reglages || (nom.empty() && !course)))
+    Oublier_rapport(e.garde);
+  if (nom.empty() && !course) {
     erreur(app, commun::cp850("Pas de fichier de vérification disponible pour cette machine !"));
     return;
   }
@@ -135,20 +140,24 @@ void Lancer_Click(Etat& e) {
   ui::Application& app = e.app;
   ui::Fenetre& f = e.f;
   const std::string nom = f["Fichier"].legende;
-  if (nom.empty()) {
+  // Without a rule file, the travel alone when the settings give one.
+  if (nom.empty() && !Course_donnee(e.reglages)) {
     erreur(app, commun::cp850("Impossible de vérifier le programme") + CR_LF +
                     commun::cp850("Il n'y a pas de fichier de vérification") + CR_LF +
                     commun::cp850("associé à cette machine !"));
     return;
   }
   std::vector<Regle> table;
-  if (!Charger_regles(app.ecran, nom, f["Action"], f["Nombre_regles"], table)) return;
+  if (!nom.empty() && !Charger_regles(app.ecran, nom, f["Action"], f["Nombre_regles"], table)) return;
   std::vector<Entree> entrees;
-  if (!Verifier_programme(app.ecran, table, e.programme, f["Texte_erreur"], f["Action"], &entrees)) return;
+  if (!Verifier_programme(app.ecran, nom.empty() ? nullptr : &table, e.reglages, e.programme, f["Texte_erreur"],
+                          f["Action"], &entrees))
+    return;
   // This report replaces the one kept.
   Rapport_garde& g = e.garde;
   g.present = true;
   g.machine = e.machine;
+  g.reglages = e.reglages;
   g.rapport = f["Texte_erreur"].texte.chaine();
   g.action = f["Action"].legende;
   g.nombre_regles = f["Nombre_regles"].legende;
@@ -192,7 +201,8 @@ void Imprimer_Click(ui::Application& app, ui::Fenetre& f) {
 }  // namespace
 
 std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app, const std::string& Fichier_machine,
-                                          const texte::Texte& programme, Rapport_garde& garde) {
+                                          const reglages::Machine& machine, const texte::Texte& programme,
+                                          Rapport_garde& garde) {
   auto fenetre = std::make_unique<ui::Fenetre>();
   ui::Fenetre& f = *fenetre;
   f.definir("Verif1", commun::cp850("Vérification du programme"), 2, 0, 25, 80, 7, 0);
@@ -222,7 +232,7 @@ std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app, const std::strin
 
   ui::Fenetre* pf = &f;
   ui::Application* pa = &app;
-  auto e = std::make_shared<Etat>(Etat{app, f, Fichier_machine, programme, garde});
+  auto e = std::make_shared<Etat>(Etat{app, f, Fichier_machine, machine, programme, garde});
   f.sur_chargement = [e] { Form_Load(*e); };
   f.sur_redimensionnement = [pf] { Disposer(*pf); };
   f["Lancer"].sur_clic = [e] { Lancer_Click(*e); };
@@ -244,10 +254,10 @@ std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app, const std::strin
 
 void Oublier_rapport(Rapport_garde& garde) { garde = Rapport_garde{}; }
 
-void Montrer_Verif1(ui::Application& app, const std::string& Fichier_machine, const texte::Texte& programme,
-                    Rapport_garde& garde) {
+void Montrer_Verif1(ui::Application& app, const std::string& Fichier_machine, const reglages::Machine& machine,
+                    const texte::Texte& programme, Rapport_garde& garde) {
   // Loaded afresh at each opening; the kept report, if any, is shown again.
-  auto f = creer_Verif1(app, Fichier_machine, programme, garde);
+  auto f = creer_Verif1(app, Fichier_machine, machine, programme, garde);
   app.ecran.modal(*f);
 }
 

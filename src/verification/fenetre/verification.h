@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "reglages/reglages.h"
 #include "texte/texte.h"
 #include "ui/application.h"
 #include "verification/moteur.h"
@@ -17,6 +18,7 @@ struct Rapport_garde {
   static constexpr size_t aucune = static_cast<size_t>(-1);
   bool present = false;
   std::string machine;                 // the machine file it was made for
+  reglages::Machine reglages;          // and its settings then
   std::string rapport, action, nombre_regles;
   std::vector<Entree> entrees;
   size_t courante = aucune;            // the entry gone to last
@@ -26,13 +28,16 @@ void Oublier_rapport(Rapport_garde& garde);
 
 // Makes the window Verif1 with its controls and events; loading it looks up the rule file
 // of the machine file Fichier_machine, and shows the kept report when there is one made for
-// that machine; Lancer verifies programme as it then stands. All must outlive the window.
+// that machine and its settings; Lancer verifies programme as it then stands, by the rules
+// and by the travel the settings give (the travel alone when the machine has no rule
+// file). All but the settings must outlive the window.
 std::unique_ptr<ui::Fenetre> creer_Verif1(ui::Application& app, const std::string& Fichier_machine,
-                                          const texte::Texte& programme, Rapport_garde& garde);
+                                          const reglages::Machine& machine, const texte::Texte& programme,
+                                          Rapport_garde& garde);
 
 // Makes Verif1 and shows it modally.
-void Montrer_Verif1(ui::Application& app, const std::string& Fichier_machine, const texte::Texte& programme,
-                    Rapport_garde& garde);
+void Montrer_Verif1(ui::Application& app, const std::string& Fichier_machine, const reglages::Machine& machine,
+                    const texte::Texte& programme, Rapport_garde& garde);
 
 // The next (sens 1) or previous (sens -1) entry of the kept report, in the program box of
 // the main window: its line, its trigger selected. Nothing without a report.
@@ -52,5 +57,10 @@ bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& 
 // An unclosed comment, or a stop, leaves them as they were (false).
 bool Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
                         ui::Controle& Texte_erreur, ui::Controle& Action, std::vector<Entree>* entrees = nullptr);
+// The same with the machine's travel, checked when its settings give one; table null when
+// the machine has no rule file.
+bool Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>* table, const reglages::Machine& machine,
+                        const texte::Texte& programme, ui::Controle& Texte_erreur, ui::Controle& Action,
+                        std::vector<Entree>* entrees = nullptr);
 
 }  // namespace verification::fenetre

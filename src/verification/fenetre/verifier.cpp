@@ -1,6 +1,7 @@
 // The rule file loaded and the program verified into the controls of a window.
 #include "commun/cp850.h"
 #include "commun/nombres.h"
+#include "verification/course.h"
 #include "verification/fenetre/verification.h"
 #include "verification/moteur.h"
 
@@ -29,14 +30,22 @@ bool Charger_regles(ui::Ecran& ecran, const std::string& fichier, ui::Controle& 
 
 bool Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>& table, const texte::Texte& programme,
                         ui::Controle& Texte_erreur, ui::Controle& Action, std::vector<Entree>* entrees) {
+  return Verifier_programme(ecran, &table, reglages::Machine{}, programme, Texte_erreur, Action, entrees);
+}
+
+bool Verifier_programme(ui::Ecran& ecran, const std::vector<Regle>* table, const reglages::Machine& machine,
+                        const texte::Texte& programme, ui::Controle& Texte_erreur, ui::Controle& Action,
+                        std::vector<Entree>* entrees) {
   const std::string progression = commun::cp850("Vérification du programme ISO : Règle n°");
   auto fin = ecran.travail_long_par_etapes(
       commun::cp850("Vérification du programme ISO"),
-      [&Action, &progression](size_t n) { Action.fixer_legende(progression + commun::entier(static_cast<long long>(n))); },
-      [](commun::Avancement& a, const texte::Texte& t, const std::vector<Regle>& regles) {
-        return Verifier(t, regles, a);
+      [&Action, &progression](size_t n) {
+        Action.fixer_legende(n == ETAPE_COURSE ? commun::cp850("Vérification de la course de la machine ...")
+                                               : progression + commun::entier(static_cast<long long>(n)));
       },
-      programme, table);
+      [](commun::Avancement& a, const texte::Texte& t, const std::vector<Regle>* const& regles,
+         const reglages::Machine& m) { return Verifier_avec_course(t, regles, m, a); },
+      programme, table, machine);
   // Stopped: the report stays as it was; the label, which told of the rules being read or
   // checked, says so.
   if (!fin || fin->arrete) {

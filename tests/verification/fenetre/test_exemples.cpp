@@ -12,6 +12,8 @@
 #include "soutien/soutien.h"
 #include "ui/sans_ecran/ecran_test.h"
 #include "verification/fenetre/verification.h"
+#include "reglages/reglages.h"
+#include "verification/course.h"
 #include "verification/moteur.h"
 #include "verification/regles.h"
 
@@ -445,4 +447,29 @@ TEST(QUEL_01_VER, ProgrammesDeLinuxCNC) {
   std::sort(vus.begin(), vus.end());
   std::sort(attendus.begin(), attendus.end());
   EXPECT_EQ(vus, attendus);
+}
+
+// The bundled machines' travel against the bundled programs: each stays within its machine's.
+TEST(QUEL_01_CFG, CourseDesExemples) {
+  struct Cas {
+    const char* reglages;
+    std::vector<const char*> programmes;
+  } cas[] = {{"QUEL_01.CFG", {"POCHE.CN", "PERCAGE.CN", "REPETE.CN", "FAUTIF.CN"}},
+             {"QUEL_02.CFG", {"ARBRE.CN"}}};
+  for (const Cas& c : cas) {
+    const reglages::Reglages r = reglages::lire_reglages(lire_exemple(c.reglages), c.reglages);
+    ASSERT_TRUE(r.messages.empty()) << c.reglages;
+    ASSERT_TRUE(verification::Course_donnee(r.machine)) << c.reglages;
+    for (const char* nom : c.programmes) {
+      SCOPED_TRACE(nom);
+      const texte::Texte programme(lire_exemple(nom));
+      verification::Course_suivie course;
+      ASSERT_TRUE(verification::Suivre_course(programme, r.machine, course, commun::sans_avancement()));
+      for (const verification::Depassement& d : course.depassements) ADD_FAILURE() << "line " << d.ligne;
+      const std::vector<Regle> aucune_regle;
+      const verification::Verification v =
+          verification::Verifier_avec_course(programme, &aucune_regle, r.machine, commun::sans_avancement());
+      EXPECT_TRUE(v.entrees.empty()) << v.rapport;
+    }
+  }
 }

@@ -48,6 +48,7 @@ struct Banc {
   ui::Application app{ecran};
   Fenetre quelmarf;
   std::string Fichier_machine = "QUEL_01.DAT";
+  reglages::Machine reglages;  // no travel unless a test gives one
   verification::fenetre::Rapport_garde garde;
   std::vector<Impression> impressions;
 
@@ -60,7 +61,7 @@ struct Banc {
     };
   }
   ~Banc() { impression::Imprimer_a_la_place = nullptr; }
-  void montrer() { verification::fenetre::Montrer_Verif1(app, Fichier_machine, quelmarf["Prgm_Iso"].texte, garde); }
+  void montrer() { verification::fenetre::Montrer_Verif1(app, Fichier_machine, reglages, quelmarf["Prgm_Iso"].texte, garde); }
   std::vector<std::string> titres() const {
     std::vector<std::string> t;
     for (const auto& v : ecran.messages()) t.push_back(v.titre);
@@ -78,7 +79,7 @@ TEST(Verif1, Disposition) {
   const std::string machine;
   const texte::Texte programme;
   verification::fenetre::Rapport_garde garde;
-  auto f = verification::fenetre::creer_Verif1(app, machine, programme, garde);
+  auto f = verification::fenetre::creer_Verif1(app, machine, {}, programme, garde);
   EXPECT_EQ(f->nom, "Verif1");
   EXPECT_EQ(f->legende, c8("Vérification du programme"));
   EXPECT_EQ((std::array{f->haut, f->gauche, f->hauteur, f->largeur, f->fond, f->encre}),
@@ -457,6 +458,107 @@ TEST(Verif1, LongRapportEtFichierVideMontresEntiers) {
     ui::cliquer(f, "Sortir");
   });
   b.montrer();
+}
+
+// ---- the machine's travel
+
+// The example's X60 at N70 is past a travel of 55 in X.
+reglages::Machine course_x_55() {
+  reglages::Machine m;
+  m.course_x = reglages::Course{-10, 55};
+  return m;
+}
+
+const std::string ENTREE_COURSE =
+    c8(" Erreur trouvée dans le programme ISO :\r\n\r\n Le déplacement du bloc N70 (ligne 8) sort de la course en X "
+       ": X 60 au-delà de 55.");
+
+// The example's G41 at N50 offsets the path by the tool's radius, which the reading does not know.
+const std::string NON_SUIVI = c8(" Déplacements non suivis : 1 bloc, ligne 6 : la course n'y est pas vérifiée.\r\n\r\n");
+
+// The travel's entry comes after the rules', counted with them; F8 goes to it and Enter on
+// it puts the program box on its axis word.
+TEST(Verif1, CourseApresLesRegles) {
+  Banc b;
+  b.rep.ecrire("QUEL_01.VER", REGLES);
+  b.reglages = course_x_55();
+  const size_t x60 = PROGRAMME.find("X60");
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok).fenetre("Verif1", [&](Fenetre& f) {
+    ui::cliquer(f, "Lancer");
+    ui::Controle& t = f["Texte_erreur"];
+    EXPECT_EQ(t.texte, NON_SUIVI + RAPPORT + "\r\n\r\n" + ENTREE_COURSE);
+    EXPECT_EQ(f["Action"].legende, c8("Vérification terminée : 3 erreurs détectées."));
+    EXPECT_EQ(f["Nombre_regles"].legende, " 2");
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(ui::presser_raccourci(f, ui::Touche::f8));
+    EXPECT_EQ(t.texte_selectionne(), ENTREE_COURSE);
+    t.sur_entree();
+    EXPECT_TRUE(f.dechargee);
+  });
+  b.montrer();
+  const ui::Controle& prgm = b.quelmarf["Prgm_Iso"];
+  EXPECT_EQ(b.quelmarf.focus, "Prgm_Iso");
+  EXPECT_EQ(prgm.curseur, x60);
+  EXPECT_EQ(prgm.texte_selectionne(), "X60");
+  EXPECT_EQ(prgm.ligne_colonne().ligne, 8u);
+  // From the main window, Shift+F8 goes back to the rules' last entry.
+  verification::fenetre::Aller_entree(b.app, b.Fichier_machine, b.garde, -1);
+  EXPECT_EQ(prgm.texte_selectionne(), "M06");
+  verification::fenetre::Aller_entree(b.app, b.Fichier_machine, b.garde, 1);
+  EXPECT_EQ(prgm.texte_selectionne(), "X60");
+  EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
+}
+
+// A machine without a rule file whose settings give a travel: no box at the opening, the
+// travel alone, said at the head of the report; the rules still cannot be shown.
+TEST(Verif1, CourseSansFichierDeRegles) {
+  Banc b;
+  b.reglages = course_x_55();
+  const std::string note =
+      c8(" Pas de fichier de vérification pour cette machine : seule la course est vérifiée.\r\n\r\n") + NON_SUIVI;
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok)
+      .fenetre("Verif1",
+               [&](Fenetre& f) {
+                 EXPECT_EQ(f["Fichier"].legende, "");
+                 ui::cliquer(f, "Lancer");
+                 ui::Controle& t = f["Texte_erreur"];
+                 EXPECT_EQ(t.texte, note + ENTREE_COURSE);
+                 EXPECT_EQ(f["Action"].legende, c8("Vérification terminée : 1 erreur détectée."));
+                 EXPECT_EQ(f["Nombre_regles"].legende, "");
+                 // Enter on the note goes nowhere; F8 goes to the entry.
+                 t.fixer_sel_debut(3);
+                 t.sur_entree();
+                 EXPECT_FALSE(f.dechargee);
+                 ASSERT_TRUE(ui::presser_raccourci(f, ui::Touche::f8));
+                 EXPECT_EQ(t.curseur, note.size());
+                 EXPECT_EQ(t.texte_selectionne(), ENTREE_COURSE);
+                 ui::cliquer(f, "Montrer_regles");
+                 ui::cliquer(f, "Sortir");
+               })
+      .repondre("Erreur", Reponse::ok)
+      // Kept: shown again without the warning.
+      .fenetre("Verif1", [&](Fenetre& f) {
+        EXPECT_EQ(f["Texte_erreur"].texte, note + ENTREE_COURSE);
+        ui::cliquer(f, "Sortir");
+      });
+  b.montrer();
+  b.montrer();
+  EXPECT_EQ(b.titres(), (std::vector<std::string>{c8("Avertissement !"), "Erreur"}));
+  EXPECT_EQ(b.ecran.messages()[1].texte, c8("Impossible d'afficher les règles.\r\nIl n'y a pas de fichier de "
+                                            "vérification\r\nassocié à cette machine !"));
+  EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
+
+  // Other settings: the report is dropped, the warning comes back.
+  b.reglages.course_x->max = 80;
+  b.ecran.repondre(c8("Avertissement !"), Reponse::ok).fenetre("Verif1", [&](Fenetre& f) {
+    EXPECT_EQ(f["Texte_erreur"].texte, "");
+    ui::cliquer(f, "Lancer");
+    EXPECT_EQ(f["Texte_erreur"].texte, c8(" Pas de fichier de vérification pour cette machine : seule la course est "
+                                          "vérifiée.\r\n\r\n") + NON_SUIVI.substr(0, NON_SUIVI.size() - 4));
+    EXPECT_EQ(f["Action"].legende, c8("Vérification terminée : pas d'erreur détectée."));
+    ui::cliquer(f, "Sortir");
+  });
+  b.montrer();
+  EXPECT_TRUE(b.ecran.script_epuise()) << b.ecran.reste();
 }
 
 }  // namespace
