@@ -364,6 +364,7 @@ struct Machine {
   bool executer(std::int32_t k, bool passer) {
     const P::Ligne& l = p.lignes[k];
     bloc.ligne = k + 1;
+    bloc.numero = l.numero;
     bloc.mots.clear();
     en_attente.clear();
     for (std::uint32_t k = l.premiere; k < l.premiere + l.nombre; ++k) {

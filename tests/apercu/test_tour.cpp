@@ -84,6 +84,14 @@ const Cas CAS[] = {
      std::hypot(21, 2) + 12 + 132.5 + 1.5 + 11 + 2 * std::hypot(1, 42) + std::hypot(29, 98),
      (135 + 5 * 0.5 * std::sqrt(2.0) + 22 + std::hypot(10, 10) + 10) / 250 + (22 + std::hypot(10, 10) + 10) / 100,
      100, -40, 100},
+    // The same profile computed: its blocks found by their N once the evaluator runs them.
+    {"g71_g70_parametres",
+     programme({"#1=20", "#2=40", "G97 S1000 M3", "G0 X[#1+22] Z2", "G71 U2 R0.5", "G71 P10 Q20 U0 W0 F0.25",
+                "N10 G0 X#1", "G1 Z-20 F0.1", "X#2 Z[-#1-10]", "N20 Z-40", "G70 P10 Q20", "G0 X100 Z100"}),
+     135 + 5 * 0.5 * std::sqrt(2.0) + 2 * (22 + std::hypot(10, 10) + 10),
+     std::hypot(21, 2) + 12 + 132.5 + 1.5 + 11 + 2 * std::hypot(1, 42) + std::hypot(29, 98),
+     (135 + 5 * 0.5 * std::sqrt(2.0) + 22 + std::hypot(10, 10) + 10) / 250 + (22 + std::hypot(10, 10) + 10) / 100,
+     100, -40, 100},
     // A thread of pitch 2, height 1, from X24 Z5 to the root X18 Z-20.
     {"g76_filetage",
      programme({"G97 S500 M3", "G0 X24 Z5", "G76 P010060 Q100 R0.1", "G76 X18 Z-20 P1000 Q500 F2", "G0 X100"}),
