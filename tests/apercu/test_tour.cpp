@@ -193,6 +193,34 @@ TEST(Tour, DiametreDansLeResume) {
   EXPECT_NEAR(q.mouvements[1].fin.x, 40, 1e-12);
 }
 
+TEST(Tour, G71EtG70DeLinuxCNCSurLeProfilDuSousProgramme) {
+  // The profile o100 from X10 Z0 (radii): along Z to -20, a chamfer out to X20 Z-30. G71 from
+  // X20 Z2 by 5: passes at X20 (to Z-30) and X15 (to Z-25) from the line joining the start to
+  // the profile's start, each out by 0.5 at 45 degrees; then the profile. G70 follows it once.
+  reglages::Machine iso;
+  iso.type = reglages::Type_machine::tour;
+  iso.codes_g = reglages::Codes_g::iso;
+  iso.avance = reglages::Mode_avance::minute;
+  const Parcours p = Interpreter(programme({"G18 G21 G94 F100", "o100 sub", "G0 X10 Z0", "G1 Z-20", "X20 Z-30",
+                                            "o100 endsub", "G0 X20 Z2", "G71 Q100 X20 Z2 D0 I5 R0.5",
+                                            "G70 Q100 X20 Z2", "M2"}),
+                                 apercu::Options_de(iso));
+  const double r2 = std::sqrt(2.0);
+  EXPECT_NEAR(p.longueur_travail, 32 + 26 + 2 * (20 + 10 * r2), 1e-9);
+  EXPECT_NEAR(p.longueur_rapide, std::sqrt(404.0) + 2 * r2 + 31 + 25 + 2 * std::sqrt(26.0) + 32 + std::sqrt(104.0),
+              1e-9);
+  ASSERT_EQ(p.temps, Temps::connu);
+  EXPECT_NEAR(p.minutes, (32 + 26 + 2 * (20 + 10 * r2)) / 100, 1e-9);
+  EXPECT_NEAR(p.maxi.x, 20.5, 1e-9);
+  EXPECT_NEAR(p.mini.z, -30, 1e-9);
+  EXPECT_EQ(p.non_suivis.nombre, 0);
+  // Without its sub, the cycle is not followed.
+  const Parcours q = Interpreter(programme({"G18 G21 G94 F100", "G0 X20 Z2", "G71 Q100 X20 Z2 D0 I5 R0.5", "M2"}),
+                                 apercu::Options_de(iso));
+  EXPECT_EQ(q.non_suivis.nombre, 1);
+  EXPECT_NEAR(q.longueur_travail, 0, 1e-12);
+}
+
 TEST(Tour, PecksDesCyclesG74EtG75) {
   // G74: pecks of 5 along Z with 1 back, down to Z-12, at X0 only.
   const Parcours p = Interpreter(programme({"G97 S500 M3", "G0 X0 Z2", "G74 R1", "G74 Z-12 Q5000 F0.1"}), tour_a());
