@@ -33,6 +33,7 @@ struct Mot {
 struct Bloc {
   int ligne = 0;  // of the text, from 1
   long numero = -1;  // its N, -1 when none (a lathe's profile cycles name blocks by it)
+  bool profil = false;  // a block of the profile of the LinuxCNC lathe cycle handed next
   std::vector<Mot> mots;
 };
 

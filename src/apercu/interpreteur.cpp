@@ -205,6 +205,8 @@ struct Etat_machine {
   bool dans_profil = false;
   const Bloc* bloc_courant = nullptr;
   Point cible_cycle;  // the end of the last G90, G92 or G94
+  std::unique_ptr<Etat_machine> profil_iso;  // the profile of LinuxCNC's cycle to come
+  std::unique_ptr<Etat_machine> profil_du_bloc;
 
   void etendre(const Point& q) {
     for (int k = 0; k < 3; ++k) {
@@ -579,7 +581,7 @@ struct Etat_machine {
       case 70: if (!tour) return false; diametre = p.diametre = true; return true;
       case 80: if (!tour) return false; diametre = false; return true;
       case 330: nouveau_mouvement = 33; return true;
-      case 760: if (!tour) return false; cycle_bloc = g; return true;
+      case 700: case 710: case 720: case 760: if (!tour) return false; cycle_bloc = g; return true;
       default: return false;
     }
   }
@@ -591,16 +593,86 @@ struct Etat_machine {
       q.z = s.z;
       if (q.x == pos.x && q.y == pos.y && q.z == pos.z) continue;
       pas_filet = s.genre == Genre_pas::filetage ? s.pas_filet : 0;
-      droit(q, s.genre == Genre_pas::rapide);
+      if (s.arc) arc_de_tour(q, s.centre_x, s.centre_z, s.horaire);
+      else droit(q, s.genre == Genre_pas::rapide);
     }
     pas_filet = 0;
+  }
+
+  // An arc of a cycle's pass in the XZ plane, to fin about (x, z).
+  void arc_de_tour(const Point& fin, double x, double z, bool horaire) {
+    Mouvement m;
+    m.debut = pos;
+    m.fin = fin;
+    m.arc = true;
+    m.a = 2;
+    m.b = 0;
+    m.centre_a = z;
+    m.centre_b = x;
+    m.rayon = std::hypot(pos.x - x, pos.z - z);
+    m.angle_debut = std::atan2(pos.x - x, pos.z - z);
+    const double angle_fin = std::atan2(fin.x - x, fin.z - z);
+    const double s = normaliser(horaire ? m.angle_debut - angle_fin : angle_fin - m.angle_debut);
+    m.balayage = horaire ? -s : s;
+    ajouter(m);
+  }
+
+  // The blocks of the profile of LinuxCNC's G70 to G72, handed before the cycle: made by a
+  // machine of their own from where the tool stands.
+  void recueillir_profil_iso(const Bloc& bloc) {
+    if (!profil_iso) {
+      profil_iso = std::make_unique<Etat_machine>();
+      Etat_machine& e = *profil_iso;
+      e.o = o;
+      e.diametre = diametre;
+      e.plan = plan;
+      e.pouces = pouces;
+      e.increments = increments;
+      e.pos = pos;
+      e.decalage = decalage;
+      e.mouvement = mouvement < 4 ? mouvement : 1;
+      e.premier = false;
+      e.dans_profil = true;
+    }
+    profil_iso->executer(bloc);
+  }
+
+  // LinuxCNC's G70, G71, G72: the profile its sub made (from its first move's end), the
+  // passes from X Z.
+  void g7x_linuxcnc(const Mots& b) {
+    const std::unique_ptr<Etat_machine> lu = std::move(profil_du_bloc);
+    const Mouvements* m = lu ? &lu->p.mouvements : nullptr;
+    // A profile of more pieces than a part has: each pass would cross them all.
+    if (!m || m->size() < 2 || m->size() > 10000) {
+      p.non_suivis.ajouter(ligne);
+      return;
+    }
+    std::vector<Element_profil> profil;
+    for (size_t i = 1; i < m->size(); ++i) {
+      const Mouvement& mv = (*m)[i];
+      Element_profil e{mv.debut.x, mv.debut.z, mv.fin.x, mv.fin.z};
+      if (mv.arc && mv.a == 2 && mv.b == 0) {
+        e.arc = true;
+        e.cx = mv.centre_b;
+        e.cz = mv.centre_a;
+        e.sens = mv.balayage < 0 ? -1 : 1;
+      }
+      profil.push_back(e);
+    }
+    const Point depart = cible(b);
+    const double unite = pouces ? POUCE : 1;
+    Cycle_g7x c{cycle_bloc / 10, depart.x, depart.z, b.a('D') ? std::fabs(b.v('D')) * unite : 0,
+                b.a('E') ? std::fabs(b.v('E')) * unite : 0, b.a('P') ? entier(b.v('P')) : 1,
+                b.a('I') ? b.v('I') : 0, b.a('R') ? b.v('R') : 0};
+    passes(Cycle_g7x_linuxcnc(profil, (*m)[0].fin.x, (*m)[0].fin.z, c));
   }
 
   // The moves of a lathe's block: its cycles, its threads; false when it has none of them.
   bool executer_tour(const Mots& b, bool axes) {
     if (cycle_bloc != 0) {
       if (tour_a) cycle_fanuc(b, axes);
-      else g76_linuxcnc(b);
+      else if (cycle_bloc == 760) g76_linuxcnc(b);
+      else g7x_linuxcnc(b);
       return true;
     }
     if (mouvement == 32 || mouvement == 33) {
@@ -848,6 +920,11 @@ struct Etat_machine {
   }
 
   void executer(const Bloc& bloc) {
+    if (bloc.profil && !dans_profil) {
+      recueillir_profil_iso(bloc);
+      return;
+    }
+    profil_du_bloc = std::move(profil_iso);  // for this block's cycle only
     ligne = bloc.ligne;
     bloc_courant = &bloc;
     if (profil_code != 0 && recueillir_profil(bloc)) return;
@@ -1057,7 +1134,8 @@ void Interpretation::executer(const Bloc& bloc) { e_->executer(bloc); }
 void Interpretation::sauter(int ligne) { e_->p.sautes.ajouter(ligne); }
 Point Interpretation::position() const { return e_->pos; }
 void Interpretation::decrire(Etat_commande& c) const {
-  const Etat_machine& e = *e_;
+  // Within a cycle's profile, where its blocks take the tool.
+  const Etat_machine& e = e_->profil_iso ? *e_->profil_iso : *e_;
   const double unite = e.pouces ? POUCE : 1;
   for (int k = 0; k < 3; ++k) c.position[k] = (e.pos[k] - e.decalage[k]) / unite;
   c.mouvement = e.mouvement;

@@ -70,6 +70,7 @@ struct Machine {
   std::vector<char> illisible_signale, appel_signale;
   std::vector<Affectation> en_attente;
   Bloc bloc;
+  int profil = 0;  // inside the sub of a lathe cycle's profile
 
   Machine(const P& prog, const Etat_commande* e, const std::function<bool(const Bloc&)>& f)
       : p(prog), etat(e), recevoir(f), fanuc(prog.langage == Langage_macro::fanuc) {
@@ -364,6 +365,8 @@ struct Machine {
   bool executer(std::int32_t k, bool passer) {
     const P::Ligne& l = p.lignes[k];
     bloc.ligne = k + 1;
+    bloc.numero = l.numero;
+    bloc.profil = profil > 0;
     bloc.mots.clear();
     en_attente.clear();
     for (std::uint32_t k = l.premiere; k < l.premiere + l.nombre; ++k) {
@@ -527,17 +530,61 @@ struct Machine {
       repetitions.pop_back();
   }
 
-  void courir(size_t borne) {
+  // The sub named by the Q of a LinuxCNC lathe cycle (G70 to G72) in the block just
+  // computed: its line, or -1 (no such cycle, or no such sub in the file).
+  std::int32_t sub_du_profil() const {
+    bool cycle = false;
+    double q = -1;
+    for (const Mot& m : bloc.mots) {
+      const long g = m.lettre == 'G' ? std::lround(m.valeur * 10) : 0;
+      if (g == 700 || g == 710 || g == 711 || g == 712 || g == 720 || g == 721 || g == 722) cycle = true;
+      if (m.lettre == 'Q') q = m.valeur;
+    }
+    if (!cycle || !(q >= 0 && q < 1e9) || q != std::floor(q)) return -1;
+    const std::string nom = commun::entier(static_cast<long long>(q));
+    for (size_t k = 0; k < p.lignes.size(); ++k)
+      if (p.lignes[k].genre == P::o_sub && p.noms[static_cast<size_t>(p.lignes[k].etiquette)] == nom)
+        return static_cast<std::int32_t>(k);
+    return -1;
+  }
+
+  // A LinuxCNC lathe cycle: its profile's sub run as a call, its blocks handed marked as
+  // the profile's (the position they reach answers #<_x> and #<_z>), then the cycle's block.
+  // False when the run ends.
+  bool cycle_de_tour(std::int32_t k, std::int32_t sub, size_t borne) {
+    Bloc cycle = bloc;
+    if (cadres.size() >= APPELS_MAX) return arreter(commun::cp850("appels trop imbriqués"));
+    Cadre c;
+    c.retour = k + 1;
+    c.debut = sub + 1;
+    c.repetitions = repetitions.size();
+    for (int i = 0; i < LOCAUX_LINUXCNC; ++i) c.sauves[i] = globaux[i + 1].v;
+    cadres.push_back(c);
+    noms_locaux.emplace_back(p.noms.size(), Valeur{0, true});
+    ++profil;
+    const bool suite = courir(borne, c.debut, cadres.size());
+    --profil;
+    if (!suite) return false;
+    if (!recevoir(cycle)) {
+      r.interrompu = true;
+      return false;
+    }
+    return true;
+  }
+
+  // From line depart until the end, or (fond > 0) until the sub of depth fond returns: true
+  // then, false when the run ends.
+  bool courir(size_t borne, std::int32_t depart = 0, size_t fond = 0) {
     const auto n = static_cast<std::int32_t>(p.lignes.size());
-    std::int32_t pc = 0;
-    bool commence = false;
+    std::int32_t pc = depart;
+    bool commence = fond > 0;
     while (pc < n) {
       const P::Ligne& l = p.lignes[pc];
       ligne = pc + 1;
       if (++r.blocs_executes > borne) {
         r.blocs_executes = borne;
         arreter(commun::cp850("arrêté : boucle trop longue ?"));
-        return;
+        return false;
       }
       const std::int32_t k = pc;
       pc = k + 1;
@@ -545,8 +592,19 @@ struct Machine {
       Valeur v;
       switch (l.genre) {
         case P::simple:
-          if (!executer(k, true)) return;
-          if (l.fin_programme) return;
+          if (!fanuc && profil == 0 && l.nombre) {
+            if (!executer(k, false)) return false;
+            const std::int32_t sub = sub_du_profil();
+            if (sub >= 0) {
+              if (!cycle_de_tour(k, sub, borne)) return false;
+            } else if (!bloc.mots.empty() && !recevoir(bloc)) {
+              r.interrompu = true;
+              return false;
+            }
+          } else if (!executer(k, true)) {
+            return false;
+          }
+          if (l.fin_programme) return false;
           if (l.nombre) commence = true;
           break;
         case P::illisible:
@@ -558,29 +616,29 @@ struct Machine {
           break;
         case P::erreur:
           arreter(p.textes[l.texte]);
-          return;
+          return false;
         case P::programme:
           // The start of another program: the one that runs has ended.
           if (!cadres.empty()) {
-            if (!retour_m99(l, pc)) return;
+            if (!retour_m99(l, pc)) return false;
             break;
           }
-          if (commence) return;
-          if (!executer(k, true)) return;
+          if (commence) return false;
+          if (!executer(k, true)) return false;
           break;
         case P::aller:
-          if (!evaluer(p.condition(l), v) || !aller(k, v.v, pc)) return;
+          if (!evaluer(p.condition(l), v) || !aller(k, v.v, pc)) return false;
           break;
         case P::si_aller:
-          if (!vrai(p.condition(l), oui)) return;
-          if (oui && (!evaluer(p.second(l), v) || !aller(k, v.v, pc))) return;
+          if (!vrai(p.condition(l), oui)) return false;
+          if (oui && (!evaluer(p.second(l), v) || !aller(k, v.v, pc))) return false;
           break;
         case P::si_alors:
-          if (!vrai(p.condition(l), oui)) return;
-          if (oui && !executer(k, true)) return;
+          if (!vrai(p.condition(l), oui)) return false;
+          if (oui && !executer(k, true)) return false;
           break;
         case P::tant_que:
-          if (!vrai(p.condition(l), oui)) return;
+          if (!vrai(p.condition(l), oui)) return false;
           if (!oui) pc = l.cible + 1;
           break;
         case P::faire:
@@ -589,37 +647,38 @@ struct Machine {
           pc = l.cible;
           break;
         case P::appel_m98:
-          if (!executer(k, true) || !appeler(k, pc)) return;
-          if (l.fin_programme) return;
+          if (!executer(k, true) || !appeler(k, pc)) return false;
+          if (l.fin_programme) return false;
           break;
         case P::appel_g65:
-          if (!appeler(k, pc)) return;
+          if (!appeler(k, pc)) return false;
           break;
         case P::retour_m99:
-          if (!executer(k, true)) return;
+          if (!executer(k, true)) return false;
           if (cadres.empty()) {
             r.fin_par_m99 = true;
-            return;
+            return false;
           }
-          if (!retour_m99(l, pc)) return;
+          if (!retour_m99(l, pc)) return false;
           break;
         case P::o_sub:
           pc = l.autre + 1;
           break;
         case P::o_endsub:
         case P::o_return:
-          if (!retour_o(l, pc)) return;
+          if (!retour_o(l, pc)) return false;
+          if (cadres.size() < fond) return true;
           break;
         case P::o_call:
-          if (!appeler_o(k, pc)) return;
+          if (!appeler_o(k, pc)) return false;
           break;
         case P::o_if: {
-          if (!vrai(p.condition(l), oui)) return;
+          if (!vrai(p.condition(l), oui)) return false;
           std::int32_t j = k;
           while (!oui) {
             j = p.lignes[j].autre;
             const P::Ligne& b = p.lignes[j];
-            if (b.genre == P::o_elseif && !vrai(p.condition(b), oui)) return;
+            if (b.genre == P::o_elseif && !vrai(p.condition(b), oui)) return false;
             if (b.genre != P::o_elseif) oui = true;
           }
           pc = j + 1;
@@ -633,18 +692,18 @@ struct Machine {
         case P::o_do:
           break;
         case P::o_while:
-          if (!vrai(p.condition(l), oui)) return;
+          if (!vrai(p.condition(l), oui)) return false;
           if (!oui) pc = l.autre + 1;
           break;
         case P::o_endwhile:
           pc = l.cible;
           break;
         case P::o_dowhile:
-          if (!vrai(p.condition(l), oui)) return;
+          if (!vrai(p.condition(l), oui)) return false;
           if (oui) pc = l.cible + 1;
           break;
         case P::o_repeat:
-          if (!evaluer(p.condition(l), v)) return;
+          if (!evaluer(p.condition(l), v)) return false;
           if (std::llround(v.v) > 0) repetitions.push_back({k, std::llround(v.v)});
           else pc = l.autre + 1;
           break;
@@ -665,6 +724,7 @@ struct Machine {
           break;
       }
     }
+    return false;
   }
 
   // M99: the next pass of M98 L, or back to the caller (to its N P when given).

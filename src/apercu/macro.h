@@ -114,6 +114,7 @@ struct Programme_macro {
     std::int32_t etiquette = -1;  // LinuxCNC label (a name), Fanuc DO number
     std::uint32_t premier_argument = 0, arguments = 0;  // o-word call
     std::uint32_t texte = 0;   // erreur: its message; #3000: its alarm's text
+    std::int32_t numero = -1;  // its N, -1 when none (handed on with its block)
   };
   const Expr& condition(const Ligne& l) const { return l.exprs == ABSENTE ? aucune : expressions[l.exprs]; }
   const Expr& second(const Ligne& l) const { return l.exprs == ABSENTE ? aucune : expressions[l.exprs + 1]; }
@@ -141,7 +142,7 @@ Programme_macro lire_programme(std::string_view texte, Langage_macro langage);
 inline constexpr size_t BORNE_BLOCS = 10'000'000;
 
 // Runs the program from its first line. Each block with words is handed to bloc (its words
-// in their order, their values computed, without N, O and the words of a call: M98 P L,
+// in their order, their values computed, its N apart, without O and the words of a call: M98 P L,
 // M99 P, G65 and its arguments; the line that made it), which returns false to stop the run. etat, when given, answers the system variables the
 // reader follows (it is read as each block is computed).
 Rapport_macro executer_macro(const Programme_macro& p, const Etat_commande* etat,

@@ -2,6 +2,7 @@
 // parameter settings, expressions in reverse Polish order, and the jumps of the loops and
 // of the o-words matched when the whole program is read.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "apercu/macro.h"
@@ -498,7 +499,9 @@ void ajouter_ligne(Programme_macro& p, std::string_view texte) {
     double v;
     bool point;
     // A number no control reads as a block's (negative, or past 32 bits) names none.
-    if (lc.nombre(v, point) && fanuc && v >= 0 && v < 4294967296.0)
+    const bool lu_n = lc.nombre(v, point);
+    if (lu_n && v >= 0 && v < 1e9) l.numero = static_cast<std::int32_t>(std::lround(v));
+    if (lu_n && fanuc && v >= 0 && v < 4294967296.0)
       p.sequences.push_back(
           {(static_cast<std::uint64_t>(p.programme_courant) << 32) | static_cast<std::uint32_t>(v),
            static_cast<std::int32_t>(p.lignes.size())});

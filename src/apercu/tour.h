@@ -11,6 +11,10 @@ struct Pas_tour {
   double x, z;
   Genre_pas genre;
   double pas_filet = 0;  // filetage: the lead along the move, mm a revolution
+  // An arc to (x, z) about its centre, clockwise with Z to the right and X upwards.
+  bool arc = false;
+  double centre_x = 0, centre_z = 0;
+  bool horaire = false;
 };
 
 // G90 (turning), G92 (threading) and G94 (facing) of the Fanuc lathe: out to the cut, along
@@ -44,6 +48,30 @@ std::vector<Pas_tour> Filetage_g76_linuxcnc(const Filetage_linuxcnc& f);
 // pass into the depth, along to the profile, out by degagement at 45 degrees and back.
 std::vector<Pas_tour> Ebauche(const std::vector<std::pair<double, double>>& profil, double x0, double z0,
                               double prise, double degagement, bool g72);
+
+// A piece of a lathe's profile from (x0, z0) to (x1, z1): straight, or an arc about
+// (cx, cz) turning sens (1 counter-clockwise with Z to the right and X upwards, -1 clockwise).
+struct Element_profil {
+  double x0, z0, x1, z1;
+  bool arc = false;
+  double cx = 0, cz = 0;
+  int sens = 1;
+};
+
+// LinuxCNC's G70, G71 and G72 on a profile starting at (x0, z0), from (x, z). The profile is
+// followed at the distance d from it, on the side its X (G70, G71) or its Z (G72) goes
+// towards, corners rounded outside and cut inside. G71 and G72: passes along Z (G71) or X
+// (G72) every prise towards the profile's start, each out by retrait at 45 degrees and back,
+// then the profile and out to the start's X (G71) or Z (G72). G70: passes passes along the
+// profile, at distances from d down to e.
+struct Cycle_g7x {
+  int code;  // 70, 71, 72
+  double x, z, d, e;
+  int passes;
+  double prise, retrait;
+};
+std::vector<Pas_tour> Cycle_g7x_linuxcnc(const std::vector<Element_profil>& profil, double x0, double z0,
+                                         const Cycle_g7x& c);
 
 // G74 (pecks along Z, stepping in X) and G75 (pecks along X, stepping in Z) from (x0, z0)
 // to (x, z): pas_x and pas_z the steps, retrait the way back after each peck.

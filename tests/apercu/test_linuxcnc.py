@@ -30,7 +30,7 @@ SAUTE = 77
 POUCE = 25.4
 
 # LinuxCNC's examples the comparison leaves out: what rs274 refuses without an ini file, what
-# it does not print, and what this preview does not read yet (lathes come later).
+# it does not print, and what this preview does not read yet.
 LAISSES = {
     # rs274 refuses them without an ini file.
     "cone.ngc": "rs274 : Bad character 'w' used (axe W)",
@@ -48,16 +48,12 @@ LAISSES = {
     # rs274 prints a spline as NURBS_FEED(n, ...), without its points.
     "systems.ngc": "G5.1 : rs274 n'imprime pas les points des splines (NURBS_FEED(4, ...))",
     # Lathes.
-    "g76.ngc": "tour : G76 dans un sous-programme O-word appelé après G92 (sous-programmes non lus ici)",
-    "lathe-g76.ngc": "tour : G76 dans un sous-programme O-word appelé après G92 (sous-programmes non lus ici)",
-    "lathe_g70_71_demo.ngc": "tour : G71.1, G71.2 et G70 sur le profil d'un sous-programme O-word, G42.1",
-    "lathe_g7x_face_boring.ngc": "tour : G72 et G70 sur un sous-programme O-word à boucle repeat",
-    "lathe_g7x_quadrants.ngc": "tour : G70, G71, G72 sur des sous-programmes O-word aux paramètres",
-    "threading.ngc": "tour : filetage G33 aux paramètres dans des boucles O-word while",
+    "lathe_g70_71_demo.ngc": "tour : G71.1 (sans poches), G71.2 (les poches seules), G70 sous G42.1 et l'arrondi A0.2 du profil",
 }
 
 # LinuxCNC's lathe examples, read with the lathe's settings.
-TOURS = {"lathe_pawn.ngc", "lathecomp.ngc"}
+TOURS = {"lathe_pawn.ngc", "lathecomp.ngc", "g76.ngc", "lathe-g76.ngc", "threading.ngc", "lathe_g7x_face_boring.ngc",
+         "lathe_g7x_quadrants.ngc"}
 REGLAGES_TOUR = "[machine]\ntype = tour\ncodes_g = iso\navance = minute\n"
 
 

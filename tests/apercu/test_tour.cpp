@@ -84,6 +84,14 @@ const Cas CAS[] = {
      std::hypot(21, 2) + 12 + 132.5 + 1.5 + 11 + 2 * std::hypot(1, 42) + std::hypot(29, 98),
      (135 + 5 * 0.5 * std::sqrt(2.0) + 22 + std::hypot(10, 10) + 10) / 250 + (22 + std::hypot(10, 10) + 10) / 100,
      100, -40, 100},
+    // The same profile computed: its blocks found by their N once the evaluator runs them.
+    {"g71_g70_parametres",
+     programme({"#1=20", "#2=40", "G97 S1000 M3", "G0 X[#1+22] Z2", "G71 U2 R0.5", "G71 P10 Q20 U0 W0 F0.25",
+                "N10 G0 X#1", "G1 Z-20 F0.1", "X#2 Z[-#1-10]", "N20 Z-40", "G70 P10 Q20", "G0 X100 Z100"}),
+     135 + 5 * 0.5 * std::sqrt(2.0) + 2 * (22 + std::hypot(10, 10) + 10),
+     std::hypot(21, 2) + 12 + 132.5 + 1.5 + 11 + 2 * std::hypot(1, 42) + std::hypot(29, 98),
+     (135 + 5 * 0.5 * std::sqrt(2.0) + 22 + std::hypot(10, 10) + 10) / 250 + (22 + std::hypot(10, 10) + 10) / 100,
+     100, -40, 100},
     // A thread of pitch 2, height 1, from X24 Z5 to the root X18 Z-20.
     {"g76_filetage",
      programme({"G97 S500 M3", "G0 X24 Z5", "G76 P010060 Q100 R0.1", "G76 X18 Z-20 P1000 Q500 F2", "G0 X100"}),
@@ -183,6 +191,34 @@ TEST(Tour, DiametreDansLeResume) {
   ASSERT_EQ(q.mouvements.size(), 2u);
   EXPECT_NEAR(q.mouvements[0].fin.x, 20, 1e-12);
   EXPECT_NEAR(q.mouvements[1].fin.x, 40, 1e-12);
+}
+
+TEST(Tour, G71EtG70DeLinuxCNCSurLeProfilDuSousProgramme) {
+  // The profile o100 from X10 Z0 (radii): along Z to -20, a chamfer out to X20 Z-30. G71 from
+  // X20 Z2 by 5: passes at X20 (to Z-30) and X15 (to Z-25) from the line joining the start to
+  // the profile's start, each out by 0.5 at 45 degrees; then the profile. G70 follows it once.
+  reglages::Machine iso;
+  iso.type = reglages::Type_machine::tour;
+  iso.codes_g = reglages::Codes_g::iso;
+  iso.avance = reglages::Mode_avance::minute;
+  const Parcours p = Interpreter(programme({"G18 G21 G94 F100", "o100 sub", "G0 X10 Z0", "G1 Z-20", "X20 Z-30",
+                                            "o100 endsub", "G0 X20 Z2", "G71 Q100 X20 Z2 D0 I5 R0.5",
+                                            "G70 Q100 X20 Z2", "M2"}),
+                                 apercu::Options_de(iso));
+  const double r2 = std::sqrt(2.0);
+  EXPECT_NEAR(p.longueur_travail, 32 + 26 + 2 * (20 + 10 * r2), 1e-9);
+  EXPECT_NEAR(p.longueur_rapide, std::sqrt(404.0) + 2 * r2 + 31 + 25 + 2 * std::sqrt(26.0) + 32 + std::sqrt(104.0),
+              1e-9);
+  ASSERT_EQ(p.temps, Temps::connu);
+  EXPECT_NEAR(p.minutes, (32 + 26 + 2 * (20 + 10 * r2)) / 100, 1e-9);
+  EXPECT_NEAR(p.maxi.x, 20.5, 1e-9);
+  EXPECT_NEAR(p.mini.z, -30, 1e-9);
+  EXPECT_EQ(p.non_suivis.nombre, 0);
+  // Without its sub, the cycle is not followed.
+  const Parcours q = Interpreter(programme({"G18 G21 G94 F100", "G0 X20 Z2", "G71 Q100 X20 Z2 D0 I5 R0.5", "M2"}),
+                                 apercu::Options_de(iso));
+  EXPECT_EQ(q.non_suivis.nombre, 1);
+  EXPECT_NEAR(q.longueur_travail, 0, 1e-12);
 }
 
 TEST(Tour, PecksDesCyclesG74EtG75) {
