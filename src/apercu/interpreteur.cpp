@@ -1254,7 +1254,12 @@ bool interpreter_calcul(Nouvelles_lignes nouvelles_lignes, Parcours& sortie, com
         !avancement.continuer(taille / 2 + static_cast<size_t>(b.ligne / lignes_texte * static_cast<double>(taille / 2)),
                               taille))
       return false;
-    machine.executer(b);
+    // A computed value no control takes (past nine digits before the point, or not a
+    // number): the block is not read, as a written one would not be.
+    if (std::all_of(b.mots.begin(), b.mots.end(), [](const Mot& m) { return std::fabs(m.valeur) < VALEUR_MAX; }))
+      machine.executer(b);
+    else
+      machine.sauter(b.ligne);
     for (const Mot& m : b.mots) {
       if (m.lettre == 'T') etat.outil = m.valeur;
       else if (m.lettre == 'F') etat.avance = m.valeur;

@@ -1,6 +1,7 @@
 // The signals from outside belong to the interface thread: the threads the program starts
 // block them, and a handler's flag is taken once, never lost between a look and a clear.
 #include <gtest/gtest.h>
+#include <chrono>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -45,7 +46,12 @@ TEST(Signaux, LeGestionnaireTourneSurLeFilQuiNeLesBloquePas) {
   ASSERT_EQ(sigaction(SIGUSR1, &sa, &avant), 0);
   // The worker blocks it, so the kernel hands it to this thread, before the join returns.
   commun::fil_sans_signaux([] { ::kill(::getpid(), SIGUSR1); }).join();
-  EXPECT_EQ(drapeau.prendre(), SIGUSR1);
+  // Usually before the join returns; ThreadSanitizer holds signals back until a point of its
+  // own, so the flag is waited for, a while at most.
+  int pris = 0;
+  for (int essai = 0; essai < 400 && (pris = drapeau.prendre()) == 0; ++essai)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(pris, SIGUSR1);
   EXPECT_TRUE(pthread_equal(fil_du_gestionnaire.load(), pthread_self()));
   // Taken once.
   EXPECT_EQ(drapeau.prendre(), 0);
