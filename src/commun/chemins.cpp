@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "commun/noms.h"
@@ -49,6 +50,20 @@ std::string simplifier_chemin(const std::string& chemin) {
   for (const auto& p : parts) r += (r.empty() && !absolu ? "" : "/") + p;
   if (r.empty()) return absolu ? "/" : ".";
   return r;
+}
+
+std::string repertoire_quelmar(Repertoire_xdg genre) {
+  const bool conf = genre == Repertoire_xdg::configuration;
+  const char* xdg = std::getenv(conf ? "XDG_CONFIG_HOME" : "XDG_STATE_HOME");
+  std::string base;
+  if (xdg && xdg[0] == '/') {
+    base = nom_affiche(xdg);
+  } else {
+    const char* maison = std::getenv("HOME");
+    if (!maison || maison[0] != '/') return "";
+    base = nom_complet(nom_affiche(maison), conf ? ".config" : ".local/state");
+  }
+  return nom_complet(base, "quelmar");
 }
 
 }  // namespace commun

@@ -14,4 +14,10 @@ std::string repertoire_courant();
 // "/a/b/.." -> "/a"; "/a/./b" -> "/a/b". A relative path stays relative.
 std::string simplifier_chemin(const std::string& chemin);
 
+enum class Repertoire_xdg { configuration, etat };
+// Quelmar's own directory of that kind, as shown: $XDG_CONFIG_HOME/quelmar or
+// $XDG_STATE_HOME/quelmar (a relative one is ignored), else ~/.config/quelmar or
+// ~/.local/state/quelmar; "" without an absolute home.
+std::string repertoire_quelmar(Repertoire_xdg genre);
+
 }  // namespace commun

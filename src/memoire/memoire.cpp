@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "commun/chemins.h"
 #include "commun/cp850.h"
 #include "commun/noms.h"
 
@@ -54,19 +55,7 @@ commun::Echec creer_repertoires(const std::string& repertoire) {
 
 }  // namespace
 
-std::string repertoire_etat() {
-  // A relative XDG_STATE_HOME is to be ignored.
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  std::string base;
-  if (xdg && xdg[0] == '/') {
-    base = commun::nom_affiche(xdg);
-  } else {
-    const char* maison = std::getenv("HOME");
-    if (!maison || maison[0] != '/') return "";
-    base = commun::nom_complet(commun::nom_affiche(maison), ".local/state");
-  }
-  return commun::nom_complet(base, "quelmar");
-}
+std::string repertoire_etat() { return commun::repertoire_quelmar(commun::Repertoire_xdg::etat); }
 
 std::string fichier_memoire(const std::string& repertoire) {
   return repertoire.empty() ? "" : commun::nom_complet(repertoire, "etat");

@@ -72,17 +72,8 @@ bool interdit(const commun::Echec& e) {
 }  // namespace
 
 std::string repertoire_utilisateur() {
-  // A relative XDG_CONFIG_HOME is to be ignored.
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg && xdg[0] == '/') {
-    base = commun::nom_affiche(xdg);
-  } else {
-    const char* maison = std::getenv("HOME");
-    if (!maison || !*maison) return "";
-    base = commun::nom_complet(commun::nom_affiche(maison), ".config");
-  }
-  return commun::nom_complet(base, "quelmar/machines");
+  const std::string d = commun::repertoire_quelmar(commun::Repertoire_xdg::configuration);
+  return d.empty() ? "" : commun::nom_complet(d, "machines");
 }
 
 std::string chemin_reglages(const std::string& fichier_machine) {

@@ -63,11 +63,8 @@ std::string Nom_court(const std::string& chemin) {
 }
 
 std::string Fichier_configuration() {
-  std::string machines = reglages::repertoire_utilisateur();
-  if (machines.empty()) return "";
-  std::string quelmar, nom;
-  commun::separer_chemin(machines, quelmar, nom);
-  return commun::nom_complet(quelmar, "quelmar.conf");
+  const std::string d = commun::repertoire_quelmar(commun::Repertoire_xdg::configuration);
+  return d.empty() ? "" : commun::nom_complet(d, "quelmar.conf");
 }
 
 void Lire_configuration(Etat& etat, const std::string& contenu, const std::string& nom) {

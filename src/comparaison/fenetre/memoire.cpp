@@ -21,17 +21,8 @@ bool Memoire::operator==(const Memoire& o) const {
 }
 
 std::string chemin_memoire() {
-  // A relative XDG_STATE_HOME is to be ignored.
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  std::string base;
-  if (xdg && xdg[0] == '/') {
-    base = commun::nom_affiche(xdg);
-  } else {
-    const char* maison = std::getenv("HOME");
-    if (!maison || !*maison) return "";
-    base = commun::nom_complet(commun::nom_affiche(maison), ".local/state");
-  }
-  return commun::nom_complet(base, "quelmar/comparaison.conf");
+  const std::string d = commun::repertoire_quelmar(commun::Repertoire_xdg::etat);
+  return d.empty() ? "" : commun::nom_complet(d, "comparaison.conf");
 }
 
 Memoire lire_memoire(const std::string& chemin) {
