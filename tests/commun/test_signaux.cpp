@@ -1,7 +1,6 @@
 // The signals from outside belong to the interface thread: the threads the program starts
 // block them, and a handler's flag is taken once, never lost between a look and a clear.
 #include <gtest/gtest.h>
-#include <chrono>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -40,18 +39,18 @@ extern "C" void noter(int s) {
 // A signal sent to the process while a worker runs is handled on the thread that does not
 // block it: the one that started the worker.
 TEST(Signaux, LeGestionnaireTourneSurLeFilQuiNeLesBloquePas) {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer's own background thread, which blocks nothing, may take the signal the
+  // kernel hands to the process, and keeps it: the end-to-end signal scripts run there instead.
+  GTEST_SKIP() << "sous ThreadSanitizer, un signal du processus peut aller à son propre fil";
+#endif
   struct sigaction sa{}, avant{};
   sa.sa_handler = noter;
   sigemptyset(&sa.sa_mask);
   ASSERT_EQ(sigaction(SIGUSR1, &sa, &avant), 0);
   // The worker blocks it, so the kernel hands it to this thread, before the join returns.
   commun::fil_sans_signaux([] { ::kill(::getpid(), SIGUSR1); }).join();
-  // Usually before the join returns; ThreadSanitizer holds signals back until a point of its
-  // own, so the flag is waited for, a while at most.
-  int pris = 0;
-  for (int essai = 0; essai < 400 && (pris = drapeau.prendre()) == 0; ++essai)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(pris, SIGUSR1);
+  EXPECT_EQ(drapeau.prendre(), SIGUSR1);
   EXPECT_TRUE(pthread_equal(fil_du_gestionnaire.load(), pthread_self()));
   // Taken once.
   EXPECT_EQ(drapeau.prendre(), 0);
