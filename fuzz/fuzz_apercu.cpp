@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "apercu/fenetre/apercu.h"
+#include "apercu/macro.h"
 #include "apercu/trace.h"
 #include "fuzz_commun.h"
 #include "ui/sans_ecran/ecran_test.h"
@@ -20,18 +21,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > ui::LONGUEUR_MAX_TEXTE) return 0;
   const std::string texte(reinterpret_cast<const char*>(data), size);
   // Read as written, then with numbers without a point in µm and inches by default.
-  apercu::Options microns;
+  // A runaway loop is stopped sooner than in the program: its bound is tested on its own.
+  apercu::Options bornee;
+  bornee.borne_blocs = 100'000;
+  bornee.borne_mouvements = 100'000;
+  apercu::Options microns = bornee;
   microns.microns = microns.pouces = true;
   (void)apercu::Interpreter(texte, microns);
   // On a lathe, Fanuc's codes and LinuxCNC's: the cycles' passes, diameters, per revolution.
   for (bool iso : {false, true}) {
-    apercu::Options tour;
+    apercu::Options tour = bornee;
     tour.tour = tour.type_donne = tour.codes_donnes = tour.diametre = tour.avance_par_tour = true;
     tour.iso = iso;
     const apercu::Parcours t = apercu::Interpreter(texte, tour);
     verifier(std::isfinite(t.longueur_travail) && std::isfinite(t.longueur_rapide) && std::isfinite(t.minutes));
   }
-  apercu::Parcours p = apercu::Interpreter(texte);
+  apercu::Parcours p = apercu::Interpreter(texte, bornee);
   for (int k = 0; k < 3; ++k) {
     verifier(std::isfinite(p.mini[k]) && std::isfinite(p.maxi[k]) && p.mini[k] <= p.maxi[k]);
     verifier(p.mini[k] <= 0 && p.maxi[k] >= 0);  // the start at the origin
@@ -61,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     verifier(apercu::Tracer(p, c, 80, 19, 2).size() == 80u * 19u);
   }
 
+  // The window reads with the program's own bounds: a program that computes is left to the
+  // reading above.
+  if (apercu::a_besoin_du_macro(texte)) return 0;
   ui::sans_ecran::Ecran_test ecran;
   ui::Application app(ecran);
   auto f = apercu::fenetre::creer_Apercu1(app, texte, size / 2);

@@ -7,6 +7,7 @@
 
 #include "apercu/macro.h"
 #include "apercu/parcours.h"
+#include "commun/cp850.h"
 #include "apercu/tour.h"
 #include "commun/avancement.h"
 #include "commun/lignes.h"
@@ -1131,6 +1132,7 @@ Interpretation::Interpretation(const Options& options) : e_(std::make_unique<Eta
 }
 Interpretation::~Interpretation() = default;
 void Interpretation::executer(const Bloc& bloc) { e_->executer(bloc); }
+size_t Interpretation::mouvements() const { return e_->p.mouvements.size(); }
 void Interpretation::sauter(int ligne) { e_->p.sautes.ajouter(ligne); }
 Point Interpretation::position() const { return e_->pos; }
 void Interpretation::decrire(Etat_commande& c) const {
@@ -1249,11 +1251,18 @@ bool interpreter_calcul(Nouvelles_lignes nouvelles_lignes, Parcours& sortie, com
   machine.decrire(etat);
   const double lignes_texte = std::max<double>(1, static_cast<double>(programme.lignes.size()));
   size_t n = 0;
+  int trop_de_mouvements = 0;
   const Rapport_macro r = executer_macro(programme, &etat, [&](const Bloc& b) {
     if (++n % LIGNES_PAR_AVANCEMENT == 0 &&
         !avancement.continuer(taille / 2 + static_cast<size_t>(b.ligne / lignes_texte * static_cast<double>(taille / 2)),
                               taille))
       return false;
+    // A loop that moves as it runs: its moves are bounded as its blocks are, or its path
+    // would fill the memory long before the blocks' bound.
+    if (machine.mouvements() >= options.borne_mouvements) {
+      trop_de_mouvements = b.ligne;
+      return false;
+    }
     // A computed value no control takes (past nine digits before the point, or not a
     // number): the block is not read, as a written one would not be.
     if (std::all_of(b.mots.begin(), b.mots.end(), [](const Mot& m) { return std::fabs(m.valeur) < VALEUR_MAX; }))
@@ -1267,8 +1276,8 @@ bool interpreter_calcul(Nouvelles_lignes nouvelles_lignes, Parcours& sortie, com
     }
     machine.decrire(etat);
     return true;
-  });
-  if (r.interrompu) return false;
+  }, options.borne_blocs);
+  if (r.interrompu && trop_de_mouvements == 0) return false;
   for (int ligne : r.lignes_illisibles) machine.sauter(ligne);
   sortie = machine.terminer();
   Execution& x = sortie.execution;
@@ -1278,6 +1287,9 @@ bool interpreter_calcul(Nouvelles_lignes nouvelles_lignes, Parcours& sortie, com
   if (r.arret) {
     x.arret = r.arret->message;
     x.ligne_arret = r.arret->ligne;
+  } else if (trop_de_mouvements != 0) {
+    x.arret = commun::cp850("arrêté : boucle trop longue ?");
+    x.ligne_arret = trop_de_mouvements;
   }
   x.communs_lus_avant = r.communs_lus_avant;
   x.fin_par_m99 = r.fin_par_m99;

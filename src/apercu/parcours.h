@@ -151,6 +151,10 @@ struct Options {
   bool sans_point_donne = false; // nombres_sans_point given in the settings
   double rapide = 0;             // mm/min; 0 when not given
   double changement_outil = -1;  // s per tool change; < 0 when not given
+  // A program that computes: the most blocks it may run, and the most moves it may make,
+  // before it is stopped as a runaway loop.
+  size_t borne_blocs = 10'000'000;
+  size_t borne_mouvements = 2'000'000;
 };
 Options Options_de(const reglages::Machine& machine);
 
@@ -221,6 +225,8 @@ class Interpretation {
   // The control's state for the system variables: position in the program's units and
   // coordinates, modal codes (T, F and S are the caller's, from the words it hands).
   void decrire(Etat_commande& etat) const;
+  // The moves made so far.
+  size_t mouvements() const;
   // The path, once the last block is executed.
   Parcours terminer();
 

@@ -185,3 +185,18 @@ TEST(Mouvements, TaraudageRigide) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loop that moves without end is stopped by its moves before its blocks fill the memory.
+TEST(Borne_calcul, LesMouvementsDUneBoucleSontBornes) {
+  apercu::Options o;
+  o.borne_mouvements = 1000;
+  const apercu::Parcours p =
+      apercu::Interpreter("o1 while [1]\r\nG1 X1 F100\r\nG1 X0\r\no1 endwhile\r\nM2\r\n", o);
+  EXPECT_EQ(p.mouvements.size(), 1000u);
+  EXPECT_EQ(p.execution.arret, commun::cp850("arrêté : boucle trop longue ?"));
+  EXPECT_EQ(p.execution.ligne_arret, 2);
+}
+
+}  // namespace
